@@ -1,0 +1,1 @@
+// The bundle library's C entry point (filled in with the panel).

@@ -1,0 +1,84 @@
+// The fixed-size profile record and list, and the profile list file with its
+// backup twin.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/names.h"
+
+namespace ZR_NS {
+
+inline constexpr int kProfileSlots = 500;
+inline constexpr int kProfileNameBytes = 32;
+
+// iInMenu state codes.
+enum : int32_t {
+  kStateEmpty = 0,
+  kStateEarlierHidden = 1,
+  kStateFoundHidden = 2,
+  kStateEarlierShown = 3,
+  kStateFoundShown = 4,
+  kStateUnconfirmedHidden = 5,
+  kStateUnconfirmedShown = 6,
+};
+
+// Class index of a list.
+enum : int32_t { kClassRGB = 0, kClassSIM = 1, kClassDST = 2 };
+
+// iLocation codes.
+enum : int32_t { kLocationDisk = 4, kLocationCard = 5 };
+
+struct ProfileItem {
+  int32_t iIndexOnDevice;
+  int32_t iInMenu;
+  int32_t iProfileClass;
+  char FileName[kProfileNameBytes];
+  char ProfileName[kProfileNameBytes];
+  int32_t iLocation;
+  int32_t iDriver;
+};
+
+struct ProfileList {
+  ProfileItem litem[kProfileSlots];
+  int32_t iNum;
+};
+
+// Key names, fixed 32-byte zero-padded arrays.
+extern const char cIndexOnDeviceKey[32];
+extern const char cInMenuKey[32];
+extern const char cProfileClassKey[32];
+extern const char cFileNameKey[32];
+extern const char cProfileNameKey[32];
+extern const char cLocationKey[32];
+extern const char cPlistVersionKey[32];
+
+// Reading and writing the profile list file (0 success, -1 failure).
+int32_t VXPListReadProfile_All(ProfileList* rgb, ProfileList* sim, ProfileList* dst);
+int32_t VXPListReadProfile_Dict(ProfileList* list, int32_t classIndex);
+int32_t VXPListReadProfile_Dict_Pap(ProfileList* list, int32_t classIndex);
+int32_t VXPListWriteProfile_All(const ProfileList* rgb, const ProfileList* sim,
+                                const ProfileList* dst);
+int32_t VXPListWriteProfile_Dict(const ProfileList* list, int32_t classIndex, ProfileList* rgbOut,
+                                 ProfileList* simOut, ProfileList* dstOut);
+int32_t VXPListIsAdminProfile();
+void VXPlistCheckWithInMenu_Dict(ProfileList* list);
+
+// List operations.
+void VXPListCleanProfile_Dict(ProfileList* list);
+void VXPListPaddingProfile_Dict(ProfileList* list);
+void VXPListSalvage_Dict(ProfileList* list);
+int32_t VXPListWriteProfile_All_Pap(const ProfileList* rgb, const ProfileList* sim,
+                                    const ProfileList* dst, const ProfileList* rgbDeleted,
+                                    const ProfileList* simDeleted, const ProfileList* dstDeleted);
+void VXPListMapping_Pap(const ProfileList* callers, const ProfileList* files, ProfileList* out,
+                        const ProfileList* deleted);
+int32_t VXPListMappingProfile_All_Pap(const ProfileList* rgb, const ProfileList* sim,
+                                      const ProfileList* dst, ProfileList* rgbOut,
+                                      ProfileList* simOut, ProfileList* dstOut,
+                                      const ProfileList* rgbDeleted, const ProfileList* simDeleted,
+                                      const ProfileList* dstDeleted);
+void VXPListSwapProfile(int32_t mode);  // 0 restore, 1 drop, 2 back up
+int32_t VXPListRemove(int32_t which);   // 2 the twin, 3 the file
+int32_t VXPListExistProfile();
+
+}  // namespace ZR_NS

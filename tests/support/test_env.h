@@ -1,0 +1,35 @@
+// Shared helpers of the tests: a throwaway home, paths of the source and
+// build trees, small files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/names.h"
+
+namespace ZR_NS::test {
+
+// Points HOME and ZR450_HOME at a fresh folder under the system's temporary
+// folder (made once per process) and answers it.
+const std::string& useThrowawayHome();
+// A fresh empty folder under the throwaway home.
+std::string makeTempDir(const std::string& stem);
+
+std::string sourcePath(const std::string& relative);  // in the source tree
+std::string bundlePath();                              // the built bundle
+std::string pdeHostPath();                             // the built pde-host
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& content);
+
+// Runs a command line without a shell; answers its exit status and its
+// standard output and error.
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+RunResult runProgram(const std::vector<std::string>& argv,
+                     const std::vector<std::string>& extraEnv = {});
+
+}  // namespace ZR_NS::test
