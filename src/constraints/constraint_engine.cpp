@@ -1,0 +1,151 @@
+// The walk of the rule table. Every lookup is a linear walk of the control
+// table with an exact comparison; the tables are small (about 60 records).
+#include "constraints/constraint_engine.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "constraints/rule_tables.h"
+#include "option_model/pde_common.h"
+
+namespace ZR_NS {
+
+namespace {
+
+const CstRule* ruleAt(int32_t rule) {
+  if (rule < 0 || rule >= kCstRuleCount) return nullptr;
+  const CstRule* r = &cstColorOption[rule];
+  return r->kind == kCstRuleTableEnd ? nullptr : r;
+}
+
+bool isConditionEnd(const CstCondition& c) {
+  return c.code == kCstEnd && c.identifier[0] == '\0';
+}
+
+bool compare(int32_t code, int32_t v, int32_t w, bool* holds) {
+  switch (code) {
+    case kCstEqual:
+      *holds = v == w;
+      return true;
+    case kCstNotEqual:
+      *holds = v != w;
+      return true;
+    case kCstLess:
+      *holds = v < w;
+      return true;
+    case kCstGreater:
+      *holds = v > w;
+      return true;
+    case kCstLessEqual:
+    case kCstLessEqual2:
+      *holds = v <= w;
+      return true;
+    case kCstGreaterEqual:
+    case kCstGreaterEqual2:
+      *holds = v >= w;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool conditionHolds(const CstCondition& c, const PDEControlItem* table) {
+  const PDEControlItem* record = findCstControl(table, c.identifier);
+  if (record == nullptr) return false;
+  const int32_t value = PDECommon::commonConvertToCSTValue(
+      record, PDECommon::commonGetControlValueWithSInt32(record));
+  bool holds = false;
+  return compare(c.code, value, c.value, &holds) && holds;
+}
+
+// Combines the results by the logic list: starts with result 0, reads at
+// most kCstMaxLogicTokens tokens up to the end token.
+bool evaluateLogic(const int32_t* logic, const bool (&results)[kCstMaxConditions]) {
+  bool accumulator = results[0];
+  bool operand = false;
+  if (logic == nullptr) return accumulator;
+  for (int i = 0; i < kCstMaxLogicTokens && logic[i] != kCstEnd; ++i) {
+    const int32_t token = logic[i];
+    if (token >= 0 && token < kCstFirstNonIndexToken) {
+      operand = token < kCstMaxConditions && results[token];
+    } else if (token == kCstAnd) {
+      accumulator = accumulator && operand;
+    } else if (token == kCstOr) {
+      accumulator = accumulator || operand;
+    }
+  }
+  return accumulator;
+}
+
+void setTargetEnabled(int32_t rule, PDEControlItem* table, bool enabled) {
+  const CstRule* r = ruleAt(rule);
+  if (r == nullptr || r->options == nullptr) return;
+  for (int i = 0; i < r->optionCount; ++i) {
+    PDEControlItem* target = findCstControl(table, r->target.identifier);
+    if (target == nullptr || target->control == nullptr) return;
+    if (r->options[i].code == kCstGrayOut) target->control->setEnabled(enabled);
+  }
+}
+
+}  // namespace
+
+const PDEControlItem* findCstControl(const PDEControlItem* table, const char* identifier) {
+  if (table == nullptr || identifier == nullptr) return nullptr;
+  const size_t length = strnlen(identifier, kCstNameLength);
+  if (length == 0 || length == kCstNameLength) return nullptr;
+  for (const PDEControlItem* r = table; r->kind != kKindEnd; ++r) {
+    if (r->identifier != nullptr && std::strcmp(r->identifier, identifier) == 0) return r;
+  }
+  return nullptr;
+}
+
+PDEControlItem* findCstControl(PDEControlItem* table, const char* identifier) {
+  return const_cast<PDEControlItem*>(
+      findCstControl(static_cast<const PDEControlItem*>(table), identifier));
+}
+
+uint8_t bMatchCondition(int32_t rule, const PDEControlItem* table) {
+  const CstRule* r = ruleAt(rule);
+  if (r == nullptr) return 0;
+  bool results[kCstMaxConditions] = {};
+  const int count = r->conditionCount < kCstMaxConditions ? r->conditionCount : kCstMaxConditions;
+  for (int i = 0; i < count && r->conditions != nullptr; ++i) {
+    // The end entry closes a table whose count says more than it holds.
+    if (isConditionEnd(r->conditions[i])) break;
+    results[i] = conditionHolds(r->conditions[i], table);
+  }
+  return evaluateLogic(r->logic, results) ? 1 : 0;
+}
+
+void vValueChange(int32_t rule, PDEControlItem* table) {
+  const CstRule* r = ruleAt(rule);
+  if (r == nullptr || r->change.code != kCstSetTo) return;
+  PDEControlItem* target = findCstControl(table, r->target.identifier);
+  if (target == nullptr) return;
+  PDECommon::commonSetControlValueWithSInt32(
+      target, PDECommon::commonConvertFromCSTValue(target, r->change.value));
+}
+
+void vActOption(int32_t rule, PDEControlItem* table) {
+  setTargetEnabled(rule, table, false);
+}
+
+void vActReverseOption(int32_t rule, PDEControlItem* table) {
+  setTargetEnabled(rule, table, true);
+}
+
+void vColorPresetConstraints(PDEControlItem* table) {
+  if (table == nullptr) return;
+  for (int32_t rule = 0;
+       rule < int32_t(std::size(cstColorOption)) && cstColorOption[rule].kind != kCstRuleTableEnd;
+       ++rule) {
+    if (bMatchCondition(rule, table)) {
+      vValueChange(rule, table);
+      vActOption(rule, table);
+    } else {
+      vActReverseOption(rule, table);
+    }
+  }
+}
+
+}  // namespace ZR_NS
