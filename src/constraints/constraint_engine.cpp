@@ -58,9 +58,19 @@ bool conditionHolds(const CstCondition& c, const PDEControlItem* table) {
   return compare(c.code, value, c.value, &holds) && holds;
 }
 
-// Combines the results by the logic list: starts with result 0, reads at
-// most kCstMaxLogicTokens tokens up to the end token.
-bool evaluateLogic(const int32_t* logic, const bool (&results)[kCstMaxConditions]) {
+void setTargetEnabled(int32_t rule, PDEControlItem* table, bool enabled) {
+  const CstRule* r = ruleAt(rule);
+  if (r == nullptr || r->options == nullptr) return;
+  for (int i = 0; i < r->optionCount; ++i) {
+    PDEControlItem* target = findCstControl(table, r->target.identifier);
+    if (target == nullptr || target->control == nullptr) return;
+    if (r->options[i].code == kCstGrayOut) target->control->setEnabled(enabled);
+  }
+}
+
+}  // namespace
+
+uint8_t bEvaluateLogicList(const int32_t* logic, const bool (&results)[kCstMaxConditions]) {
   bool accumulator = results[0];
   bool operand = false;
   if (logic == nullptr) return accumulator;
@@ -74,20 +84,8 @@ bool evaluateLogic(const int32_t* logic, const bool (&results)[kCstMaxConditions
       accumulator = accumulator || operand;
     }
   }
-  return accumulator;
+  return accumulator ? 1 : 0;
 }
-
-void setTargetEnabled(int32_t rule, PDEControlItem* table, bool enabled) {
-  const CstRule* r = ruleAt(rule);
-  if (r == nullptr || r->options == nullptr) return;
-  for (int i = 0; i < r->optionCount; ++i) {
-    PDEControlItem* target = findCstControl(table, r->target.identifier);
-    if (target == nullptr || target->control == nullptr) return;
-    if (r->options[i].code == kCstGrayOut) target->control->setEnabled(enabled);
-  }
-}
-
-}  // namespace
 
 const PDEControlItem* findCstControl(const PDEControlItem* table, const char* identifier) {
   if (table == nullptr || identifier == nullptr) return nullptr;
@@ -114,7 +112,7 @@ uint8_t bMatchCondition(int32_t rule, const PDEControlItem* table) {
     if (isConditionEnd(r->conditions[i])) break;
     results[i] = conditionHolds(r->conditions[i], table);
   }
-  return evaluateLogic(r->logic, results) ? 1 : 0;
+  return bEvaluateLogicList(r->logic, results);
 }
 
 void vValueChange(int32_t rule, PDEControlItem* table) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "constraints/rule_tables.h"
 #include "option_model/control_item.h"
 #include "platform/names.h"
 
@@ -14,6 +15,12 @@ namespace ZR_NS {
 // exactly `identifier`, or null. An empty identifier names nothing.
 const PDEControlItem* findCstControl(const PDEControlItem* table, const char* identifier);
 PDEControlItem* findCstControl(PDEControlItem* table, const char* identifier);
+
+// Combines condition results by a logic list: starts from result 0, reads at
+// most 40 tokens up to the end token; an index token picks the operand, "&"
+// and "|" combine it, other tokens are skipped, an index of 20 or more reads
+// as false. A null list answers result 0.
+uint8_t bEvaluateLogicList(const int32_t* logic, const bool (&results)[kCstMaxConditions]);
 
 // Runs every rule once, in table order, over the table: a rule that holds
 // changes and disables its target, one that does not enables it. A null
