@@ -1,5 +1,32 @@
 // A plug-in bundle on disk: Contents/Info.plist, Contents/Linux/<library>,
 // Contents/Resources/ (layouts, Localizable.strings, images).
+//
+// Layouts are Qt Designer files, Resources/<name>.ui, read by loadNibNamed:
+// - Our own classes are registered with registerLayoutClass and appear in
+//   the layout under their stem: <widget class="ColorOptions" name="onColorView">.
+//   The loader makes a widget of the registered base class for them: "QWidget"
+//   a plain view widget that paints through the wrapper's View::drawRect,
+//   another Qt class ("QLineEdit", ...) that class, and "" (an object that is
+//   no view, such as "PainChangeController") a hidden placeholder widget. The
+//   factory then makes the object from that widget. A standard Qt class may be
+//   registered too ("QTableView") to give it a wrapper of its own.
+// - Every other widget with an object name gets the standard wrapper of its
+//   Qt class: QComboBox PopUpButton, QCheckBox CheckBox, other buttons
+//   PushButton, QLabel Label, QTabWidget TabView, QGroupBox Box, QDialog
+//   Window, any other widget View. Qt's internal names ("qt_*") are skipped.
+// - Several top-level objects: when the root widget has the dynamic property
+//   nibContainer = true, its direct children are the layout's top-level
+//   objects (detached from the root and hidden until shown or added as
+//   subviews; the root itself is dropped). Otherwise the root is the one
+//   top-level object.
+// - Outlets: once every object exists, each object of the layout and the
+//   owner get setOutlet(name, object) for every named object (names are
+//   unique within a layout).
+// - Target/action: a widget with the dynamic string property "action" (a
+//   selector such as "selectItem:") sends target->performAction(action,
+//   sender wrapper) on its user signal (View::setTargetAction). The optional
+//   dynamic property "target" names an object of the layout; missing or
+//   "owner" means the owner. An unknown target leaves the control unwired.
 #pragma once
 
 #include <functional>
@@ -17,20 +44,26 @@ namespace ZR_NS::platform {
 
 class View;
 
-// The objects one layout created. Destroying it destroys them and the
-// layout's top-level widgets.
+// The objects one layout created. Destroying it destroys the wrappers and
+// objects first, then the top-level widgets still alive (one the host has
+// reparented into its own window leaves that window).
 class Nib {
  public:
+  Nib();
   ~Nib();
+  Nib(const Nib&) = delete;
+  Nib& operator=(const Nib&) = delete;
+  // The object of that name, or null.
   Object* objectNamed(const std::string& name) const;
   const std::vector<std::pair<std::string, Object*>>& objects() const { return named_; }
+  // The top-level widgets that are still alive.
+  std::vector<QWidget*> topLevelWidgets() const;
 
  private:
   friend class Bundle;
   friend class LayoutLoader;
   std::vector<std::unique_ptr<Object>> owned_;
   std::vector<std::pair<std::string, Object*>> named_;
-  std::vector<QWidget*> topLevel_;
   struct Guards;
   std::shared_ptr<Guards> guards_;
 };
@@ -43,6 +76,7 @@ struct ClassDescription {
   std::string base;
   std::function<std::unique_ptr<Object>(QWidget* widget)> create;
 };
+// Registers (or replaces) the description of one class name.
 void registerLayoutClass(ClassDescription description);
 
 class Bundle {
@@ -50,18 +84,23 @@ class Bundle {
   // Null when the folder holds no Contents/Info.plist.
   static std::unique_ptr<Bundle> open(const std::string& path);
 
-  // The bundle that contains the calling code (bundleForClass:), found from
-  // the library's own location; tests may set it.
+  // The bundle that contains the calling code (bundleForClass:), found once
+  // from this library's location (<bundle>/Contents/Linux/<library>); null
+  // when the code is not inside a bundle. setBundleForClass overrides it
+  // (not owned; null returns to the found one).
   static Bundle* bundleForClass();
   static void setBundleForClass(Bundle* bundle);
 
   const std::string& path() const { return path_; }
+  // <bundle>/Contents/Resources/<name> (the folder itself for "").
   std::string resourcePath(const std::string& name) const;
+  // <bundle>/Contents/Linux/<CFBundleExecutable>; "" without that key.
   std::string executablePath() const;
   ValueRef infoDictionary() const { return info_; }
 
-  // The translation of key in the strings table (null: the default
-  // "Localizable"); the key itself when there is none.
+  // The translation of key in Resources/<table>.strings, an XML property
+  // list dictionary read once (null table: the default "Localizable"). With
+  // no translation: value when it is not empty, else the key itself.
   std::string localizedStringForKey(const std::string& key, const std::string& value,
                                     const char* table = nullptr) const;
 

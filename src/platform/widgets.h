@@ -1,5 +1,6 @@
 // Toolkit views and controls. Each wraps a real Qt widget that the layout (or
-// the caller) owns; the wrapper never deletes it. The host's promises hold:
+// the caller) owns; the wrapper never deletes it (except a parentless widget
+// that create() made for it). The host's promises hold:
 // selecting from the program sends no action; index -1 clears a pop-up;
 // adding a view that is already a subview does not add it twice; replacing a
 // view that is not a subview changes nothing.
@@ -39,32 +40,57 @@ Font userFontOfSize(double points);
 // Creates the QApplication (offscreen when there is no display) if none exists.
 void ensureApplication();
 
+// A plain widget for a view of our own: it paints by calling its wrapper's
+// drawRect. The layout loader makes these for classes registered with base
+// "QWidget"; code that builds a view without a layout may use it too.
+QWidget* createViewWidget(QWidget* parent = nullptr);
+
 class View : public Object {
  public:
   explicit View(QWidget* widget);
   ~View() override;
+  // A view on a new view widget. Without a parent the wrapper owns the widget
+  // while it has no parent (a container that adopts it owns it from then on).
+  static std::unique_ptr<View> create(QWidget* parent = nullptr);
   View(const View&) = delete;
   View& operator=(const View&) = delete;
 
-  QWidget* widget() const;  // null once the widget is gone
-  std::string name() const; // the layout's object name
+  QWidget* widget() const;   // null once the widget is gone
+  std::string name() const;  // the layout's object name
 
   Rect bounds() const;
   void setBounds(const Rect& r);
   Rect frame() const;
   bool isFlipped() const { return true; }
 
+  // Shows v inside this view, filling it and following its size; a view that
+  // is already a subview is left as it is.
   void addSubview(View* v);
+  // Hides oldView (it stays parented but is no longer a subview) and puts
+  // newView in its place, adding it when needed, never twice. Nothing when
+  // oldView is not a subview.
   void replaceSubview(View* oldView, View* newView);
   bool isSubview(const View* v) const;
   const std::vector<View*>& subviews() const { return subviews_; }
 
   void setEnabled(bool enabled);
-  bool isEnabled() const;
+  bool isEnabled() const;  // the view's own flag, whatever its container's
   void setHidden(bool hidden);
+
+  // Target/action: `target->performAction(action, this)` runs on the user
+  // signal of the widget (a pop-up's choice, a button's or table's click, a
+  // text field's end of editing), never on a change made by the program. A
+  // later call replaces the earlier pair; a null target disconnects. Answers
+  // false when the widget has no user signal.
+  bool setTargetAction(Object* target, std::string action);
 
   // Called when the toolkit paints the view; draws nothing by default.
   virtual void drawRect(const Rect& dirty) { (void)dirty; }
+
+ protected:
+  // From now on the wrapper deletes its widget at its end if the widget then
+  // has no parent (the create() functions use it).
+  void ownWidgetWhileParentless();
 
  private:
   struct Guard;
@@ -83,7 +109,9 @@ class Control : public View {
   virtual std::string stringValue() const { return {}; }
   virtual void setStringValue(const std::string& s) { (void)s; }
   virtual ValueRef objectValue() const { return Value::integer(intValue()); }
-  virtual void setObjectValue(const ValueRef& v) { setIntValue(v ? int32_t(v->integerValue()) : 0); }
+  virtual void setObjectValue(const ValueRef& v) {
+    setIntValue(v ? int32_t(v->integerValue()) : 0);
+  }
   virtual std::string title() const { return stringValue(); }
   virtual void setTitle(const std::string& t) { setStringValue(t); }
   virtual void setFont(const Font& f);
@@ -95,8 +123,8 @@ class PopUpButton : public Control {  // QComboBox
   static std::unique_ptr<PopUpButton> create(QWidget* parent = nullptr);  // new widget
   QComboBox* comboBox() const;
 
-  int32_t indexOfSelectedItem() const;  // -1 when nothing is selected
-  void selectItemAtIndex(int32_t i);    // -1 clears; beyond the items changes nothing
+  int32_t indexOfSelectedItem() const;            // -1 when nothing is selected
+  void selectItemAtIndex(int32_t i);              // -1 clears; beyond the items changes nothing
   std::string itemTitleAtIndex(int32_t i) const;  // "" beyond the items
   int32_t numberOfItems() const;
   bool hasMenu() const { return true; }
@@ -122,12 +150,16 @@ class CheckBox : public Control {  // QCheckBox; state 1 on, 0 off, -1 mixed
   void setTitle(const std::string& t) override;
 };
 
-class Label : public Control {  // QLabel
+class Label : public Control {  // QLabel, plain text
  public:
   explicit Label(QLabel* label);
   static std::unique_ptr<Label> create(QWidget* parent = nullptr);
+  int32_t intValue() const override;  // the leading integer of the text, else 0
+  void setIntValue(int32_t v) override;
   std::string stringValue() const override;
   void setStringValue(const std::string& s) override;
+  ValueRef objectValue() const override { return Value::string(stringValue()); }
+  void setObjectValue(const ValueRef& v) override;
 };
 
 class PushButton : public Control {  // QPushButton
@@ -153,6 +185,8 @@ class TabView : public View {  // QTabWidget; tabs addressed by position
 class Box : public View {  // QGroupBox
  public:
   explicit Box(QGroupBox* box);
+  std::string title() const;
+  void setTitle(const std::string& t);
 };
 
 // A window run as an application-modal dialog (QDialog::exec is the nested
@@ -160,22 +194,32 @@ class Box : public View {  // QGroupBox
 class Window : public View {
  public:
   explicit Window(QDialog* dialog);
+  QDialog* dialog() const;
   void setTitle(const std::string& title);
   std::string title() const;
-  void center();
+  void center();  // over its parent window, else on its screen
   void close();
 };
 
-// Runs the window's nested modal loop until stopModal; answers its code.
+// Modal loop results.
+inline constexpr int kModalResponseStop = -1000;   // ended by stopModal
+inline constexpr int kModalResponseAbort = -1001;  // no window to run
+
+// Runs the window's nested modal loop until stopModal (or until the dialog
+// ends itself); answers kModalResponseStop after stopModal, otherwise the
+// dialog's own result. Events, timers and posted steps keep running inside.
 int runModalForWindow(Window* window);
+// Ends the innermost running modal loop; nothing when none runs.
 void stopModal();
-// The window whose modal loop runs, or null.
+// The window of the innermost running modal loop, or null.
 Window* modalWindow();
 
 // The open panel. A host (or a test) may answer the next run without a user.
 class OpenPanel {
  public:
-  // True when the user confirmed a file; its path is then url().
+  // True when the user confirmed a file; its path is then url() (empty after
+  // a cancel). `types` are file-name extensions. The run is a modal loop that
+  // stopModal ends as a cancel.
   bool runModalForDirectory(const std::string& directory, const std::string& file,
                             const std::vector<std::string>& types);
   const std::string& url() const { return url_; }

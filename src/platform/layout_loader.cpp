@@ -1,0 +1,243 @@
+#include "platform/layout_loader.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QTabWidget>
+#include <QUiLoader>
+#include <algorithm>
+#include <map>
+
+#include "platform/widget_support.h"
+#include "platform/widgets.h"
+
+namespace ZR_NS::platform {
+
+namespace {
+
+constexpr const char* kContainerProperty = "nibContainer";
+constexpr const char* kActionProperty = "action";
+constexpr const char* kTargetProperty = "target";
+constexpr const char* kOwnerTarget = "owner";
+constexpr const char* kViewBase = "QWidget";
+constexpr const char* kInternalNamePrefix = "qt_";
+
+std::vector<ClassDescription>& registry() {
+  static std::vector<ClassDescription> classes;
+  return classes;
+}
+
+const ClassDescription* findRegistered(const std::string& className) {
+  for (const auto& d : registry()) {
+    if (d.className == className) return &d;
+  }
+  return nullptr;
+}
+
+// Standard wrappers by Qt class, most derived first.
+struct StandardWrapper {
+  const char* qtClass;
+  std::unique_ptr<Object> (*make)(QWidget* widget);
+};
+constexpr StandardWrapper kStandardWrappers[] = {
+    {"QComboBox",
+     [](QWidget* w) -> std::unique_ptr<Object> {
+       return std::make_unique<PopUpButton>(static_cast<QComboBox*>(w));
+     }},
+    {"QCheckBox",
+     [](QWidget* w) -> std::unique_ptr<Object> {
+       return std::make_unique<CheckBox>(static_cast<QCheckBox*>(w));
+     }},
+    {"QAbstractButton",
+     [](QWidget* w) -> std::unique_ptr<Object> {
+       return std::make_unique<PushButton>(static_cast<QAbstractButton*>(w));
+     }},
+    {"QLabel",
+     [](QWidget* w) -> std::unique_ptr<Object> {
+       return std::make_unique<Label>(static_cast<QLabel*>(w));
+     }},
+    {"QTabWidget",
+     [](QWidget* w) -> std::unique_ptr<Object> {
+       return std::make_unique<TabView>(static_cast<QTabWidget*>(w));
+     }},
+    {"QGroupBox",
+     [](QWidget* w) -> std::unique_ptr<Object> {
+       return std::make_unique<Box>(static_cast<QGroupBox*>(w));
+     }},
+    {"QDialog",
+     [](QWidget* w) -> std::unique_ptr<Object> {
+       return std::make_unique<Window>(static_cast<QDialog*>(w));
+     }},
+    {"QWidget", [](QWidget* w) -> std::unique_ptr<Object> { return std::make_unique<View>(w); }},
+};
+
+std::unique_ptr<Object> makeStandardWrapper(QWidget* w) {
+  for (const auto& row : kStandardWrappers) {
+    if (w->inherits(row.qtClass)) return row.make(w);
+  }
+  return nullptr;
+}
+
+// Makes the widgets of registered classes; every other class is Qt's own.
+class Loader : public QUiLoader {
+ public:
+  QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
+    const ClassDescription* d = findRegistered(className.toStdString());
+    if (!d) return QUiLoader::createWidget(className, parent, name);
+    QWidget* w = nullptr;
+    if (d->base.empty()) {
+      w = new QWidget(parent);
+      w->hide();
+    } else if (d->base == kViewBase) {
+      w = createViewWidget(parent);
+    } else {
+      w = QUiLoader::createWidget(QString::fromStdString(d->base), parent, name);
+    }
+    if (!w) return nullptr;
+    w->setObjectName(name);
+    registered_.emplace_back(w, *d);
+    return w;
+  }
+
+  // The description a widget was made for, or null.
+  const ClassDescription* descriptionOf(const QWidget* w) const {
+    for (const auto& [widget, d] : registered_) {
+      if (widget == w) return &d;
+    }
+    return nullptr;
+  }
+
+ private:
+  std::vector<std::pair<QPointer<QWidget>, ClassDescription>> registered_;
+};
+
+bool isInternal(const QString& name) {
+  return name.startsWith(QLatin1String(kInternalNamePrefix));
+}
+
+std::string propertyText(const QWidget* w, const char* property) {
+  const QVariant v = w->property(property);
+  return v.isValid() ? v.toString().toStdString() : std::string();
+}
+
+}  // namespace
+
+struct Nib::Guards {
+  std::vector<QPointer<QWidget>> topLevel;
+};
+
+Nib::Nib() : guards_(std::make_shared<Guards>()) {}
+
+Nib::~Nib() {
+  // Wrappers go first (last made, first gone); the widgets they wrapped go
+  // with their top-level widget, unless that widget has been deleted already
+  // by a parent it was moved into.
+  while (!owned_.empty()) owned_.pop_back();
+  named_.clear();
+  for (const auto& w : guards_->topLevel) {
+    if (w) delete w.data();
+  }
+}
+
+Object* Nib::objectNamed(const std::string& name) const {
+  for (const auto& [n, object] : named_) {
+    if (n == name) return object;
+  }
+  return nullptr;
+}
+
+std::vector<QWidget*> Nib::topLevelWidgets() const {
+  std::vector<QWidget*> alive;
+  for (const auto& w : guards_->topLevel) {
+    if (w) alive.push_back(w.data());
+  }
+  return alive;
+}
+
+void registerLayoutClass(ClassDescription description) {
+  auto& classes = registry();
+  auto it = std::find_if(classes.begin(), classes.end(), [&](const ClassDescription& d) {
+    return d.className == description.className;
+  });
+  if (it != classes.end()) {
+    *it = std::move(description);
+  } else {
+    classes.push_back(std::move(description));
+  }
+}
+
+std::unique_ptr<Nib> LayoutLoader::load(const std::string& path, const std::string& resourceFolder,
+                                        Object* owner) {
+  ensureApplication();
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return nullptr;
+  Loader loader;
+  loader.setWorkingDirectory(QDir(QString::fromStdString(resourceFolder)));
+  QWidget* root = loader.load(&file, nullptr);
+  if (!root) return nullptr;
+
+  std::vector<QWidget*> topLevel;
+  if (root->property(kContainerProperty).toBool()) {
+    for (QObject* child : root->children()) {
+      auto* w = qobject_cast<QWidget*>(child);
+      if (w && !isInternal(w->objectName())) topLevel.push_back(w);
+    }
+    for (QWidget* w : topLevel) {
+      w->setParent(nullptr, w->windowFlags());  // keeps a dialog a dialog
+      w->hide();
+    }
+    delete root;
+  } else {
+    topLevel.push_back(root);
+  }
+
+  auto nib = std::make_unique<Nib>();
+  for (QWidget* w : topLevel) nib->guards_->topLevel.emplace_back(w);
+
+  // Objects, in the layout's order.
+  std::vector<std::pair<QWidget*, Object*>> wrapped;
+  for (QWidget* top : topLevel) {
+    std::vector<QWidget*> widgets{top};
+    for (QWidget* w : top->findChildren<QWidget*>()) widgets.push_back(w);
+    for (QWidget* w : widgets) {
+      const QString name = w->objectName();
+      std::unique_ptr<Object> object;
+      if (const ClassDescription* d = loader.descriptionOf(w)) {
+        object = d->create ? d->create(w) : std::make_unique<Object>();
+      } else if (!name.isEmpty() && !isInternal(name)) {
+        object = makeStandardWrapper(w);
+      }
+      if (!object) continue;
+      if (!name.isEmpty()) nib->named_.emplace_back(name.toStdString(), object.get());
+      wrapped.emplace_back(w, object.get());
+      nib->owned_.push_back(std::move(object));
+    }
+  }
+
+  // Outlets: every object and the owner learn every named object.
+  auto setOutlets = [&](Object* receiver) {
+    for (const auto& [name, object] : nib->named_) receiver->setOutlet(name, object);
+  };
+  for (const auto& object : nib->owned_) setOutlets(object.get());
+  if (owner) setOutlets(owner);
+
+  // Target/action from the layout's dynamic properties.
+  for (const auto& [w, object] : wrapped) {
+    const std::string action = propertyText(w, kActionProperty);
+    auto* sender = dynamic_cast<View*>(object);
+    if (action.empty() || !sender) continue;
+    const std::string targetName = propertyText(w, kTargetProperty);
+    Object* target =
+        targetName.empty() || targetName == kOwnerTarget ? owner : nib->objectNamed(targetName);
+    if (target) sender->setTargetAction(target, action);
+  }
+  return nib;
+}
+
+}  // namespace ZR_NS::platform

@@ -1,0 +1,37 @@
+// Private helpers of the widget wrappers and the layout loader.
+#pragma once
+
+#include <QObject>
+#include <QWidget>
+#include <functional>
+
+#include "platform/names.h"
+
+class QPaintEvent;
+
+namespace ZR_NS::platform {
+
+class View;
+
+// The widget of one of our own view classes: it paints by asking its wrapper
+// (the wrapper links and unlinks itself).
+class ViewWidget : public QWidget {
+ public:
+  using QWidget::QWidget;
+  void setView(View* view) { view_ = view; }
+  View* view() const { return view_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  View* view_ = nullptr;
+};
+
+// Connects `send` to the widget's user signal: QComboBox::activated,
+// QAbstractButton::clicked, QAbstractItemView::clicked, QLineEdit::
+// editingFinished, QTabWidget::tabBarClicked. Program changes never emit
+// these. The connection ends with `context`. False when the widget has none.
+bool connectUserAction(QWidget* widget, QObject* context, std::function<void()> send);
+
+}  // namespace ZR_NS::platform
