@@ -1,0 +1,153 @@
+// Device protocol of the current printer and the discovery of the profiles
+// it holds: back up the profile list file, find the printer's host, walk it.
+#include "option_model/discovery.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "option_model/pde_common.h"
+#include "platform/dns_sd.h"
+#include "platform/preferences.h"
+#include "platform/print_core.h"
+#include "platform/url.h"
+#include "profile_store/mib_walk.h"
+#include "profile_store/profile_list.h"
+
+namespace ZR_NS {
+
+namespace {
+
+struct SchemeRule {
+  const char* prefix;
+  int16_t protocol;
+};
+
+// Tested in order, case-sensitive, at the very start of the URI.
+constexpr SchemeRule kSchemeRules[] = {
+    {"mdns://", kProtocolBonjour},  {"dnssd://", kProtocolBonjour}, {"lpd://", kProtocolLPD},
+    {"pap://", kProtocolAppleTalk}, {"usb://", kProtocolUSB},
+};
+
+constexpr int32_t kSwapBackUp = 2;
+constexpr size_t kBonjourMinParts = 4;
+constexpr size_t kCommunityIndex = 3;
+constexpr char kHostEnd = ':';
+constexpr char kOptionMark = '-';
+
+std::vector<std::string> splitAtDots(const std::string& text) {
+  std::vector<std::string> parts;
+  size_t from = 0;
+  while (true) {
+    const size_t dot = text.find('.', from);
+    parts.push_back(text.substr(from, dot == std::string::npos ? std::string::npos : dot - from));
+    if (dot == std::string::npos) return parts;
+    from = dot + 1;
+  }
+}
+
+std::optional<std::string> lpdText(const std::string& uri) {
+  const std::optional<std::string> location = platform::urlNetLocation(uri);
+  if (!location) return std::nullopt;
+  return platform::toMacRomanText(*location, kNetLocationBytes);
+}
+
+std::optional<std::string> bonjourText(const std::string& uri) {
+  const std::optional<std::string> hostName = platform::urlHostName(uri);
+  if (!hostName) return std::nullopt;
+  const std::optional<BonjourService> service = splitBonjourHostName(*hostName);
+  if (!service) return std::nullopt;
+  const std::vector<platform::ServiceAddress> addresses = platform::resolveServiceAddresses(
+      service->name, service->type, service->domain, kBonjourResolveSeconds);
+  // The walk speaks to an IPv4 host only.
+  if (addresses.empty() || addresses.front().family != platform::ServiceAddress::Family::kIPv4) {
+    return std::nullopt;
+  }
+  const auto& b = addresses.front().bytes;
+  char text[16];
+  std::snprintf(text, sizeof text, "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
+  return std::string(text);
+}
+
+}  // namespace
+
+std::optional<BonjourService> splitBonjourHostName(const std::string& hostName) {
+  const std::vector<std::string> parts = splitAtDots(hostName);
+  if (parts.size() < kBonjourMinParts) return std::nullopt;
+  const std::optional<std::string> name = platform::replacePercentEscapes(parts[0]);
+  if (!name) return std::nullopt;
+  return BonjourService{*name, parts[1] + "." + parts[2], parts[3]};
+}
+
+std::optional<std::string> walkHostFromText(const std::string& text) {
+  std::string host = text.substr(0, text.find(kHostEnd));
+  if (host.size() > kWalkHostBytes) host.resize(kWalkHostBytes);
+  if (host.empty() || host[0] == kOptionMark) return std::nullopt;
+  return host;
+}
+
+std::optional<std::string> discoveryWalkHost(const std::string& uri) {
+  std::optional<std::string> text;
+  switch (PDECommon::commoniGetProtocolByUrl(&uri)) {
+    case kProtocolLPD:
+      text = lpdText(uri);
+      break;
+    case kProtocolBonjour:
+      text = bonjourText(uri);
+      break;
+    default:
+      return std::nullopt;
+  }
+  if (!text) return std::nullopt;
+  return walkHostFromText(*text);
+}
+
+WalkArguments::~WalkArguments() {
+  if (text.size() > kCommunityIndex)
+    std::fill(text[kCommunityIndex].begin(), text[kCommunityIndex].end(), '\0');
+}
+
+void buildWalkArguments(const std::string& community, const std::string& host, WalkArguments* out) {
+  out->text = {"snmpwalk", "-Os", "-c", community, "-v", "1", host, kProfileTableRootOid};
+  out->argv.clear();
+  for (std::string& s : out->text) out->argv.push_back(s.data());
+}
+
+int16_t PDECommon::commoniGetProtocolByUrl(const std::string* uri) {
+  if (!uri) return kProtocolOther;
+  for (const SchemeRule& rule : kSchemeRules) {
+    if (uri->rfind(rule.prefix, 0) == 0) return rule.protocol;
+  }
+  return kProtocolOther;
+}
+
+int16_t PDECommon::commoniGetProtocol(const platform::PrintSession* session) {
+  const platform::Printer* printer = nullptr;
+  if (!session || platform::PMSessionGetCurrentPrinter(session, &printer) != platform::kPMNoError ||
+      !printer) {
+    return kProtocolOther;
+  }
+  std::string uri;
+  if (platform::PMPrinterCopyDeviceURI(printer, &uri) != platform::kPMNoError) {
+    return kProtocolOther;
+  }
+  return commoniGetProtocolByUrl(&uri);
+}
+
+int32_t PDECommon::commonGetProfilesFromMIB(const platform::PrintSession* session) {
+  VXPListSwapProfile(kSwapBackUp);
+  const platform::Printer* printer = nullptr;
+  if (!session || platform::PMSessionGetCurrentPrinter(session, &printer) != platform::kPMNoError ||
+      !printer) {
+    return kStatusOK;
+  }
+  std::string uri;
+  if (platform::PMPrinterCopyDeviceURI(printer, &uri) != platform::kPMNoError) return kStatusOK;
+  const std::optional<std::string> host = discoveryWalkHost(uri);
+  if (!host) return kStatusOK;
+  WalkArguments arguments;
+  buildWalkArguments(platform::snmpReadCommunity(), *host, &arguments);
+  mib_walk(kWalkArgumentCount, arguments.argv.data());
+  return kStatusOK;
+}
+
+}  // namespace ZR_NS

@@ -1,0 +1,263 @@
+// Spool of the walked profile table and its merge into the three lists.
+#include "profile_store/spool_merge.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ZR_NS {
+
+namespace {
+
+// The profile table entry in the maker's private MIB, and its columns.
+#define ZR_PROFILE_ENTRY_OID 1, 3, 6, 1, 4, 1, 99999, 1, 1, 1, 1, 6, 13, 1, 1
+
+constexpr oid kFirstRow = 1;
+constexpr oid kLastRow = kProfileSlots;
+constexpr size_t kNameTextBytes = kProfileNameBytes - 1;
+
+enum class Field { IndexOnDevice, Location, ProfileName, FileName, ProfileClass, Driver };
+
+struct ColumnRule {
+  const oid* columnOid;
+  u_char type;
+  Field field;
+};
+
+// Per-class rule of the merge: which lists a walked row of that class joins.
+struct ClassRoute {
+  int32_t profileClass;
+  int32_t lists[2];  // class indexes, -1 for none
+};
+
+constexpr ClassRoute kClassRoutes[] = {
+    {1, {kClassRGB, -1}},
+    {2, {kClassRGB, -1}},
+    {3, {kClassSIM, kClassDST}},
+};
+
+struct StateMove {
+  int32_t before;
+  int32_t afterSuccess;
+  int32_t afterFailure;
+};
+
+// Marking before the merge: found profiles go back to unconfirmed; a failed
+// walk drops those only a walk had found and keeps menu entries as state 6.
+constexpr StateMove kMarkMoves[] = {
+    {kStateEarlierHidden, kStateEarlierHidden, kStateEmpty},
+    {kStateFoundHidden, kStateEarlierHidden, kStateEmpty},
+    {kStateFoundShown, kStateEarlierShown, kStateUnconfirmedShown},
+};
+
+struct StateChange {
+  int32_t from;
+  int32_t to;
+};
+
+// A profile that the walk finds again.
+constexpr StateChange kFoundChanges[] = {
+    {kStateEarlierHidden, kStateFoundHidden},
+    {kStateUnconfirmedHidden, kStateFoundHidden},
+    {kStateEarlierShown, kStateFoundShown},
+    {kStateUnconfirmedShown, kStateFoundShown},
+};
+
+constexpr char kAllowedMarks[] = "!#$%&'()-.^_`{}~";
+constexpr size_t kMaxStem = 27;
+constexpr size_t kMaxExtension = 3;
+
+bool isPosixAlnum(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+void storeText(char (&field)[kProfileNameBytes], const netsnmp_variable_list* var) {
+  std::memset(field, 0, sizeof field);
+  if (!var->val.string) return;
+  const size_t available = std::min(var->val_len, kNameTextBytes);
+  const void* zero = std::memchr(var->val.string, 0, available);
+  const size_t n = zero ? size_t(static_cast<const u_char*>(zero) - var->val.string) : available;
+  std::memcpy(field, var->val.string, n);
+}
+
+void storeValue(ProfileItem* row, Field field, const netsnmp_variable_list* var) {
+  const int32_t number = var->val.integer ? static_cast<int32_t>(*var->val.integer) : 0;
+  switch (field) {
+    case Field::IndexOnDevice:
+      row->iIndexOnDevice = number;
+      ++PlistForSpool.iNum;
+      break;
+    case Field::Location:
+      row->iLocation = number;
+      break;
+    case Field::ProfileClass:
+      row->iProfileClass = number;
+      break;
+    case Field::Driver:
+      row->iDriver = number;
+      break;
+    case Field::ProfileName:
+      storeText(row->ProfileName, var);
+      break;
+    case Field::FileName:
+      storeText(row->FileName, var);
+      break;
+  }
+}
+
+void clearSlot(ProfileItem* item) {
+  *item = ProfileItem{};
+}
+
+// The number of slots a search may look at: a merged list can carry an iNum
+// outside 0..500, which must not lead a search past the slots.
+int32_t searchBound(int32_t count) {
+  return std::clamp(count, 0, kProfileSlots);
+}
+
+bool sameProfile(const ProfileItem& a, const ProfileItem& b) {
+  return std::memcmp(a.FileName, b.FileName, kProfileNameBytes) == 0 && a.iLocation == b.iLocation;
+}
+
+bool isTakenLocation(int32_t location) {
+  return location == kLocationDisk || location == kLocationCard;
+}
+
+// Drops stored entries whose file names the printer cannot hold; answers
+// whether any went.
+bool dropBadNames(ProfileList* list) {
+  bool dropped = false;
+  for (ProfileItem& item : list->litem) {
+    if (item.FileName[0] == '\0' || bJudgement8point3Format(item.FileName)) continue;
+    clearSlot(&item);
+    --list->iNum;
+    dropped = true;
+  }
+  return dropped;
+}
+
+}  // namespace
+
+const oid iOidIndexOnDevice[kColumnOidLength] = {ZR_PROFILE_ENTRY_OID, 1};
+const oid iOidSourceType[kColumnOidLength] = {ZR_PROFILE_ENTRY_OID, 2};
+const oid iOidProfileName[kColumnOidLength] = {ZR_PROFILE_ENTRY_OID, 3};
+const oid iOidFileName[kColumnOidLength] = {ZR_PROFILE_ENTRY_OID, 4};
+const oid iOidProfileClass[kColumnOidLength] = {ZR_PROFILE_ENTRY_OID, 5};
+const oid iOidProfileAvailability[kColumnOidLength] = {ZR_PROFILE_ENTRY_OID, 7};
+
+ProfileList PlistForSpool;
+
+namespace {
+// Column 6 is not taken.
+constexpr ColumnRule kColumnRules[] = {
+    {iOidIndexOnDevice, ASN_INTEGER, Field::IndexOnDevice},
+    {iOidSourceType, ASN_INTEGER, Field::Location},
+    {iOidProfileName, ASN_OCTET_STR, Field::ProfileName},
+    {iOidFileName, ASN_OCTET_STR, Field::FileName},
+    {iOidProfileClass, ASN_INTEGER, Field::ProfileClass},
+    {iOidProfileAvailability, ASN_INTEGER, Field::Driver},
+};
+}  // namespace
+
+void vSpoolPlist(const oid* name, size_t length, const netsnmp_variable_list* var, int32_t start) {
+  if (start == 1) {
+    PlistForSpool = ProfileList{};
+    return;
+  }
+  if (!name || !var || length < kCellOidLength) return;
+  const oid row = name[kRowSubId];
+  if (row < kFirstRow || row > kLastRow) return;
+  for (const ColumnRule& rule : kColumnRules) {
+    if (std::memcmp(name, rule.columnOid, kColumnOidLength * sizeof(oid)) != 0) continue;
+    if (var->type == rule.type) storeValue(&PlistForSpool.litem[row - 1], rule.field, var);
+    return;
+  }
+}
+
+void vDeleteMIBprofilesTemporary(int32_t walkFlag, ProfileList* list) {
+  if (!list) return;
+  for (ProfileItem& item : list->litem) {
+    for (const StateMove& move : kMarkMoves) {
+      if (item.iInMenu != move.before) continue;
+      item.iInMenu = walkFlag == kWalkSucceeded ? move.afterSuccess : move.afterFailure;
+      break;
+    }
+  }
+}
+
+void vRestructDetail(int32_t spoolSlot, ProfileList* list) {
+  if (!list || spoolSlot < 0 || spoolSlot >= kProfileSlots) return;
+  const ProfileItem& row = PlistForSpool.litem[spoolSlot];
+  const int32_t bound = searchBound(list->iNum);
+  for (int32_t i = 0; i < bound; ++i) {
+    ProfileItem& item = list->litem[i];
+    if (!sameProfile(item, row)) continue;
+    for (const StateChange& change : kFoundChanges) {
+      if (item.iInMenu == change.from) {
+        item.iInMenu = change.to;
+        break;
+      }
+    }
+    return;
+  }
+  for (ProfileItem& item : list->litem) {
+    if (item.iInMenu != kStateEmpty) continue;
+    item = row;
+    item.iInMenu = kStateFoundHidden;
+    ++list->iNum;
+    return;
+  }
+}
+
+int32_t vRestructPlistSpool2Current(int32_t walkFlag) {
+  ProfileList lists[3] = {};
+  if (VXPListReadProfile_All(&lists[kClassRGB], &lists[kClassSIM], &lists[kClassDST]) != 0) {
+    for (ProfileList& list : lists) list = ProfileList{};
+  }
+  for (ProfileList& list : lists) vDeleteMIBprofilesTemporary(walkFlag, &list);
+
+  bool dropped = false;
+  for (ProfileList& list : lists) dropped = dropBadNames(&list) || dropped;
+  if (dropped) {
+    for (ProfileList& list : lists) VXPListPaddingProfile_Dict(&list);
+  }
+
+  // An agent that repeats column 1 can count past the spool's slots.
+  const int32_t rows = searchBound(PlistForSpool.iNum);
+  for (int32_t slot = 0; slot < rows; ++slot) {
+    const ProfileItem& row = PlistForSpool.litem[slot];
+    if (!isTakenLocation(row.iLocation) || !bJudgement8point3Format(row.FileName)) continue;
+    for (const ClassRoute& route : kClassRoutes) {
+      if (route.profileClass != row.iProfileClass) continue;
+      for (int32_t target : route.lists) {
+        if (target >= 0) vRestructDetail(slot, &lists[target]);
+      }
+    }
+  }
+
+  for (ProfileList& list : lists) {
+    VXPListCleanProfile_Dict(&list);
+    VXPListPaddingProfile_Dict(&list);
+    VXPListSalvage_Dict(&list);
+  }
+  return VXPListWriteProfile_All(&lists[kClassRGB], &lists[kClassSIM], &lists[kClassDST]);
+}
+
+int32_t bJudgement8point3Format(const char* name) {
+  if (!name || name[0] == '\0') return 0;
+  const size_t length = std::strlen(name);
+  const char* dot = std::strchr(name, '.');
+  if (!dot) {
+    if (length > kMaxStem) return 0;
+  } else {
+    const size_t stem = size_t(dot - name);
+    const size_t extension = length - stem - 1;
+    if (stem < 1 || stem > kMaxStem || extension > kMaxExtension) return 0;
+  }
+  for (const char* p = name; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (!isPosixAlnum(c) && !std::strchr(kAllowedMarks, c)) return 0;
+  }
+  return 1;
+}
+
+}  // namespace ZR_NS
