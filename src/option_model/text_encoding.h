@@ -1,0 +1,116 @@
+// Text encodings of PPD files: the LanguageEncoding table in both numberings
+// (the string library's and the toolkit's) and the decoding of the PPD
+// library's strings into UTF-8.
+#pragma once
+
+#include <cups/ppd.h>
+#include <iconv.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/names.h"
+
+namespace ZR_NS {
+
+// The string library's numbering.
+enum : uint32_t {
+  kCFStringEncodingMacRoman = 0,
+  kCFStringEncodingISOLatin1 = 0x0201,
+  kCFStringEncodingWindowsLatin1 = 0x0500,
+  kCFStringEncodingShiftJIS = 0x0A01,
+  kCFStringEncodingUTF8 = 0x08000100,
+};
+
+// The toolkit's numbering.
+enum : uint32_t {
+  kNSUTF8StringEncoding = 4,
+  kNSISOLatin1StringEncoding = 5,
+  kNSShiftJISStringEncoding = 8,
+  kNSWindowsCP1252StringEncoding = 12,
+  kNSMacOSRomanStringEncoding = 30,
+};
+
+inline constexpr const char* kPPDLanguageEncodingKeyword = "LanguageEncoding";
+
+// How the PPD library hands over the texts (translation strings) of a file:
+// it converts the encodings it knows to UTF-8 and, without a
+// LanguageEncoding line, assumes ISO Latin-1; other files pass through as
+// they are. Keywords always pass through as they are.
+enum class LibraryTextForm { kUTF8, kLatin1AsUTF8, kRaw };
+
+struct PPDEncoding {
+  std::string_view ppdName;  // the LanguageEncoding value; "" for the fallback
+  uint32_t cfEncoding;
+  uint32_t nsEncoding;
+  const char* iconvName;
+  LibraryTextForm textForm;  // when the file names this encoding
+};
+
+// Compared exactly, in this order; the fallback answers every other value.
+inline constexpr PPDEncoding kPPDEncodings[] = {
+    {"ISOLatin1", kCFStringEncodingISOLatin1, kNSISOLatin1StringEncoding, "ISO-8859-1",
+     LibraryTextForm::kUTF8},
+    {"WindowsANSI", kCFStringEncodingWindowsLatin1, kNSWindowsCP1252StringEncoding, "CP1252",
+     LibraryTextForm::kUTF8},
+    {"JIS83-RKSJ", kCFStringEncodingShiftJIS, kNSShiftJISStringEncoding, "SHIFT_JIS",
+     LibraryTextForm::kUTF8},
+    {"UTF-8", kCFStringEncodingUTF8, kNSUTF8StringEncoding, "UTF-8", LibraryTextForm::kUTF8},
+    {"UTF8", kCFStringEncodingUTF8, kNSUTF8StringEncoding, "UTF-8", LibraryTextForm::kUTF8},
+};
+inline constexpr PPDEncoding kPPDFallbackEncoding = {
+    "", kCFStringEncodingMacRoman, kNSMacOSRomanStringEncoding, "MACINTOSH", LibraryTextForm::kRaw};
+
+// The row for a LanguageEncoding value; the fallback for null or unknown.
+const PPDEncoding& encodingForName(const char* languageEncoding);
+// The file's own LanguageEncoding value (the library rewrites its
+// lang_encoding field to "UTF-8"), or null when the file has none.
+const char* languageEncodingOf(const ppd_file_t* ppd);
+// The row of the PPD's encoding; the fallback without a PPD.
+const PPDEncoding& encodingOf(const ppd_file_t* ppd);
+// The row with that number in either numbering; the fallback when none.
+const PPDEncoding& encodingForCFNumber(uint32_t cfEncoding);
+const PPDEncoding& encodingForNSNumber(uint32_t nsEncoding);
+
+// An iconv conversion descriptor, closed with the object.
+class IconvHandle {
+ public:
+  IconvHandle(const char* to, const char* from);
+  ~IconvHandle();
+  IconvHandle(const IconvHandle&) = delete;
+  IconvHandle& operator=(const IconvHandle&) = delete;
+  bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() const { return cd_; }
+
+ private:
+  iconv_t cd_;
+};
+
+// Bytes in `fromEncoding` as UTF-8. Never fails: a byte that does not decode
+// (also a truncated sequence at the end) becomes U+FFFD and decoding goes on
+// with the next byte, so every input yields valid UTF-8.
+std::string decodeToUTF8(std::string_view bytes, const char* fromEncoding);
+
+// Decodes the strings one PPD's library records hold, with the PPD's
+// encoding (a null PPD decodes as the fallback).
+class PPDTextDecoder {
+ public:
+  PPDTextDecoder(const ppd_file_t* ppd, const PPDEncoding& encoding);
+  // A translation string (option or choice text) as UTF-8; "" for null.
+  std::string text(const char* libraryText) const;
+  // A keyword (option, default or choice keyword) as UTF-8; "" for null.
+  std::string keyword(const char* libraryKeyword) const;
+
+ private:
+  const PPDEncoding& encoding_;
+  LibraryTextForm textForm_;
+};
+
+// ASCII text of a program constant or keyword; false (and `out` unchanged)
+// when it holds a byte beyond ASCII.
+bool decodeASCII(const char* bytes, std::string* out);
+// ASCII text with each byte beyond ASCII replaced by U+FFFD.
+std::string decodeASCIILenient(const char* bytes);
+
+}  // namespace ZR_NS

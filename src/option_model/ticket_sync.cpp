@@ -1,0 +1,168 @@
+// Print settings synchronization: one printer dictionary per printer inside
+// the model dictionary, every entry mirrored to a plain setting.
+#include <memory>
+#include <new>
+
+#include "option_model/option_keys.h"
+#include "option_model/pde_common.h"
+#include "option_model/record_controls.h"
+
+namespace ZR_NS {
+
+namespace {
+
+using platform::Value;
+using platform::ValueRef;
+
+constexpr const char* kCustomMarkerTrue = "True";
+constexpr const char* kCustomMarkerFalse = "False";
+
+bool isProfilePopUp(const PDEControlItem& record) {
+  return record.flag == kFlagRGBSource || record.flag == kFlagDestination ||
+         record.flag == kFlagSimulation;
+}
+
+int32_t choiceCount(const PDEControlItem& record) {
+  return record.choices ? static_cast<int32_t>(record.choices->size()) : 0;
+}
+
+// A store that answers copies would lose changes made in place: put the
+// printer dictionary back where it belongs unless it is the stored object.
+void keepPrinterDictionaryStored(platform::PrintSettings* settings,
+                                 const platform::PrintSession* session,
+                                 const ValueRef& printerDict) {
+  const std::string* printerID = PDECommon::commonGetPrintQueueName(session);
+  if (!printerID) return;
+  const std::string product = PDECommon::commonGetPPDProductName();
+  ValueRef model;
+  platform::PMPrintSettingsGetValue(settings, product, &model);
+  if (!PDECommon::commonCFTypeIsValid(model, Value::Type::Dictionary)) return;
+  if (model->get(*printerID) != printerDict) model->set(*printerID, printerDict);
+  ValueRef stored;
+  platform::PMPrintSettingsGetValue(settings, product, &stored);
+  if (stored != model) platform::PMPrintSettingsSetValue(settings, product, model, false);
+}
+
+}  // namespace
+
+std::string PDECommon::commonGetPPDProductName(const void*) {
+  return kPPDProductName;
+}
+
+const std::string* PDECommon::commonGetPrintQueueName(const platform::PrintSession* session) {
+  const platform::Printer* printer = nullptr;
+  if (platform::PMSessionGetCurrentPrinter(session, &printer) != platform::kPMNoError) {
+    return nullptr;
+  }
+  return platform::PMPrinterGetID(printer);
+}
+
+platform::ValueRef PDECommon::commonGetModelDictionary(platform::PrintSettings* settings,
+                                                       const platform::PrintSession* session) {
+  if (!settings) return nullptr;
+  const std::string product = commonGetPPDProductName();
+  const std::string* printerID = commonGetPrintQueueName(session);
+
+  ValueRef model;
+  platform::PMPrintSettingsGetValue(settings, product, &model);
+  if (!model) {
+    platform::PMPrintSettingsSetValue(settings, product, Value::dictionary(), false);
+    platform::PMPrintSettingsGetValue(settings, product, &model);
+  }
+  if (!commonCFTypeIsValid(model, Value::Type::Dictionary) || !printerID) return nullptr;
+  if (!model->contains(*printerID)) model->set(*printerID, Value::dictionary());
+  return commonCFDictionaryGetValueWithType(model, *printerID);
+}
+
+platform::ValueRef PDECommon::commonCFDictionaryGetValueWithType(const platform::ValueRef& object,
+                                                                 const std::string& key) {
+  if (!commonCFTypeIsValid(object, Value::Type::Dictionary) || object->count() == 0) {
+    return nullptr;
+  }
+  ValueRef entry = object->get(key);
+  return commonCFTypeIsValid(entry, Value::Type::Dictionary) ? entry : nullptr;
+}
+
+bool PDECommon::commonCFTypeIsValid(const platform::ValueRef& object, platform::Value::Type type) {
+  return platform::isValid(object, type);
+}
+
+int32_t PDECommon::commonCFDictionaryMapToTicket(platform::PrintSettings* settings,
+                                                 const platform::ValueRef& dict) {
+  if (!settings || !commonCFTypeIsValid(dict, Value::Type::Dictionary)) return kStatusParamErr;
+  // Take every entry first, so that storing cannot disturb the walk.
+  struct Entry {
+    const std::string* key;
+    ValueRef value;
+  };
+  const size_t count = dict->count();
+  std::unique_ptr<Entry[]> entries(new (std::nothrow) Entry[count == 0 ? 1 : count]);
+  if (!entries) return kStatusMemFull;
+  size_t n = 0;
+  for (const auto& [key, value] : dict->entries()) entries[n++] = Entry{&key, value};
+  // Every key of our dictionaries is a string; all entries are copied.
+  for (size_t i = 0; i < n; ++i) {
+    platform::PMPrintSettingsSetValue(settings, *entries[i].key, entries[i].value, false);
+  }
+  return kStatusOK;
+}
+
+int32_t PDECommon::commonSyncTicketFromPane(platform::PrintSettings* settings,
+                                            const platform::PrintSession* session,
+                                            PDEControlItem* table) {
+  const ValueRef printerDict = commonGetModelDictionary(settings, session);
+  if (!printerDict || !table) return kStatusOK;
+
+  for (PDEControlItem* record = table; record->control; ++record) {
+    if (!hasPPDKey(*record) || !record->choices) continue;
+    const int32_t selected = commonGetControlValueFromPPDWithSInt32(record);
+    const int32_t n = choiceCount(*record);
+    const char* marker = nullptr;
+    if (selected >= n) {
+      // A stored profile item after the PPD's choices.
+      commonSetTicketAddedProfile(record, printerDict, static_cast<int16_t>(selected - n + 1));
+      marker = kCustomMarkerTrue;
+    } else if (selected >= 0) {
+      const ChoiceEntry& entry = (*record->choices)[static_cast<size_t>(selected)];
+      printerDict->set(entry[kChoiceOption], Value::string(entry[kChoiceKeyword]));
+      marker = kCustomMarkerFalse;
+    } else {
+      continue;
+    }
+    commonSetTicketAddedProfileFlag(record, printerDict, marker);
+  }
+  keepPrinterDictionaryStored(settings, session, printerDict);
+  return commonCFDictionaryMapToTicket(settings, printerDict);
+}
+
+int32_t PDECommon::commonSyncPaneFromTicket(platform::PrintSettings* settings,
+                                            const platform::PrintSession* session,
+                                            PDEControlItem* table) {
+  const ValueRef printerDict = commonGetModelDictionary(settings, session);
+  if (!printerDict || !table) return kStatusOK;
+
+  for (PDEControlItem* record = table; record->control; ++record) {
+    if (!hasPPDKey(*record)) continue;
+    int32_t value = -1;
+    const ValueRef marker =
+        isProfilePopUp(*record) ? commonGetTicketAddedProfileFlag(record, printerDict) : nullptr;
+    if (commonCFTypeIsValid(marker, Value::Type::String) &&
+        marker->stringValue() == kCustomMarkerTrue) {
+      const int32_t position = commonGetTicketAddedProfile(record, printerDict);
+      value = position > 0 ? choiceCount(*record) + position - 1
+                           : commonGetDefualtValueFromPPDWithSInt32(record);
+    } else if (printerDict->contains(record->ppdKey)) {
+      const ValueRef stored = printerDict->get(record->ppdKey);
+      if (commonCFTypeIsValid(stored, Value::Type::String)) {
+        value = commonGetTicketValueWithSInt32(record, record->ppdKey, stored);
+      }
+    } else {
+      value = commonGetDefualtValueFromPPDWithSInt32(record);
+    }
+    if (value != -1) commonSetControlValueWithSInt32(record, value);
+  }
+  keepPrinterDictionaryStored(settings, session, printerDict);
+  return commonCFDictionaryMapToTicket(settings, printerDict);
+}
+
+}  // namespace ZR_NS
