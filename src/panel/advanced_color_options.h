@@ -35,8 +35,7 @@ class AdvancedColorOptions : public FaceView {
   // 0 to 2; anything else changes nothing).
   void changeItemAccodingQuickColor(int16_t preset, int16_t eco);
   // Reports the preset's items to the summary without touching the pop-ups.
-  void getSummaryItemAccodingQuickColor(int16_t preset, int16_t eco,
-                                        const platform::ValueRef& dict,
+  void getSummaryItemAccodingQuickColor(int16_t preset, int16_t eco, const platform::ValueRef& dict,
                                         const platform::ValueRef& order);
 
   // Action of the "Download Manager" button: starts the application when it

@@ -18,6 +18,7 @@ namespace ZR_NS {
 
 class ColorOptions;
 class AdvancedColorOptions;
+class FaceView;
 
 class PainChangeController : public platform::Object {
  public:
@@ -64,7 +65,7 @@ class PainChangeController : public platform::Object {
   platform::View* mainCustomView() const { return onMainCustomView; }
 
  private:
-  void showFace(platform::View* newFace, platform::View* oldFace);
+  void showFace(FaceView* newFace, FaceView* oldFace);
 
   ColorOptions* onColorView = nullptr;
   AdvancedColorOptions* onAdvancedView = nullptr;

@@ -12,7 +12,7 @@ namespace ZR_NS::platform {
 using OSStatus = int32_t;
 inline constexpr OSStatus kLSNoError = 0;
 inline constexpr OSStatus kLSParamErr = -50;
-inline constexpr OSStatus kLSFileNotFoundErr = -43;      // fnfErr
+inline constexpr OSStatus kLSFileNotFoundErr = -43;  // fnfErr
 inline constexpr OSStatus kLSApplicationNotFoundErr = -10814;
 inline constexpr OSStatus kLSLaunchFailedErr = -10810;
 

@@ -1,0 +1,172 @@
+#include "panel/advanced_color_options.h"
+
+#include <cstring>
+
+#include "option_model/pde_common.h"
+#include "panel/quick_color_presets.h"
+#include "platform/launch_services.h"
+
+namespace ZR_NS {
+
+namespace {
+
+// Pop-ups first (the order of the advanced keywords and summary lines), then
+// the tab view, the labels and the buttons.
+constexpr FaceControlSpec kAdvancedControls[] = {
+    /*  0 */ {"menu_iRGBSource", kKindPopUp, "VXImageRGBSource", "RGB Source:", "Image RGB Source",
+              "ImageRGBSourcePopup", kFlagRGBSource},
+    /*  1 */
+    {"menu_iRGBIntent", kKindPopUp, "VXImageRenderIntent", "RGB Intent:", "Image RGB Intent",
+     "ImageRenderIntentPopup", kFlagNone},
+    /*  2 */
+    {"menu_iRGBGrayTreatment", kKindPopUp, "VXImageGrayTreatment",
+     "RGB Gray Treatment:", "Image RGB Gray Treatment", "ImageGrayTreatmentPopup", kFlagNone},
+    /*  3 */
+    {"menu_iDestinationProfile", kKindPopUp, "VXImageDestinationProfile", "Destination Profile:",
+     "Image Destination Profile", "ImageDestinationProfilePopup", kFlagDestination},
+    /*  4 */
+    {"menu_iHalftone", kKindPopUp, "VXImageHalftone", "Halftone:", "Image Halftone", "", kFlagNone},
+    /*  5 */
+    {"menu_iEdgeEnhancement", kKindPopUp, "VXImageEdgeEnhance", "EdgeEnhance:", "Image EdgeEnhance",
+     "ImageEdgeEnhancePopup", kFlagNone},
+    /*  6 */
+    {"menu_tRGBSource", kKindPopUp, "VXTextRGBSource", "RGB Source:", "Text RGB Source",
+     "TextRGBSourcePopup", kFlagRGBSource},
+    /*  7 */
+    {"menu_tRGBIntent", kKindPopUp, "VXTextRenderIntent", "RGB Intent:", "Text RGB Intent",
+     "TextRenderIntentPopup", kFlagNone},
+    /*  8 */
+    {"menu_tRGBGrayTreatment", kKindPopUp, "VXTextGrayTreatment",
+     "RGB Gray Treatment:", "Text RGB Gray Treatment", "TextGrayTreatmentPopup", kFlagNone},
+    /*  9 */
+    {"menu_tDestinationProfile", kKindPopUp, "VXTextDestinationProfile", "Destination Profile:",
+     "Text Destination Profile", "TextDestinationProfilePopup", kFlagDestination},
+    /* 10 */
+    {"menu_tHalftone", kKindPopUp, "VXTextHalftone", "Halftone:", "Text Halftone", "", kFlagNone},
+    /* 11 */
+    {"menu_tEdgeEnhancement", kKindPopUp, "VXTextEdgeEnhance", "EdgeEnhance:", "Text EdgeEnhance",
+     "TextEdgeEnhancePopup", kFlagNone},
+    /* 12 */
+    {"menu_gRGBSource", kKindPopUp, "VXGraphicsRGBSource", "RGB Source:", "Graphics RGB Source",
+     "GraphicsRGBSourcePopup", kFlagRGBSource},
+    /* 13 */
+    {"menu_gRGBIntent", kKindPopUp, "VXGraphicsRenderIntent", "RGB Intent:", "Graphics RGB Intent",
+     "GraphicsRenderIntentPopup", kFlagNone},
+    /* 14 */
+    {"menu_gRGBGrayTreatment", kKindPopUp, "VXGraphicsGrayTreatment",
+     "RGB Gray Treatment:", "Graphics RGB Gray Treatment", "GraphicsGrayTreatmentPopup", kFlagNone},
+    /* 15 */
+    {"menu_gDestinationProfile", kKindPopUp, "VXGraphicsDestinationProfile", "Destination Profile:",
+     "Graphics Destination Profile", "GraphicsDestinationProfilePopup", kFlagDestination},
+    /* 16 */
+    {"menu_gHalftone", kKindPopUp, "VXGraphicsHalftone", "Halftone:", "Graphics Halftone", "",
+     kFlagNone},
+    /* 17 */
+    {"menu_gEdgeEnhancement", kKindPopUp, "VXGraphicsEdgeEnhance",
+     "EdgeEnhance:", "Graphics EdgeEnhance", "GraphicsEdgeEnhancePopup", kFlagNone},
+    /* 18 */
+    {"menu_sSimulationProfile", kKindPopUp, "VXSimSource",
+     "Simulation Profile:", "Simulation Profile", "SimulationSourcePopup", kFlagSimulation},
+    /* 19 */
+    {"menu_sMatchPaperColor", kKindPopUp, "VXSimRenderIntent",
+     "Match Paper Color:", "Match Paper Color", "SimulationRenderIntentPopup", kFlagNone},
+    /* 20 */
+    {"menu_sCMYKGrayTreatment", kKindPopUp, "VXSimGrayTreatment",
+     "CMYK Gray Treatment:", "CMYK Gray Treatment", "SimulationGrayTreatmentPopup", kFlagNone},
+    /* 21 */ {"tab_SwitchVew", kKindTabView, "", "Image", nullptr, "", kFlagNone},
+    /* 22 */ {"text_iRGBSource", kKindLabel, "", "RGB Source:", nullptr, "", kFlagNone},
+    /* 23 */ {"text_iRGBIntent", kKindLabel, "", "RGB Intent:", nullptr, "", kFlagNone},
+    /* 24 */
+    {"text_iRGBGrayTreatment", kKindLabel, "", "RGB Gray Treatment:", nullptr, "", kFlagNone},
+    /* 25 */
+    {"text_iDestinationProfile", kKindLabel, "", "Destination Profile:", nullptr, "", kFlagNone},
+    /* 26 */ {"text_iHalftone", kKindLabel, "", "Halftone:", nullptr, "", kFlagNone},
+    /* 27 */ {"text_iEdgeEnhancement", kKindLabel, "", "EdgeEnhance:", nullptr, "", kFlagNone},
+    /* 28 */ {"text_tRGBSource", kKindLabel, "", "RGB Source:", nullptr, "", kFlagNone},
+    /* 29 */ {"text_tRGBIntent", kKindLabel, "", "RGB Intent:", nullptr, "", kFlagNone},
+    /* 30 */
+    {"text_tRGBGrayTreatment", kKindLabel, "", "RGB Gray Treatment:", nullptr, "", kFlagNone},
+    /* 31 */
+    {"text_tDestinationProfile", kKindLabel, "", "Destination Profile:", nullptr, "", kFlagNone},
+    /* 32 */ {"text_tHalftone", kKindLabel, "", "Halftone:", nullptr, "", kFlagNone},
+    /* 33 */ {"text_tEdgeEnhancement", kKindLabel, "", "EdgeEnhance:", nullptr, "", kFlagNone},
+    /* 34 */ {"text_gRGBSource", kKindLabel, "", "RGB Source:", nullptr, "", kFlagNone},
+    /* 35 */ {"text_gRGBIntent", kKindLabel, "", "RGB Intent:", nullptr, "", kFlagNone},
+    /* 36 */
+    {"text_gRGBGrayTreatment", kKindLabel, "", "RGB Gray Treatment:", nullptr, "", kFlagNone},
+    /* 37 */
+    {"text_gDestinationProfile", kKindLabel, "", "Destination Profile:", nullptr, "", kFlagNone},
+    /* 38 */ {"text_gHalftone", kKindLabel, "", "Halftone:", nullptr, "", kFlagNone},
+    /* 39 */ {"text_gEdgeEnhancement", kKindLabel, "", "EdgeEnhance:", nullptr, "", kFlagNone},
+    /* 40 */
+    {"text_sSimulationProfile", kKindLabel, "", "Simulation Profile:", nullptr, "", kFlagNone},
+    /* 41 */
+    {"text_sMatchPaperColor", kKindLabel, "", "Match Paper Color:", nullptr, "", kFlagNone},
+    /* 42 */
+    {"text_sCMYKGrayTreatment", kKindLabel, "", "CMYK Gray Treatment:", nullptr, "", kFlagNone},
+    /* 43 */
+    {"button_ManageProfile", kKindPushButton, "", "Management Profile", nullptr, "", kFlagNone},
+    /* 44 */
+    {"button_DownloadManager", kKindPushButton, "", "Download Manager", nullptr, "", kFlagNone},
+    /* 45 */
+    {"button_HideAdvancedOptions", kKindPushButton, "", "Hide Advanced Options", nullptr, "",
+     kFlagNone},
+};
+
+constexpr int32_t kImageTab = 0;
+
+constexpr platform::ActionEntry<AdvancedColorOptions> kAdvancedActions[] = {
+    {"downloadManagerButton:", &AdvancedColorOptions::downloadManagerButton},
+};
+
+}  // namespace
+
+std::span<const FaceControlSpec> advancedColorOptionsDescription() {
+  return kAdvancedControls;
+}
+
+AdvancedColorOptions::AdvancedColorOptions(QWidget* widget) : FaceView(widget, kAdvancedControls) {}
+
+platform::TabView* AdvancedColorOptions::tab_SwitchVew() const {
+  return outletAs<platform::TabView>("tab_SwitchVew");
+}
+
+void AdvancedColorOptions::createPDEControlTable() {
+  FaceView::createPDEControlTable();
+  // Each new panel opens the advanced face on its image tab.
+  if (platform::TabView* tabs = tab_SwitchVew()) tabs->selectTabViewItemAtIndex(kImageTab);
+}
+
+void AdvancedColorOptions::createPDEItemForPPDKey() {
+  if (ctrlTable == nullptr) return;
+  PDECommon::commonBuildPDEItem(ctrlTable, ppd);
+  PDECommon::commonAddMenuFromProfilePlist(ctrlTable);
+}
+
+void AdvancedColorOptions::changeItemAccodingQuickColor(int16_t preset, int16_t eco) {
+  if (ctrlTable != nullptr) ZR_NS::changeItemAccodingQuickColor(ctrlTable, preset, eco);
+}
+
+void AdvancedColorOptions::getSummaryItemAccodingQuickColor(int16_t preset, int16_t eco,
+                                                            const platform::ValueRef& dict,
+                                                            const platform::ValueRef& order) {
+  if (ctrlTable != nullptr) {
+    ZR_NS::getSummaryItemAccodingQuickColor(ctrlTable, preset, eco, dict, order);
+  }
+}
+
+void AdvancedColorOptions::downloadManagerButton(platform::Object* /*sender*/) {
+  char path[kDownloadManagerPathBytes] = {};
+  std::strncpy(path, kDownloadManagerPath, sizeof path - 1);
+  platform::FSRef ref;
+  if (platform::FSPathMakeRef(path, &ref) == platform::kLSNoError) {
+    // Nothing is shown when the application fails to start.
+    (void)platform::LSOpenFSRef(ref);
+  }
+}
+
+bool AdvancedColorOptions::performAction(std::string_view action, platform::Object* sender) {
+  return platform::dispatchAction(this, kAdvancedActions, action, sender);
+}
+
+}  // namespace ZR_NS

@@ -1,0 +1,191 @@
+#include "panel/pde_plugin_interface.h"
+
+#include "constraints/constraint_engine.h"
+#include "dialogs/profile_control.h"
+#include "option_model/pde_common.h"
+#include "panel/advanced_color_options.h"
+#include "panel/color_options.h"
+#include "panel/layout_classes.h"
+#include "panel/pain_change_controller.h"
+#include "panel/pde_plugin.h"
+
+namespace ZR_NS {
+
+namespace {
+
+constexpr platform::ActionEntry<PDEPlugInInterface> kPanelActions[] = {
+    {"selectItem:", &PDEPlugInInterface::selectItem},
+    {"constraints:", &PDEPlugInInterface::constraints},
+};
+
+}  // namespace
+
+PDEPlugInInterface::PDEPlugInInterface(platform::PDEPluginCallback* callback)
+    : pdePluginCallbackObject(callback) {
+  if (callback != nullptr) {
+    setting = callback->printSettings();
+    session = callback->printSession();
+  }
+}
+
+PDEPlugInInterface::~PDEPlugInInterface() {
+  if (painChange != nullptr) painChange->deallocPDEControlTableEachView();
+  delete[] compTable;
+  compTable = nullptr;
+  // The layout's objects (faces, controller, window) go with the nib.
+  nib_.reset();
+}
+
+const platform::Bundle* PDEPlugInInterface::resourceBundle() {
+  if (const platform::Bundle* own = platform::Bundle::bundleForClass()) return own;
+  return pluginBundle;
+}
+
+std::string PDEPlugInInterface::panelName() {
+  const platform::Bundle* bundle = resourceBundle();
+  return bundle != nullptr ? bundle->localizedStringForKey(kPanelNameKey, "", nullptr)
+                           : std::string(kPanelNameKey);
+}
+
+std::string PDEPlugInInterface::panelKind() {
+  return kPanelKind;
+}
+
+platform::View* PDEPlugInInterface::panelView() {
+  myLoad();
+  // The printer query blocks this call until it is done.
+  if (session != nullptr) PDECommon::commonGetProfilesFromMIB(session);
+  return pdeMainView;
+}
+
+std::vector<std::string> PDEPlugInInterface::supportedPPDOptionKeys() {
+  std::vector<std::string> keys;
+  myLoad();
+  if (painChange != nullptr) painChange->addPPDArrayEachView(&keys);
+  return keys;
+}
+
+void PDEPlugInInterface::willShow() {
+  if (isLoaded() && painChange != nullptr) painChange->ShowAdvancedToColorView();
+}
+
+bool PDEPlugInInterface::shouldHide() {
+  return true;
+}
+
+bool PDEPlugInInterface::restoreValuesAndReturnError(std::string* /*error*/) {
+  myLoad();
+  if (painChange == nullptr) return true;
+  if (onColorView != nullptr && onAdvancedView != nullptr) {
+    painChange->defaultFromPPDInfoEachView();
+  }
+  if (setting != nullptr && session != nullptr) painChange->getControlValueFromTickettEachView();
+  if (isLoaded()) vColorPresetConstraints(compTable);
+  return true;
+}
+
+bool PDEPlugInInterface::saveValuesAndReturnError(std::string* /*error*/) {
+  if (painChange != nullptr && onColorView != nullptr && onAdvancedView != nullptr &&
+      setting != nullptr && session != nullptr) {
+    painChange->setControlValueToTicketEachView();
+  }
+  return true;
+}
+
+platform::ValueRef PDEPlugInInterface::summaryInfo() {
+  myLoad();
+  platform::ValueRef order = platform::Value::array();
+  platform::ValueRef dict = platform::Value::dictionary();
+  if (painChange != nullptr && onColorView != nullptr && onAdvancedView != nullptr) {
+    painChange->getSummaryTextEachView(dict, order);
+  }
+  dict->set(platform::kSummaryDisplayOrderKey, order);
+  return dict;
+}
+
+bool PDEPlugInInterface::shouldPrint() {
+  if (!isLoaded() || painChange == nullptr) return true;
+  painChange->changeAdvancedItemAccodingQuickColor();
+  if (onAdvancedView != nullptr && setting != nullptr && session != nullptr) {
+    onAdvancedView->setControlValueToTicket();
+  }
+  return true;
+}
+
+void PDEPlugInInterface::PPDOptionKeyValueDidChange(const std::string& /*option*/,
+                                                    const std::string& /*choice*/) {}
+
+void PDEPlugInInterface::terminate() {
+  pdePluginCallbackObject = nullptr;
+}
+
+void PDEPlugInInterface::selectItem(platform::Object* /*sender*/) {
+  if (onColorView != nullptr) vColorPresetConstraints(onColorView->getControlData());
+}
+
+void PDEPlugInInterface::constraints(platform::Object* /*sender*/) {
+  vColorPresetConstraints(compTable);
+}
+
+bool PDEPlugInInterface::setOutlet(std::string_view name, platform::Object* value) {
+  return platform::bindOutlet("pdeMainView", name, value, pdeMainView) ||
+         platform::bindOutlet("painChange", name, value, painChange) ||
+         platform::bindOutlet("onColorView", name, value, onColorView) ||
+         platform::bindOutlet("onAdvancedView", name, value, onAdvancedView) ||
+         platform::bindOutlet("profileControl", name, value, profileControl);
+}
+
+bool PDEPlugInInterface::performAction(std::string_view action, platform::Object* sender) {
+  return platform::dispatchAction(this, kPanelActions, action, sender);
+}
+
+void PDEPlugInInterface::myLoad() {
+  if (pdeMainView != nullptr) return;
+
+  registerPanelLayoutClasses();
+  // A layout that failed (or lacked the panel's view) before must leave no
+  // objects and no outlets behind; a later call tries again from scratch.
+  pdeMainView = nullptr;
+  painChange = nullptr;
+  onColorView = nullptr;
+  onAdvancedView = nullptr;
+  profileControl = nullptr;
+  nib_.reset();
+  if (const platform::Bundle* bundle = resourceBundle()) {
+    nib_ = bundle->loadNibNamed(kMainLayoutName, this);
+  }
+  if (nib_ == nullptr || pdeMainView == nullptr) {
+    pdeMainView = nullptr;
+    painChange = nullptr;
+    onColorView = nullptr;
+    onAdvancedView = nullptr;
+    profileControl = nullptr;
+    nib_.reset();
+    return;
+  }
+
+  ppd = pdePluginCallbackObject != nullptr ? pdePluginCallbackObject->ppdFile() : nullptr;
+  if (painChange == nullptr) return;
+  painChange->setPMPrintEachView(setting, session);
+  painChange->setPPDFileEachView(ppd);
+  painChange->creatPDEControlTableEachView();
+
+  PDEControlItem* slots[kTableSlots];
+  const int16_t count = painChange->getControlDataEachView(slots, kTableSlots);
+  // Only the tables that exist are joined, in slot order.
+  PDEControlItem* tables[kTableSlots];
+  int32_t present = 0;
+  for (int16_t i = 0; i < count && i < kTableSlots; ++i) {
+    if (slots[i] != nullptr) tables[present++] = slots[i];
+  }
+  delete[] compTable;
+  compTable = PDECommon::commonControlTableCompound(tables, present);
+
+  if (profileControl != nullptr) {
+    profileControl->setPMPrint(setting, session);
+    profileControl->setConstTable(compTable);
+  }
+  painChange->createPDEItemForPPDKeyEachView();
+}
+
+}  // namespace ZR_NS
