@@ -1,39 +1,611 @@
 #include "dialogs/profile_control.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "constraints/constraint_engine.h"
+#include "dialogs/iconed_cell.h"
+#include "dialogs/key_filters.h"
+#include "dialogs/vx_text_field.h"
+#include "option_model/pde_common.h"
+#include "panel/advanced_color_options.h"
 #include "platform/bundle.h"
+#include "platform/text_field.h"
+#include "profile_store/utf8_text.h"
 
 namespace ZR_NS {
+namespace {
 
-// Skeleton until the window lands: the panel can already create and wire it.
+// Column identifiers of the profile table.
+constexpr const char* kColumnInMenu = "inmenu";
+constexpr const char* kColumnIcon = "icon";
+constexpr const char* kColumnFileName = "filename";
+constexpr const char* kColumnProfileName = "profilename";
+constexpr const char* kColumnLocation = "location";
+constexpr std::array<const char*, 3> kTextColumns = {kColumnFileName, kColumnProfileName,
+                                                     kColumnLocation};
+
+// Keys of the bundle's strings table.
+constexpr const char* kDiskKey = "Disk";
+constexpr const char* kCardKey = "Card";
+constexpr const char* kTitleKey = "ProfileTitle";
+
+constexpr double kCellFontPoints = 12;
+constexpr double kTableFontPoints = 9;
+
+// The file-name field: 31 units, an extension of 3, file-name characters;
+// the display-name field: 30 printable ASCII characters.
+constexpr int32_t kFileNameMaxLength = 31;
+constexpr int32_t kFileNameExtension = 3;
+constexpr int32_t kProfileNameMaxLength = 30;
+constexpr int32_t kProfileNameExtension = 0;
+
+// What an entry added here carries.
+constexpr int32_t kAddedIndexBase = 500;
+constexpr int32_t kAddedProfileClass = 2;
+constexpr int32_t kAddedDriver = 3;
+constexpr int32_t kLocationItemDisk = 0;
+constexpr char16_t kPathSeparator = u'/';
+constexpr char kExtensionDot = '.';
+
+constexpr std::array<InMenuTreatment, 6> kInMenuTreatments = {{
+    {kStateEarlierHidden, false, false, false, kStateEarlierShown},
+    {kStateFoundHidden, false, true, false, kStateFoundShown},
+    {kStateEarlierShown, true, false, false, kStateEarlierHidden},
+    {kStateFoundShown, true, true, false, kStateFoundHidden},
+    {kStateUnconfirmedHidden, false, false, true, kStateUnconfirmedShown},
+    {kStateUnconfirmedShown, true, false, true, kStateUnconfirmedHidden},
+}};
+
+// The window's modes: whether the table's selection may change.
+struct ModeTreatment {
+  int32_t mode;
+  bool selectionMayChange;
+};
+constexpr std::array<ModeTreatment, 3> kModeTreatments = {{
+    {kModeIdle, true},
+    {kModeAdding, false},
+    {kModeEditing, false},
+}};
+
+bool selectionMayChangeIn(int32_t mode) {
+  for (const auto& row : kModeTreatments) {
+    if (row.mode == mode) return row.selectionMayChange;
+  }
+  return false;
+}
+
+int32_t usedCount(const ProfileList& list) {
+  return std::clamp(list.iNum, 0, kProfileSlots);
+}
+
+// A 32-byte name field as text: up to its first zero byte, never past the
+// field; nullopt-like empty result with ok=false when it is not UTF-8.
+std::string fieldText(const char (&field)[kProfileNameBytes], bool* ok = nullptr) {
+  const std::string_view text(field, strnlen(field, kProfileNameBytes));
+  const bool valid = isValidUtf8(text);
+  if (ok) *ok = valid;
+  return valid ? std::string(text) : std::string();
+}
+
+// Stores text in a 32-byte name field: whole characters only, and always
+// room for the terminating zero, the rest zero.
+void setFieldText(char (&field)[kProfileNameBytes], const std::string& text) {
+  std::memset(field, 0, kProfileNameBytes);
+  const size_t n = utf8PrefixLength(text, kProfileNameBytes - 1);
+  std::memcpy(field, text.data(), n);
+}
+
+std::string localized(const char* key) {
+  const platform::Bundle* bundle = platform::Bundle::bundleForClass();
+  return bundle ? bundle->localizedStringForKey(key, "") : std::string(key);
+}
+
+std::string locationName(int32_t location) {
+  if (location == kLocationDisk) return localized(kDiskKey);
+  if (location == kLocationCard) return localized(kCardKey);
+  return {};
+}
+
+// The last component of a chosen file's path; empty when there is none.
+std::u16string lastPathComponent(const std::string& path) {
+  std::u16string units = platform::utf16FromUtf8(path);
+  while (!units.empty() && units.back() == kPathSeparator) units.pop_back();
+  const size_t slash = units.rfind(kPathSeparator);
+  return slash == std::u16string::npos ? units : units.substr(slash + 1);
+}
+
+// A name from the open panel fits the file-name field: at most 31 units,
+// every unit a file-name character, at most one ".".
+bool isAcceptableBrowsedName(const std::u16string& name) {
+  if (name.empty() || name.size() > static_cast<size_t>(kFileNameMaxLength)) return false;
+  for (char16_t unit : name) {
+    if (!FilterEditTextInputKey(kInputKeyAsciiAppoint, unit)) return false;
+  }
+  return std::count(name.begin(), name.end(), static_cast<char16_t>(kExtensionDot)) <= 1;
+}
+
+}  // namespace
+
+const InMenuTreatment* inMenuTreatment(int32_t state) {
+  for (const auto& row : kInMenuTreatments) {
+    if (row.state == state) return &row;
+  }
+  return nullptr;
+}
+
 ProfileControl::ProfileControl() = default;
-ProfileControl::~ProfileControl() = default;
+ProfileControl::~ProfileControl() {
+  if (_profileTableView) {
+    _profileTableView->setDelegate(nullptr);
+    _profileTableView->setDataSource(nullptr);
+  }
+}
 
 void ProfileControl::setPMPrint(platform::PrintSettings* s, const platform::PrintSession* p) {
   setting = s;
   session = p;
 }
 
-void ProfileControl::setConstTable(PDEControlItem* table) { constTable = table; }
+void ProfileControl::setConstTable(PDEControlItem* table) {
+  constTable = table;
+}
 
-void ProfileControl::showProfileManagementWindow(platform::Object*) {}
+bool ProfileControl::loadWindow() {
+  if (_profileManagementWindow) return true;
+  const platform::Bundle* bundle = platform::Bundle::bundleForClass();
+  if (!bundle) return false;
+  windowNib_ = bundle->loadNibNamed(kProfileWindowLayout, this);
+  if (!windowNib_ || !_profileManagementWindow || !_profileTableView) {
+    _profileManagementWindow = nullptr;
+    return false;
+  }
+  _profileTableView->setDelegate(this);
+  _profileTableView->setDataSource(this);
+  return true;
+}
+
+void ProfileControl::showProfileManagementWindow(platform::Object*) {
+  if (!loadWindow()) return;
+  initWithProfileControl();
+  _profileManagementWindow->setTitle(localized(kTitleKey));
+  platform::runModalForWindow(_profileManagementWindow);
+  _profileManagementWindow->center();
+}
+
+void ProfileControl::initWithProfileControl() {
+  buttonIdentify = kModeIdle;
+  if (onAdvancedView) onAdvancedView->setControlValueToTicket();
+  protocolType = PDECommon::commoniGetProtocol(session);
+
+  if (platform::Bundle::bundleForClass() && _locationMenu) {
+    _locationMenu->removeAllItems();
+    _locationMenu->addItemWithTitle(localized(kDiskKey));
+  }
+
+  if (_profileTableView) {
+    if (platform::TableColumn* icon = _profileTableView->tableColumnWithIdentifier(kColumnIcon)) {
+      icon->setDataCell(std::make_unique<IconedCell>());
+    }
+    for (const char* id : kTextColumns) {
+      if (platform::TableColumn* c = _profileTableView->tableColumnWithIdentifier(id)) {
+        c->dataCell()->setFont(platform::systemFontOfSize(kCellFontPoints));
+      }
+    }
+  }
+
+  if (_profileMenu) {
+    _profileMenu->setEnabled(true);
+    _profileMenu->selectItemAtIndex(kClassRGB);
+  }
+
+  vProfileSettingsClearEditText();
+  if (_fileNameEdit) {
+    _fileNameEdit->setMaxLength(kFileNameMaxLength, kFileNameExtension);
+    _fileNameEdit->setInputKey(kInputKeyAsciiAppoint);
+    _fileNameEdit->setOperateControl(_localOK);
+  }
+  if (_profileNameEdit) {
+    _profileNameEdit->setMaxLength(kProfileNameMaxLength, kProfileNameExtension);
+    _profileNameEdit->setInputKey(kInputKeyAscii);
+  }
+
+  vHandlingButtonSetDisable(true, false, false);
+  if (_profileTableView) _profileTableView->setFont(platform::userFontOfSize(kTableFontPoints));
+  vProfileSettingsAllDisablePart();
+
+  for (ProfileList* list : {&plistRGBDict, &plistSIMDict, &plistDSTDict, &plistRGBDelete,
+                            &plistSIMDDelete, &plistDSTDelete}) {
+    std::memset(list, 0, sizeof(ProfileList));
+  }
+  const auto read = usesPapStore() ? VXPListReadProfile_Dict_Pap : VXPListReadProfile_Dict;
+  read(&plistRGBDict, kClassRGB);
+  read(&plistSIMDict, kClassSIM);
+  read(&plistDSTDict, kClassDST);
+
+  if (_profileTableView) _profileTableView->reloadData();
+  clearTableSelection();
+}
+
+void ProfileControl::profileWindowOK(platform::Object*) {
+  if (usesPapStore()) {
+    VXPListWriteProfile_All_Pap(&plistRGBDict, &plistSIMDict, &plistDSTDict, &plistRGBDelete,
+                                &plistSIMDDelete, &plistDSTDelete);
+  } else {
+    VXPListWriteProfile_All(&plistRGBDict, &plistSIMDict, &plistDSTDict);
+  }
+  if (onAdvancedView) {
+    onAdvancedView->createPDEItemForPPDKey();
+    onAdvancedView->getControlValueFromTicket();
+  }
+  if (constTable) vColorPresetConstraints(constTable);
+  platform::stopModal();
+  if (_profileManagementWindow) _profileManagementWindow->close();
+}
+
+void ProfileControl::profileWindowCancel(platform::Object*) {
+  platform::stopModal();
+  if (_profileManagementWindow) _profileManagementWindow->close();
+}
+
+void ProfileControl::profileMenu(platform::Object*) {
+  clearTableSelection();
+  vProfileSettingsClearEditText();
+  vHandlingButtonSetDisable(true, false, false);
+  if (_profileTableView) _profileTableView->reloadData();
+}
+
+int32_t ProfileControl::currentClass() {
+  if (!_profileMenu) return -1;
+  const platform::ValueRef v = _profileMenu->objectValue();
+  const int64_t index = v ? v->integerValue() : -1;
+  return index >= kClassRGB && index <= kClassDST ? static_cast<int32_t>(index) : -1;
+}
+
+ProfileList* ProfileControl::currentProfileDict() {
+  switch (currentClass()) {
+    case kClassRGB:
+      return &plistRGBDict;
+    case kClassSIM:
+      return &plistSIMDict;
+    case kClassDST:
+      return &plistDSTDict;
+    default:
+      return nullptr;
+  }
+}
+
+ProfileList* ProfileControl::currentDeleteList() {
+  switch (currentClass()) {
+    case kClassRGB:
+      return &plistRGBDelete;
+    case kClassSIM:
+      return &plistSIMDDelete;
+    case kClassDST:
+      return &plistDSTDelete;
+    default:
+      return nullptr;
+  }
+}
+
+const ProfileList& ProfileControl::workingList(int32_t classIndex) const {
+  return classIndex == kClassSIM   ? plistSIMDict
+         : classIndex == kClassDST ? plistDSTDict
+                                   : plistRGBDict;
+}
+
+const ProfileList& ProfileControl::deleteList(int32_t classIndex) const {
+  return classIndex == kClassSIM   ? plistSIMDDelete
+         : classIndex == kClassDST ? plistDSTDelete
+                                   : plistRGBDelete;
+}
+
+bool ProfileControl::usesPapStore() const {
+  return protocolType == kProtocolAppleTalk || protocolType == kProtocolUSB;
+}
+
+void ProfileControl::appendToDeleteList(const ProfileItem& item) {
+  if (!usesPapStore()) return;
+  ProfileList* deleted = currentDeleteList();
+  if (!deleted) return;
+  // A full list drops the copy; the operation goes on.
+  if (deleted->iNum < 0 || deleted->iNum >= kProfileSlots) return;
+  deleted->litem[deleted->iNum] = item;
+  ++deleted->iNum;
+}
+
+bool ProfileControl::isCustomProfile() {
+  ProfileList* list = currentProfileDict();
+  const int32_t row = _profileTableView ? _profileTableView->selectedRow() : -1;
+  if (!list || row < 0 || row >= usedCount(*list)) return false;
+  const InMenuTreatment* t = inMenuTreatment(list->litem[row].iInMenu);
+  return t && !t->allEditable;
+}
+
+void ProfileControl::clearTableSelection() {
+  if (_profileTableView) _profileTableView->deselectAll();
+}
+
+// ---- buttons and the edit group ----------------------------------------------
+
+void ProfileControl::vHandlingButtonSetDisable(bool add, bool edit, bool remove) {
+  if (_addButton) _addButton->setEnabled(add);
+  if (_editButton) _editButton->setEnabled(edit);
+  if (_deleteButton) _deleteButton->setEnabled(remove);
+}
+
+void ProfileControl::vProfileSettingsClearEditText() {
+  if (_fileNameEdit) _fileNameEdit->setStringValue("");
+  if (_profileNameEdit) _profileNameEdit->setStringValue("");
+  if (_locationMenu) _locationMenu->selectItemAtIndex(kLocationItemDisk);
+}
+
+std::array<platform::Control*, 9> ProfileControl::editGroup() const {
+  return {_fileNameText, _profileNameText, _locationText, _fileNameEdit, _profileNameEdit,
+          _locationMenu, _browse,          _localCancel,  _localOK};
+}
+
+void ProfileControl::vProfileSettingsAllDisablePart() {
+  for (platform::Control* c : editGroup()) {
+    if (c) c->setEnabled(false);
+  }
+}
+
+void ProfileControl::vProfileSettingsAllEnablePart() {
+  for (platform::Control* c : editGroup()) {
+    if (c) c->setEnabled(true);
+  }
+}
+
+void ProfileControl::addButton(platform::Object*) {
+  vProfileSettingsClearEditText();
+  if (_profileMenu) _profileMenu->setEnabled(false);
+  vHandlingButtonSetDisable(false, false, false);
+  vProfileSettingsAllEnablePart();
+  // OK waits for a name in the file-name field or from Browse.
+  if (_localOK) _localOK->setEnabled(false);
+  buttonIdentify = kModeAdding;
+}
+
+void ProfileControl::editButton(platform::Object*) {
+  vHandlingButtonSetDisable(false, false, false);
+  if (isCustomProfile()) {
+    for (platform::Control* c : std::initializer_list<platform::Control*>{
+             _profileNameText, _profileNameEdit, _localCancel, _localOK}) {
+      if (c) c->setEnabled(true);
+    }
+    for (platform::Control* c : std::initializer_list<platform::Control*>{
+             _fileNameText, _fileNameEdit, _locationText, _locationMenu, _browse}) {
+      if (c) c->setEnabled(false);
+    }
+  } else {
+    vProfileSettingsAllEnablePart();
+  }
+  if (_profileMenu) _profileMenu->setEnabled(false);
+  buttonIdentify = kModeEditing;
+}
+
+void ProfileControl::browseButton(platform::Object*) {
+  platform::OpenPanel panel;
+  if (!panel.runModalForDirectory(kProfileBrowseFolder, "", {})) return;
+  if (_fileNameEdit) _fileNameEdit->setStringValue("");
+  if (_localOK) _localOK->setEnabled(false);
+
+  const std::u16string name = lastPathComponent(panel.url());
+  if (!isAcceptableBrowsedName(name)) return;
+  const std::string text = platform::utf8FromUtf16(name);
+  if (_fileNameEdit) {
+    _fileNameEdit->setStringValue(text);
+    _fileNameEdit->setOldString(text);
+  }
+  if (_localOK) _localOK->setEnabled(true);
+}
+
+void ProfileControl::profileOK(platform::Object*) {
+  ProfileList* list = currentProfileDict();
+  const std::string fileName = _fileNameEdit ? _fileNameEdit->stringValue() : std::string();
+  const std::string profileName =
+      _profileNameEdit ? _profileNameEdit->stringValue() : std::string();
+  const int32_t locationItem = _locationMenu ? _locationMenu->intValue() : kLocationItemDisk;
+  const int32_t location = locationItem == kLocationItemDisk ? kLocationDisk : kLocationCard;
+
+  if (!list || fileName.empty() || fileName.front() == kExtensionDot) return;
+
+  const int32_t selected = _profileTableView ? _profileTableView->selectedRow() : -1;
+  const bool editing = buttonIdentify == kModeEditing;
+  for (int32_t row = 0; row < usedCount(*list); ++row) {
+    if (editing && row == selected) continue;
+    const ProfileItem& item = list->litem[row];
+    if (fieldText(item.FileName) == fileName && item.iLocation == location) return;
+  }
+
+  int32_t slot = -1;
+  bool custom = false;
+  if (buttonIdentify == kModeAdding) {
+    for (int32_t i = 0; i < kProfileSlots; ++i) {
+      if (list->litem[i].iInMenu == kStateEmpty) {
+        slot = i;
+        break;
+      }
+    }
+    if (slot < 0) return;
+  } else if (editing) {
+    if (selected < 0 || selected >= usedCount(*list)) return;
+    slot = selected;
+    custom = isCustomProfile();
+    appendToDeleteList(list->litem[slot]);
+  } else {
+    return;
+  }
+
+  ProfileItem& entry = list->litem[slot];
+  if (!custom) setFieldText(entry.FileName, fileName);
+  setFieldText(entry.ProfileName, profileName);
+  if (!custom) entry.iLocation = location;
+  if (buttonIdentify == kModeAdding) {
+    entry.iIndexOnDevice = slot + kAddedIndexBase;
+    entry.iInMenu = kStateUnconfirmedShown;
+    entry.iProfileClass = kAddedProfileClass;
+    entry.iDriver = kAddedDriver;
+    ++list->iNum;
+  }
+
+  vProfileSettingsClearEditText();
+  if (_profileMenu) _profileMenu->setEnabled(true);
+  vHandlingButtonSetDisable(true, false, false);
+  vProfileSettingsAllDisablePart();
+  if (_profileTableView) _profileTableView->reloadData();
+  clearTableSelection();
+  buttonIdentify = kModeIdle;
+}
+
+void ProfileControl::profileCancel(platform::Object*) {
+  vProfileSettingsClearEditText();
+  clearTableSelection();
+  if (_profileMenu) _profileMenu->setEnabled(true);
+  vHandlingButtonSetDisable(true, false, false);
+  vProfileSettingsAllDisablePart();
+  buttonIdentify = kModeIdle;
+}
+
+void ProfileControl::deleteButton(platform::Object*) {
+  vHandlingButtonSetDisable(true, false, false);
+  vProfileSettingsAllDisablePart();
+  ProfileList* list = currentProfileDict();
+  const int32_t row = _profileTableView ? _profileTableView->selectedRow() : -1;
+  const int32_t used = list ? usedCount(*list) : 0;
+  if (!list || row < 0 || row >= used) return;
+
+  appendToDeleteList(list->litem[row]);
+  std::copy(&list->litem[row + 1], &list->litem[used], &list->litem[row]);
+  // The freed slot goes back to all zero, as every slot behind the list is.
+  std::memset(&list->litem[used - 1], 0, sizeof(ProfileItem));
+  list->iNum = used - 1;
+
+  _profileTableView->reloadData();
+  if (_profileTableView->numberOfSelectedRows() > 0) _profileTableView->deselectRow(row);
+}
+
+// ---- table data source and delegate ------------------------------------------
+
+int32_t ProfileControl::numberOfRowsInTableView(platform::TableView*) {
+  ProfileList* list = currentProfileDict();
+  return list ? usedCount(*list) : 0;
+}
+
+platform::ValueRef ProfileControl::objectValueForTableColumn(platform::TableView*,
+                                                             platform::TableColumn* column,
+                                                             int32_t row) {
+  ProfileList* list = currentProfileDict();
+  if (!list || !column || row < 0 || row >= usedCount(*list)) return platform::Value::string("");
+  const ProfileItem& item = list->litem[row];
+  const std::string& id = column->identifier();
+  const InMenuTreatment* treatment = inMenuTreatment(item.iInMenu);
+
+  if (id == kColumnInMenu) {
+    return platform::Value::integer(treatment && treatment->inMenu ? 1 : 0);
+  }
+  if (id == kColumnIcon) {
+    if (protocolType == kProtocolLPD || protocolType == kProtocolBonjour) {
+      platform::Cell* cell = column->dataCell();
+      cell->setImage(nullptr);
+      if (treatment && treatment->onPrinter) {
+        cell->setImage(platform::Image::imageWithContentsOfFile(iconPath_));
+      }
+    }
+    return platform::Value::string("");
+  }
+  if (id == kColumnFileName) return platform::Value::string(fieldText(item.FileName));
+  if (id == kColumnProfileName) return platform::Value::string(fieldText(item.ProfileName));
+  if (id == kColumnLocation) return platform::Value::string(locationName(item.iLocation));
+  return platform::Value::string("");
+}
+
+void ProfileControl::setObjectValue(platform::TableView* table, const platform::ValueRef&,
+                                    platform::TableColumn* column, int32_t row) {
+  (void)table;
+  ProfileList* list = currentProfileDict();
+  if (!list || !column || column->identifier() != kColumnInMenu) return;
+  if (row < 0 || row >= usedCount(*list)) return;
+  ProfileItem& item = list->litem[row];
+  if (const InMenuTreatment* t = inMenuTreatment(item.iInMenu)) item.iInMenu = t->toggledTo;
+}
+
+bool ProfileControl::selectionShouldChangeInTableView(platform::TableView*) {
+  return selectionMayChangeIn(buttonIdentify);
+}
+
+bool ProfileControl::shouldSelectRow(platform::TableView*, int32_t row) {
+  if (buttonIdentify == kModeIdle) vHandlingButtonSetDisable(true, true, true);
+  ProfileList* list = currentProfileDict();
+  if (!list || row < 0 || row >= usedCount(*list)) return true;
+  const ProfileItem& item = list->litem[row];
+  const InMenuTreatment* treatment = inMenuTreatment(item.iInMenu);
+  if (treatment && treatment->onPrinter) vHandlingButtonSetDisable(true, true, false);
+  if (_fileNameEdit) _fileNameEdit->setStringValue(fieldText(item.FileName));
+  if (_profileNameEdit) _profileNameEdit->setStringValue(fieldText(item.ProfileName));
+  if (item.iLocation == kLocationDisk && _locationMenu) {
+    _locationMenu->selectItemAtIndex(kLocationItemDisk);
+  }
+  return true;
+}
+
+void ProfileControl::tableViewSelectionDidChange(platform::TableView* table) {
+  if (!table || table->numberOfSelectedRows() > 0) return;
+  if (buttonIdentify == kModeIdle) vHandlingButtonSetDisable(true, false, false);
+  vProfileSettingsClearEditText();
+}
+
+// ---- outlets and actions -----------------------------------------------------
 
 bool ProfileControl::setOutlet(std::string_view name, platform::Object* value) {
-  (void)name;
-  (void)value;
-  return false;
+  using platform::bindOutlet;
+  return bindOutlet("_profileManagementWindow", name, value, _profileManagementWindow) ||
+         bindOutlet("onAdvancedView", name, value, onAdvancedView) ||
+         bindOutlet("_addButton", name, value, _addButton) ||
+         bindOutlet("_browse", name, value, _browse) ||
+         bindOutlet("_deleteButton", name, value, _deleteButton) ||
+         bindOutlet("_editButton", name, value, _editButton) ||
+         bindOutlet("_editGroupBox", name, value, _editGroupBox) ||
+         bindOutlet("_fileNameEdit", name, value, _fileNameEdit) ||
+         bindOutlet("_fileNameText", name, value, _fileNameText) ||
+         bindOutlet("_localCancel", name, value, _localCancel) ||
+         bindOutlet("_localOK", name, value, _localOK) ||
+         bindOutlet("_locationMenu", name, value, _locationMenu) ||
+         bindOutlet("_locationText", name, value, _locationText) ||
+         bindOutlet("_profileNameEdit", name, value, _profileNameEdit) ||
+         bindOutlet("_profileNameText", name, value, _profileNameText) ||
+         bindOutlet("_profileTableView", name, value, _profileTableView) ||
+         bindOutlet("_profileMenu", name, value, _profileMenu);
 }
 
 bool ProfileControl::performAction(std::string_view action, platform::Object* sender) {
-  if (action == "showProfileManagementWindow:") {
-    showProfileManagementWindow(sender);
-    return true;
-  }
-  return false;
+  static constexpr platform::ActionEntry<ProfileControl> kActions[] = {
+      {"showProfileManagementWindow:", &ProfileControl::showProfileManagementWindow},
+      {"profileWindowOK:", &ProfileControl::profileWindowOK},
+      {"profileWindowCancel:", &ProfileControl::profileWindowCancel},
+      {"profileMenu:", &ProfileControl::profileMenu},
+      {"addButton:", &ProfileControl::addButton},
+      {"editButton:", &ProfileControl::editButton},
+      {"deleteButton:", &ProfileControl::deleteButton},
+      {"browseButton:", &ProfileControl::browseButton},
+      {"profileOK:", &ProfileControl::profileOK},
+      {"profileCancel:", &ProfileControl::profileCancel},
+  };
+  return platform::dispatchAction(this, kActions, action, sender);
 }
 
 void registerDialogLayoutClasses() {
   platform::registerLayoutClass(
       {"ProfileControl", "", [](QWidget*) { return std::make_unique<ProfileControl>(); }});
+  platform::registerLayoutClass(
+      {"VXTextField", "QLineEdit", [](QWidget* widget) -> std::unique_ptr<platform::Object> {
+         QLineEdit* edit = platform::TextField::lineEditOf(widget);
+         if (!edit) return nullptr;
+         return std::make_unique<VXTextField>(edit);
+       }});
+  platform::registerTableViewLayoutClass();
 }
 
 }  // namespace ZR_NS

@@ -1,20 +1,55 @@
 // ProfileControl: the profile management window's controller. The panel's
 // layout creates it; the panel hands it the print settings, the session and
-// the compound table when it loads.
+// the compound table when it loads. The window lists one of the three
+// profile lists at a time; nothing is stored until the window's OK.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "option_model/control_item.h"
 #include "platform/object.h"
 #include "platform/print_core.h"
+#include "platform/table_view.h"
 #include "profile_store/profile_list.h"
 
 namespace ZR_NS {
 
-class AdvancedColorOptions;
+namespace platform {
+class Nib;
+class Window;
+}  // namespace platform
 
-class ProfileControl : public platform::Object {
+class AdvancedColorOptions;
+class VXTextField;
+
+// Files outside the bundle that the window uses.
+inline constexpr const char* kProfileIconPath =
+    "/Library/Printers/GENERIC/ZR450-9/Icons/fileExistZR450-9.icns";
+inline constexpr const char* kProfileBrowseFolder = "/Library/Printers/GENERIC/ZR450-9/Profiles";
+// The window's layout in the plug-in bundle.
+inline constexpr const char* kProfileWindowLayout = "ProfileWindow";
+
+// The window's modes (buttonIdentify).
+enum : int32_t { kModeIdle = 0, kModeAdding = 1, kModeEditing = 2 };
+
+// How the window treats one iInMenu state.
+struct InMenuTreatment {
+  int32_t state;
+  bool inMenu;        // the "inmenu" check box is on
+  bool onPrinter;     // the "icon" column shows the icon; Delete is refused
+  bool allEditable;   // an edit may change every field, not the profile name only
+  int32_t toggledTo;  // the state a click on the check box gives
+};
+// The treatment of a state, or null for the free state 0 and unknown codes.
+const InMenuTreatment* inMenuTreatment(int32_t state);
+
+class ProfileControl : public platform::Object,
+                       public platform::TableDataSource,
+                       public platform::TableDelegate {
  public:
   ProfileControl();
   ~ProfileControl() override;
@@ -22,24 +57,110 @@ class ProfileControl : public platform::Object {
   void setPMPrint(platform::PrintSettings* settings, const platform::PrintSession* session);
   void setConstTable(PDEControlItem* table);
 
-  // Action of the "Management Profile" button: runs the window modally.
+  // Action of the "Management Profile" button: prepares the window, runs it
+  // modally and answers when its modal loop has ended. Nothing happens when
+  // the window's layout cannot be loaded.
   void showProfileManagementWindow(platform::Object* sender);
+  // Resets the window and reads the three lists from the profile list file.
+  void initWithProfileControl();
+  // Writes the lists, refreshes the advanced face and the rules, closes.
+  void profileWindowOK(platform::Object* sender);
+  // Closes without writing; the working lists are dropped.
+  void profileWindowCancel(platform::Object* sender);
+  // Shows the list the list menu now selects.
+  void profileMenu(platform::Object* sender);
+
+  // Edit group actions. Every refusal is silent and changes nothing.
+  void addButton(platform::Object* sender);
+  void editButton(platform::Object* sender);
+  void deleteButton(platform::Object* sender);
+  void browseButton(platform::Object* sender);
+  void profileOK(platform::Object* sender);
+  void profileCancel(platform::Object* sender);
+
+  void vHandlingButtonSetDisable(bool add, bool edit, bool remove);
+  void vProfileSettingsClearEditText();
+  void vProfileSettingsAllDisablePart();
+  void vProfileSettingsAllEnablePart();
+
+  // The working list the list menu selects, or null.
+  ProfileList* currentProfileDict();
+  // True when the selected row's state is 1 to 4 (its file name and
+  // location are the printer's); false without a selected row.
+  bool isCustomProfile();
+
+  // Table data source and delegate.
+  int32_t numberOfRowsInTableView(platform::TableView* table) override;
+  platform::ValueRef objectValueForTableColumn(platform::TableView* table,
+                                               platform::TableColumn* column, int32_t row) override;
+  void setObjectValue(platform::TableView* table, const platform::ValueRef& value,
+                      platform::TableColumn* column, int32_t row) override;
+  bool selectionShouldChangeInTableView(platform::TableView* table) override;
+  bool shouldSelectRow(platform::TableView* table, int32_t row) override;
+  void tableViewSelectionDidChange(platform::TableView* table) override;
 
   bool setOutlet(std::string_view name, platform::Object* value) override;
   bool performAction(std::string_view action, platform::Object* sender) override;
 
-  // (the window's state, outlets and the other actions follow with the window)
+  // State for the host's reports and the tests.
+  int32_t mode() const { return buttonIdentify; }
+  int16_t protocol() const { return protocolType; }
+  platform::Window* window() const { return _profileManagementWindow; }
+  const ProfileList& workingList(int32_t classIndex) const;
+  const ProfileList& deleteList(int32_t classIndex) const;
+  // Where the "icon" column's image is read from (tests point it elsewhere).
+  void setIconPath(std::string path) { iconPath_ = std::move(path); }
+  // Loads the window's layout from the plug-in bundle once; false when it
+  // cannot be loaded.
+  bool loadWindow();
+
  protected:
   platform::PrintSettings* setting = nullptr;
   const platform::PrintSession* session = nullptr;
   int16_t protocolType = -1;
   PDEControlItem* constTable = nullptr;
-  int16_t constTableCount = 0;
+  int16_t constTableCount = 0;  // kept for the record layout; unused
+  platform::Window* _profileManagementWindow = nullptr;
   AdvancedColorOptions* onAdvancedView = nullptr;
+  platform::PushButton* _addButton = nullptr;
+  platform::PushButton* _browse = nullptr;
+  platform::PushButton* _deleteButton = nullptr;
+  platform::PushButton* _editButton = nullptr;
+  platform::Box* _editGroupBox = nullptr;  // unused
+  VXTextField* _fileNameEdit = nullptr;
+  platform::Label* _fileNameText = nullptr;
+  platform::PushButton* _localCancel = nullptr;
+  platform::PushButton* _localOK = nullptr;
+  platform::PopUpButton* _locationMenu = nullptr;
+  platform::Label* _locationText = nullptr;
+  VXTextField* _profileNameEdit = nullptr;
+  platform::Label* _profileNameText = nullptr;
+  platform::TableView* _profileTableView = nullptr;
+  platform::PopUpButton* _profileMenu = nullptr;
+  int32_t buttonIdentify = kModeIdle;
+  ProfileList plistRGBDict{};
+  ProfileList plistSIMDict{};
+  ProfileList plistDSTDict{};
+  ProfileList plistRGBDelete{};
+  ProfileList plistSIMDDelete{};
+  ProfileList plistDSTDelete{};
+
+ private:
+  int32_t currentClass();
+  ProfileList* currentDeleteList();
+  bool usesPapStore() const;
+  void appendToDeleteList(const ProfileItem& item);
+  void clearTableSelection();
+  // The nine controls of the edit group.
+  std::array<platform::Control*, 9> editGroup() const;
+
+  std::unique_ptr<platform::Nib> windowNib_;
+  std::string iconPath_ = kProfileIconPath;
 };
 
-// Registers the dialogs' classes (ProfileControl, VXTextField, ...) with the
-// layout loader; the plug-in calls it once before it loads a layout.
+// Registers the dialogs' classes (ProfileControl, VXTextField, the table
+// view) with the layout loader; the plug-in calls it once before it loads a
+// layout.
 void registerDialogLayoutClasses();
 
 }  // namespace ZR_NS
