@@ -1,0 +1,107 @@
+// The user's files: the home folder, the preferences folder, and the few
+// POSIX file operations the profile store needs. Nothing here follows a
+// symbolic link when it creates or deletes, and every file it creates gets
+// mode 0664 under a file-creation mask of 002 that is restored afterwards.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/names.h"
+
+namespace ZR_NS::platform {
+
+// Environment variable that replaces the password-database home (the seam
+// tests use).
+inline constexpr const char* kHomeOverrideVariable = "ZR450_HOME";
+inline constexpr const char* kPreferencesRelativePath = "Library/Preferences";
+// Mode of the files the store creates: owner and group may write.
+inline constexpr unsigned kSharedFileMode = 0664;
+// File-creation mask in force while the store creates its own files.
+inline constexpr unsigned kSharedCreationMask = 002;
+// Largest chunk of one read or write of a copy.
+inline constexpr size_t kCopyChunkBytes = 65535;
+
+// One open file descriptor, closed when the object goes.
+class FileDescriptor {
+ public:
+  FileDescriptor() = default;
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor();
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  bool valid() const { return fd_ >= 0; }
+  int get() const { return fd_; }
+  int release();
+  // Closes now; false when close reports an error (nothing is open after).
+  bool close();
+
+ private:
+  int fd_ = -1;
+};
+
+// Sets the process's file-creation mask for its own lifetime and restores
+// the previous mask when it goes.
+class ScopedCreationMask {
+ public:
+  explicit ScopedCreationMask(unsigned mask);
+  ~ScopedCreationMask();
+  ScopedCreationMask(const ScopedCreationMask&) = delete;
+  ScopedCreationMask& operator=(const ScopedCreationMask&) = delete;
+
+ private:
+  unsigned previous_;
+};
+
+// The home folder: ZR450_HOME when set and not empty, else the home of the
+// password-database entry of the real user id; "" when neither is known.
+std::string homeDirectory();
+// <home>/Library/Preferences; "" when there is no home.
+std::string preferencesDirectory();
+// Creates the preferences folder and its parents when missing; true when it
+// exists afterwards. Creates nothing when the home is unknown.
+bool ensurePreferencesDirectory();
+
+// True when something exists at path (following links, as stat does).
+bool fileExists(const std::string& path);
+// True when path itself is a symbolic link.
+bool isSymbolicLink(const std::string& path);
+// True when there is a directory entry at path (a dangling link counts).
+bool entryExists(const std::string& path);
+
+// Opens for reading; invalid on failure.
+FileDescriptor openForReading(const std::string& path);
+// Opens for reading and writing in append mode, creating the file with mode
+// 0664 under mask 002 when absent. An existing file (or link) is opened as
+// it is; a new file is never created through a symbolic link.
+FileDescriptor openForAppendCreating(const std::string& path);
+// Creates a new file for reading and writing in append mode with mode 0664
+// under mask 002; fails when anything, a link included, is at path.
+FileDescriptor createExclusive(const std::string& path);
+
+// Writes all of bytes; false on the first failed write.
+bool writeAll(int fd, std::string_view bytes);
+// Copies from one descriptor to the other in chunks of up to 65535 bytes
+// until the end or the first failed read or write; true when it reached the
+// end. The target keeps what was copied so far.
+bool copyChunked(int from, int to);
+
+// Replaces the whole file with bytes so that a crash or a full disk never
+// leaves it truncated: a temporary file in the same folder is written,
+// flushed and renamed over path. When the folder refuses a temporary file,
+// the file is written in place. False when the bytes could not be stored;
+// the old file is then unchanged unless the in-place write failed midway.
+bool replaceFileContents(const std::string& path, std::string_view bytes);
+
+// Removes the directory entry (a link itself, never its target); true on
+// success.
+bool removeFile(const std::string& path);
+// Renames within the file system; true on success.
+bool renameFile(const std::string& from, const std::string& to);
+
+}  // namespace ZR_NS::platform

@@ -1,0 +1,68 @@
+#include "profile_store/backup_twin.h"
+
+#include "platform/files.h"
+#include "profile_store/plist_file.h"
+
+namespace ZR_NS {
+
+namespace {
+
+void backUp(const std::string& file, const std::string& twin) {
+  // Removes a link itself; the new twin is never created through one.
+  platform::removeFile(twin);
+  platform::FileDescriptor from = platform::openForReading(file);
+  if (!from.valid()) return;
+  platform::FileDescriptor to = platform::createExclusive(twin);
+  if (!to.valid()) return;
+  platform::copyChunked(from.get(), to.get());
+}
+
+void restore(const std::string& file, const std::string& twin) {
+  // One rename replaces the file, so there is no moment without one; with
+  // no twin the state backed up was "no file".
+  if (platform::entryExists(twin)) {
+    platform::renameFile(twin, file);
+  } else {
+    platform::removeFile(file);
+  }
+}
+
+}  // namespace
+
+void VXPListSwapProfile(int32_t mode) {
+  if (VXPListIsAdminProfile() == 0) return;
+  std::string file = profileListPath();
+  std::string twin = profileTwinPath();
+  switch (mode) {
+    case kSwapBackUp:
+      backUp(file, twin);
+      break;
+    case kSwapDrop:
+      platform::removeFile(twin);
+      break;
+    case kSwapRestore:
+      restore(file, twin);
+      break;
+    default:
+      break;
+  }
+}
+
+int32_t VXPListRemove(int32_t which) {
+  if (VXPListIsAdminProfile() == 0) return 0;
+  switch (which) {
+    case kRemoveTwin:
+      return platform::removeFile(profileTwinPath()) ? 1 : 0;
+    case kRemoveProfileList:
+      return platform::removeFile(profileListPath()) ? 1 : 0;
+    default:
+      return 0;
+  }
+}
+
+int32_t VXPListExistProfile() {
+  if (VXPListIsAdminProfile() == 0) return 0;
+  return platform::openForReading(profileListPath()).valid() ? 1 : 0;
+}
+
+}  // namespace ZR_NS

@@ -1,0 +1,138 @@
+#include "profile_store/list_ops.h"
+
+#include <cstring>
+
+#include "platform/files.h"
+#include "profile_store/plist_file.h"
+
+namespace ZR_NS {
+
+namespace {
+
+// Index given to a menu entry that has a file name but no index of its own.
+constexpr int32_t kIndexWithoutDevice = 501;
+constexpr int32_t kStatesShown[] = {kStateEarlierShown, kStateFoundShown, kStateUnconfirmedShown};
+constexpr int32_t kStatesKeptFromFile[] = {kStateFoundHidden, kStateFoundShown};
+
+bool hasFileName(const ProfileItem& item) {
+  return item.FileName[0] != '\0';
+}
+
+template <size_t N>
+bool isOneOf(int32_t state, const int32_t (&states)[N]) {
+  for (int32_t s : states) {
+    if (s == state) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool isSameProfile(const ProfileItem& a, const ProfileItem& b) {
+  return a.iLocation == b.iLocation && std::strncmp(a.FileName, b.FileName, kProfileNameBytes) == 0;
+}
+
+bool isShownInMenus(int32_t state) {
+  return isOneOf(state, kStatesShown);
+}
+
+int32_t usedSlots(const ProfileList& list) {
+  if (list.iNum < 0) return 0;
+  return list.iNum > kProfileSlots ? kProfileSlots : list.iNum;
+}
+
+bool listHoldsProfile(const ProfileList& list, const ProfileItem& item) {
+  for (int32_t i = 0; i < usedSlots(list); ++i) {
+    if (isSameProfile(list.litem[i], item)) return true;
+  }
+  return false;
+}
+
+void VXPListCleanProfile_Dict(ProfileList* list) {
+  if (!list) return;
+  for (ProfileItem& item : list->litem) {
+    if (item.iIndexOnDevice != 0 || !hasFileName(item)) continue;
+    if (item.iInMenu == kStateEarlierShown || item.iInMenu == kStateFoundShown) {
+      item.iIndexOnDevice = kIndexWithoutDevice;
+      item.iInMenu = kStateEarlierShown;
+    } else {
+      item = ProfileItem{};
+      --list->iNum;
+    }
+  }
+}
+
+void VXPListPaddingProfile_Dict(ProfileList* list) {
+  if (!list) return;
+  for (int i = 0; i < kProfileSlots - 1; ++i) {
+    if (list->litem[i].iInMenu != kStateEmpty) continue;
+    for (int j = i + 1; j < kProfileSlots; ++j) {
+      if (list->litem[j].iInMenu == kStateEmpty) continue;
+      list->litem[i] = list->litem[j];
+      list->litem[j] = ProfileItem{};
+      break;
+    }
+  }
+}
+
+void VXPListSalvage_Dict(ProfileList* list) {
+  if (!list) return;
+  for (ProfileItem& item : list->litem) {
+    if (item.iIndexOnDevice != 0 && hasFileName(item) && item.iInMenu == kStateEarlierShown) {
+      item.iInMenu = kStateUnconfirmedShown;
+    }
+  }
+}
+
+void VXPListMapping_Pap(const ProfileList* callers, const ProfileList* files, ProfileList* out,
+                        const ProfileList* deleted) {
+  if (!callers || !files || !out) return;
+  // Built aside, so that out may be one of the inputs.
+  ProfileList result = *out;
+  int32_t count = 0;
+  for (int32_t i = 0; i < usedSlots(*files) && count < kProfileSlots; ++i) {
+    const ProfileItem& item = files->litem[i];
+    if (!isOneOf(item.iInMenu, kStatesKeptFromFile)) continue;
+    if (listHoldsProfile(*callers, item)) continue;
+    if (deleted && listHoldsProfile(*deleted, item)) continue;
+    result.litem[count++] = item;
+  }
+  for (int32_t i = 0; i < usedSlots(*callers) && count < kProfileSlots; ++i) {
+    result.litem[count++] = callers->litem[i];
+  }
+  result.iNum = count;
+  *out = result;
+}
+
+int32_t VXPListMappingProfile_All_Pap(const ProfileList* rgb, const ProfileList* sim,
+                                      const ProfileList* dst, ProfileList* rgbOut,
+                                      ProfileList* simOut, ProfileList* dstOut,
+                                      const ProfileList* rgbDeleted, const ProfileList* simDeleted,
+                                      const ProfileList* dstDeleted) {
+  const ProfileList* callers[kClassCount] = {rgb, sim, dst};
+  ProfileList* outs[kClassCount] = {rgbOut, simOut, dstOut};
+  const ProfileList* deleted[kClassCount] = {rgbDeleted, simDeleted, dstDeleted};
+  for (int c = 0; c < kClassCount; ++c) {
+    if (!callers[c] || !outs[c]) return -1;
+  }
+  ProfileList files[kClassCount] = {};
+  VXPListReadProfile_All(&files[0], &files[1], &files[2]);
+  for (int c = 0; c < kClassCount; ++c) {
+    VXPListMapping_Pap(callers[c], &files[c], outs[c], deleted[c]);
+  }
+  return 0;
+}
+
+int32_t VXPListWriteProfile_All_Pap(const ProfileList* rgb, const ProfileList* sim,
+                                    const ProfileList* dst, const ProfileList* rgbDeleted,
+                                    const ProfileList* simDeleted, const ProfileList* dstDeleted) {
+  if (!rgb || !sim || !dst) return -1;
+  platform::ensurePreferencesDirectory();
+  if (VXPListIsAdminProfile() == 0) return -1;
+  ProfileList merged[kClassCount] = {};
+  VXPListMappingProfile_All_Pap(rgb, sim, dst, &merged[0], &merged[1], &merged[2], rgbDeleted,
+                                simDeleted, dstDeleted);
+  return writeProfileFile(&merged[0], &merged[1], &merged[2]);
+}
+
+}  // namespace ZR_NS

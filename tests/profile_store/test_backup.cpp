@@ -1,0 +1,143 @@
+// The backup twin: back up, drop, restore, removal and existence.
+#include <sys/stat.h>
+
+#include <string>
+
+#include "profile_store/backup_twin.h"
+#include "test_plist_file_fixture.h"
+
+namespace ZR_NS::test {
+namespace {
+
+class BackupTest : public ProfileFileTest {
+ protected:
+  // A real profile list file, several chunks of the copy long.
+  void writeRealFile() {
+    auto list = listOf({profile(1, 4, "A.ICC"), profile(2, 2, "B.ICC", kLocationCard)});
+    ASSERT_EQ(VXPListWriteProfile_All(list.get(), list.get(), list.get()), 0);
+  }
+  static mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st.st_mode;
+  }
+};
+
+TEST_F(BackupTest, BackUpCopiesEveryByte) {
+  writeRealFile();
+  const std::string bytes = readFile(filePath());
+  ASSERT_GT(bytes.size(), 3 * 65535u);
+  writeFile(twinPath(), "an older twin");
+  const mode_t saved = ::umask(077);
+  VXPListSwapProfile(kSwapBackUp);
+  ::umask(saved);
+  EXPECT_EQ(readFile(twinPath()), bytes);
+  EXPECT_EQ(modeOf(twinPath()) & 0777, mode_t(0664));
+}
+
+TEST_F(BackupTest, BackUpWithoutAFileDropsTheTwin) {
+  writeFile(twinPath(), "an older twin");
+  VXPListSwapProfile(kSwapBackUp);
+  EXPECT_FALSE(exists(twinPath()));
+  EXPECT_FALSE(exists(filePath()));
+}
+
+// Backing up replaced the target of a twin that was a symbolic link.
+TEST_F(BackupTest, TwinThatIsALinkIsReplacedNotFollowed) {
+  writeRealFile();
+  const std::string outside = home_ + "/outside.txt";
+  writeFile(outside, "not ours");
+  ASSERT_EQ(::symlink(outside.c_str(), twinPath().c_str()), 0);
+  VXPListSwapProfile(kSwapBackUp);
+  EXPECT_EQ(readFile(outside), "not ours");
+  EXPECT_TRUE(S_ISREG(modeOf(twinPath())));
+  EXPECT_EQ(readFile(twinPath()), readFile(filePath()));
+}
+
+TEST_F(BackupTest, RefusedProbeLeavesTheEarlierTwin) {
+  writeRealFile();
+  writeFile(twinPath(), "an older twin");
+  ::chmod(filePath().c_str(), 0444);
+  ::chmod(prefs_.c_str(), 0555);
+  int code = runUnprivileged([] {
+    VXPListSwapProfile(kSwapBackUp);
+    VXPListSwapProfile(kSwapDrop);
+    VXPListSwapProfile(kSwapRestore);
+    return VXPListRemove(kRemoveTwin) == 0 && VXPListExistProfile() == 0 ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(readFile(twinPath()), "an older twin");
+  EXPECT_TRUE(exists(filePath()));
+}
+
+TEST_F(BackupTest, DropRemovesOnlyTheTwin) {
+  writeRealFile();
+  writeFile(twinPath(), "twin");
+  VXPListSwapProfile(kSwapDrop);
+  EXPECT_FALSE(exists(twinPath()));
+  EXPECT_TRUE(exists(filePath()));
+}
+
+TEST_F(BackupTest, RestorePutsTheTwinInPlace) {
+  writeRealFile();
+  VXPListSwapProfile(kSwapBackUp);
+  const std::string backedUp = readFile(filePath());
+  auto other = listOf({profile(9, 4, "LATER.ICC")});
+  ASSERT_EQ(VXPListWriteProfile_All(other.get(), other.get(), other.get()), 0);
+  VXPListSwapProfile(kSwapRestore);
+  EXPECT_EQ(readFile(filePath()), backedUp);
+  EXPECT_FALSE(exists(twinPath()));
+}
+
+TEST_F(BackupTest, RestoreWithoutATwinLeavesNoFile) {
+  writeRealFile();
+  VXPListSwapProfile(kSwapRestore);
+  EXPECT_FALSE(exists(filePath()));
+}
+
+TEST_F(BackupTest, UnknownModeDoesNothing) {
+  writeRealFile();
+  writeFile(twinPath(), "twin");
+  VXPListSwapProfile(3);
+  VXPListSwapProfile(-1);
+  EXPECT_EQ(readFile(twinPath()), "twin");
+  EXPECT_TRUE(exists(filePath()));
+}
+
+struct RemoveCase {
+  int32_t which;
+  int32_t answer;
+  bool fileLeft;
+  bool twinLeft;
+};
+
+class RemoveTest : public BackupTest, public testing::WithParamInterface<RemoveCase> {};
+
+TEST_P(RemoveTest, RemovesTheNamedFileOnly) {
+  writeRealFile();
+  writeFile(twinPath(), "twin");
+  EXPECT_EQ(VXPListRemove(GetParam().which), GetParam().answer);
+  EXPECT_EQ(exists(filePath()), GetParam().fileLeft);
+  EXPECT_EQ(exists(twinPath()), GetParam().twinLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoreWhich, RemoveTest,
+                         testing::Values(RemoveCase{kRemoveTwin, 1, true, false},
+                                         RemoveCase{kRemoveProfileList, 1, false, true},
+                                         RemoveCase{1, 0, true, true}, RemoveCase{0, 0, true, true},
+                                         RemoveCase{4, 0, true, true}));
+
+TEST_F(BackupTest, RemovingWhatIsNotThereAnswersZero) {
+  EXPECT_EQ(VXPListRemove(kRemoveTwin), 0);
+  EXPECT_EQ(VXPListRemove(kRemoveProfileList), 0);
+}
+
+TEST_F(BackupTest, ExistenceNeedsTheFile) {
+  EXPECT_EQ(VXPListExistProfile(), 0);
+  EXPECT_FALSE(exists(filePath()));  // the probe's own file is gone again
+  writeRealFile();
+  EXPECT_EQ(VXPListExistProfile(), 1);
+}
+
+}  // namespace
+}  // namespace ZR_NS::test

@@ -1,0 +1,279 @@
+// Reading the profile list file: the 21 checks, tolerant fields, names cut
+// at 31 bytes, normalisation and the AppleTalk/USB read.
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/values.h"
+#include "test_plist_file_fixture.h"
+
+namespace ZR_NS::test {
+namespace {
+
+using platform::Value;
+using platform::ValueRef;
+
+ProfileList* sentinelFilled(ProfileList* list) {
+  list->iNum = 77;
+  list->litem[0] = profile(123, 4, "SENTINEL.ICC");
+  return list;
+}
+
+bool isSentinel(const ProfileList& list) {
+  return list.iNum == 77 && list.litem[0].iIndexOnDevice == 123 &&
+         std::string(list.litem[0].FileName) == "SENTINEL.ICC";
+}
+
+// A file that fails a check leaves every list as it was.
+struct RefusedFile {
+  const char* fixture;            // "" for no file
+  int32_t perClass[kClassCount];  // VXPListReadProfile_Dict per class
+};
+
+class RefusedFileTest : public ProfileFileTest, public testing::WithParamInterface<RefusedFile> {};
+
+TEST_P(RefusedFileTest, ReadAllTouchesNoList) {
+  if (*GetParam().fixture) installFixture(GetParam().fixture);
+  auto rgb = emptyList(), sim = emptyList(), dst = emptyList();
+  sentinelFilled(rgb.get());
+  sentinelFilled(sim.get());
+  sentinelFilled(dst.get());
+  EXPECT_EQ(VXPListReadProfile_All(rgb.get(), sim.get(), dst.get()), -1);
+  EXPECT_TRUE(isSentinel(*rgb));
+  EXPECT_TRUE(isSentinel(*sim));
+  EXPECT_TRUE(isSentinel(*dst));
+}
+
+TEST_P(RefusedFileTest, ReadDictChecksOnlyItsClass) {
+  if (*GetParam().fixture) installFixture(GetParam().fixture);
+  for (int32_t c = 0; c < kClassCount; ++c) {
+    auto list = emptyList();
+    sentinelFilled(list.get());
+    int32_t status = VXPListReadProfile_Dict(list.get(), c);
+    EXPECT_EQ(status, GetParam().perClass[c]) << "class " << c;
+    if (status != 0) {
+      EXPECT_TRUE(isSentinel(*list)) << "class " << c;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoreFiles, RefusedFileTest,
+    testing::Values(RefusedFile{"", {-1, -1, -1}}, RefusedFile{"truncated.plist", {-1, -1, -1}},
+                    RefusedFile{"top_level_array.plist", {-1, -1, -1}},
+                    RefusedFile{"missing_dst.plist", {0, 0, -1}},
+                    RefusedFile{"missing_entry_dictionary.plist", {0, 0, -1}},
+                    RefusedFile{"entry_dictionary_wrong_type.plist", {0, -1, 0}}));
+
+TEST_F(ProfileFileTest, ClassIndexOutOfRangeIsRefused) {
+  installFixture("complete.plist");
+  auto list = emptyList();
+  for (int32_t c : {-1, 3, 1000}) {
+    EXPECT_EQ(VXPListReadProfile_Dict(list.get(), c), -1);
+    EXPECT_EQ(VXPListReadProfile_Dict_Pap(list.get(), c), -1);
+  }
+  EXPECT_EQ(list->iNum, 0);
+}
+
+TEST_F(ProfileFileTest, FieldsOfWrongTypeKeepTheirValue) {
+  installFixture("complete.plist");
+  auto rgb = emptyList(), sim = emptyList(), dst = emptyList();
+  rgb->litem[1].iIndexOnDevice = 99;  // the file holds a string here
+  ASSERT_EQ(VXPListReadProfile_All(rgb.get(), sim.get(), dst.get()), 0);
+
+  EXPECT_EQ(rgb->iNum, 2);
+  const ProfileItem& a = rgb->litem[0];
+  EXPECT_EQ(a.iIndexOnDevice, -5);
+  EXPECT_EQ(a.iInMenu, 4);
+  EXPECT_EQ(a.iProfileClass, 1);
+  EXPECT_STREQ(a.FileName, "SRGB.ICC");
+  EXPECT_STREQ(a.ProfileName, "");  // an integer where a name belongs
+  EXPECT_EQ(a.iLocation, 4);
+  const ProfileItem& b = rgb->litem[1];
+  EXPECT_EQ(b.iIndexOnDevice, 99);
+  EXPECT_EQ(b.iInMenu, 2);
+  EXPECT_EQ(b.iProfileClass, 2);  // a real is truncated
+  EXPECT_STREQ(b.FileName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234");
+  EXPECT_STREQ(b.ProfileName, std::string(30, 'a').c_str());  // é does not fit whole
+  EXPECT_EQ(b.iLocation, 0);                                  // a boolean is no number
+
+  EXPECT_EQ(sim->iNum, 1);
+  EXPECT_STREQ(sim->litem[0].FileName, "SWOP.ICC");
+  EXPECT_EQ(sim->litem[0].iLocation, kLocationCard);
+  EXPECT_EQ(dst->iNum, 1);
+  EXPECT_STREQ(dst->litem[0].ProfileName, "Paper");
+  EXPECT_EQ(dst->litem[0].iDriver, 0);
+}
+
+TEST_F(ProfileFileTest, CountAboveTheUsedSlotsIsLowered) {
+  installFixture("count_too_high.plist");
+  auto dst = emptyList();
+  ASSERT_EQ(VXPListReadProfile_Dict(dst.get(), kClassDST), 0);
+  EXPECT_EQ(dst->iNum, 4);
+  EXPECT_STREQ(dst->litem[3].FileName, "D.ICC");
+  const ProfileItem zero{};
+  for (int slot = 4; slot < kProfileSlots; ++slot) {
+    ASSERT_EQ(std::memcmp(&dst->litem[slot], &zero, sizeof zero), 0) << "slot " << slot;
+  }
+}
+
+TEST_F(ProfileFileTest, MatchingCountLeavesAHoleAlone) {
+  installFixture("hole_count_matches.plist");
+  auto dst = emptyList();
+  ASSERT_EQ(VXPListReadProfile_Dict(dst.get(), kClassDST), 0);
+  EXPECT_EQ(dst->iNum, 1);
+  EXPECT_EQ(dst->litem[0].iInMenu, 0);
+  EXPECT_STREQ(dst->litem[1].FileName, "B.ICC");
+  EXPECT_EQ(dst->litem[1].iIndexOnDevice, 8);
+}
+
+TEST_F(ProfileFileTest, DirectConnectionReadDropsWalkOnlyEntries) {
+  installFixture("pap_states.plist");
+  auto pap = emptyList();
+  ASSERT_EQ(VXPListReadProfile_Dict_Pap(pap.get(), kClassDST), 0);
+  EXPECT_EQ(pap->iNum, 2);
+  EXPECT_STREQ(pap->litem[0].FileName, "FOUND.ICC");
+  EXPECT_EQ(pap->litem[0].iInMenu, kStateUnconfirmedShown);
+  EXPECT_STREQ(pap->litem[1].FileName, "MANUAL.ICC");
+  EXPECT_EQ(pap->litem[1].iInMenu, kStateUnconfirmedShown);
+  EXPECT_EQ(pap->litem[1].iIndexOnDevice, 3);
+  EXPECT_EQ(pap->litem[1].iLocation, kLocationCard);
+  EXPECT_EQ(pap->litem[2].iInMenu, 0);
+  EXPECT_STREQ(pap->litem[2].FileName, "");
+
+  auto plain = emptyList();
+  ASSERT_EQ(VXPListReadProfile_Dict(plain.get(), kClassDST), 0);
+  EXPECT_EQ(plain->iNum, 3);
+  EXPECT_EQ(plain->litem[0].iInMenu, kStateFoundShown);
+  EXPECT_EQ(plain->litem[1].iInMenu, kStateFoundHidden);
+}
+
+// ReadDictionaryStringEntry: what lands in a 32-byte field.
+struct StringCase {
+  const char* name;
+  std::optional<std::string> value;  // none: key absent
+  bool asInteger;                    // store a number instead of a string
+  size_t length;
+  const char* expected;  // null: destination unchanged
+};
+
+class StringEntryTest : public testing::TestWithParam<StringCase> {};
+
+TEST_P(StringEntryTest, CopiesWholeCharactersOnly) {
+  const StringCase& c = GetParam();
+  ValueRef dict = Value::dictionary();
+  if (c.value) dict->set("K", c.asInteger ? Value::integer(5) : Value::string(*c.value));
+  char field[kProfileNameBytes];
+  std::memset(field, 'x', sizeof field);
+  field[sizeof field - 1] = '\0';
+  const std::string before(field);
+  ReadDictionaryStringEntry(dict, "K", field, c.length);
+  EXPECT_STREQ(field, c.expected ? c.expected : before.c_str());
+}
+
+const std::string k30a(30, 'a');
+const std::string k29a(29, 'a');
+const std::string k28a(28, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    StoreNames, StringEntryTest,
+    testing::Values(
+        StringCase{"plain", "SRGB.ICC", false, 32, "SRGB.ICC"},
+        StringCase{"ascii_cut", std::string(40, 'Q'), false, 32, "QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ"},
+        StringCase{"two_byte_at_cut", k30a + "\xC3\xA9", false, 32, k30a.c_str()},
+        StringCase{"three_byte_at_cut", k29a + "\xE2\x82\xAC", false, 32, k29a.c_str()},
+        StringCase{"three_byte_fits", k28a + "\xE2\x82\xAC", false, 32,
+                   "aaaaaaaaaaaaaaaaaaaaaaaaaaaa\xE2\x82\xAC"},
+        StringCase{"four_byte_at_cut", k28a + "\xF0\x9F\x98\x80", false, 32, k28a.c_str()},
+        StringCase{"not_utf8", std::string("A\xFF\xFE"), false, 32, ""},
+        StringCase{"overlong_slash", std::string("\xC0\xAF"), false, 32, ""},
+        StringCase{"surrogate", std::string("\xED\xA0\x80"), false, 32, ""},
+        StringCase{"length_one", "ABC", false, 1, ""}, StringCase{"number", "", true, 32, nullptr},
+        StringCase{"absent", std::nullopt, false, 32, nullptr}),
+    [](const testing::TestParamInfo<StringCase>& info) { return info.param.name; });
+
+// ReadDictionaryIntEntry: numbers become 32-bit signed, other types change nothing.
+struct IntCase {
+  const char* name;
+  ValueRef value;  // null: key absent
+  int32_t expected;
+};
+
+class IntEntryTest : public testing::TestWithParam<IntCase> {};
+
+TEST_P(IntEntryTest, StoresNumbersOnly) {
+  ValueRef dict = Value::dictionary();
+  if (GetParam().value) dict->set("K", GetParam().value);
+  int32_t out = 4242;
+  ReadDictionaryIntEntry(dict, "K", &out);
+  EXPECT_EQ(out, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoreNumbers, IntEntryTest,
+    testing::Values(
+        IntCase{"integer", Value::integer(7), 7},
+        IntCase{"negative_twos_complement",
+                Value::integer(static_cast<int64_t>(static_cast<uint64_t>(int64_t{-5}))), -5},
+        IntCase{"real_truncated", Value::real(2.75), 2},
+        IntCase{"real_not_a_number", Value::real(std::numeric_limits<double>::quiet_NaN()), 4242},
+        IntCase{"real_huge", Value::real(1e300), 4242}, IntCase{"string", Value::string("7"), 4242},
+        IntCase{"boolean", Value::boolean(true), 4242}, IntCase{"absent", nullptr, 4242}),
+    [](const testing::TestParamInfo<IntCase>& info) { return info.param.name; });
+
+TEST(DictionaryEntryTest, NullArgumentsChangeNothing) {
+  int32_t out = 3;
+  ReadDictionaryIntEntry(nullptr, "K", &out);
+  ReadDictionaryIntEntry(Value::string("not a dictionary"), "K", &out);
+  EXPECT_EQ(out, 3);
+  ReadDictionaryIntEntry(Value::dictionary(), "K", nullptr);
+  char field[4] = "abc";
+  ReadDictionaryStringEntry(nullptr, "K", field, sizeof field);
+  ReadDictionaryStringEntry(Value::dictionary({{"K", Value::string("x")}}), "K", field, 0);
+  EXPECT_STREQ(field, "abc");
+}
+
+TEST_F(ProfileFileTest, MainDictionariesAreIndependentCopies) {
+  installFixture("complete.plist");
+  ValueRef rgb, sim, dst;
+  ASSERT_EQ(VXPListMappingGetMainDict_FromPlist(&rgb, &sim, &dst), 0);
+  ASSERT_TRUE(rgb && sim && dst);
+  ValueRef index, inMenu, cls, fileName, profileName, location;
+  int32_t count = -9;
+  ASSERT_EQ(VXPListMappingGetSubDict(dst, &index, &inMenu, &cls, &fileName, &profileName, &location,
+                                     &count),
+            0);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(fileName->get("FileName0000")->stringValue(), "PAPER.ICC");
+  fileName->set("FileName0000", Value::string("CHANGED.ICC"));
+  ValueRef again;
+  ASSERT_EQ(VXPListMappingGetMainDict_FromPlist(nullptr, nullptr, &again), 0);
+  EXPECT_EQ(again->get("FileName")->get("FileName0000")->stringValue(), "PAPER.ICC");
+}
+
+TEST_F(ProfileFileTest, MainDictionariesBeforeAMissingClassStay) {
+  installFixture("missing_dst.plist");
+  ValueRef rgb, sim, dst;
+  EXPECT_EQ(VXPListMappingGetMainDict_FromPlist(&rgb, &sim, &dst), -1);
+  EXPECT_TRUE(rgb && sim);
+  EXPECT_FALSE(dst);
+}
+
+TEST_F(ProfileFileTest, SubDictionariesStopAtTheFirstMissing) {
+  installFixture("complete.plist");
+  ValueRef rgb, sim, dst;
+  ASSERT_EQ(VXPListMappingGetMainDict_FromPlist(&rgb, &sim, &dst), 0);
+  rgb->remove("FileName");
+  rgb->remove("iNum");
+  ValueRef index, inMenu, cls, fileName, profileName, location;
+  int32_t count = -9;
+  EXPECT_EQ(VXPListMappingGetSubDict(rgb, &index, &inMenu, &cls, &fileName, &profileName, &location,
+                                     &count),
+            -1);
+  EXPECT_TRUE(index && inMenu && cls);
+  EXPECT_FALSE(fileName || profileName || location);
+  EXPECT_EQ(count, -9);
+}
+
+}  // namespace
+}  // namespace ZR_NS::test

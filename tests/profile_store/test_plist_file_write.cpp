@@ -1,0 +1,232 @@
+// Writing the profile list file: all 500 slots, round trips, the probe and
+// the file-creation mask, refused folders and a write killed half-way.
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/property_list.h"
+#include "platform/values.h"
+#include "test_plist_file_fixture.h"
+
+namespace ZR_NS::test {
+namespace {
+
+using platform::ValueRef;
+
+constexpr const char* kEntryKeys[] = {"IndexOnDevice", "InMenu",      "ProfileClass",
+                                      "FileName",      "ProfileName", "Location"};
+
+mode_t modeOf(const std::string& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_mode & 0777;
+}
+
+mode_t currentMask() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+TEST_F(ProfileFileTest, EmptyListsWriteEverySlot) {
+  auto rgb = emptyList(), sim = emptyList(), dst = emptyList();
+  ASSERT_EQ(VXPListWriteProfile_All(rgb.get(), sim.get(), dst.get()), 0);
+  ValueRef top = platform::readPropertyListFile(filePath());
+  ASSERT_TRUE(top);
+  EXPECT_EQ(top->get("PlistVersion")->integerValue(), 1);
+  for (const char* cls : {"RGB", "SIM", "DST"}) {
+    ValueRef classDict = top->get(cls);
+    ASSERT_TRUE(classDict) << cls;
+    EXPECT_EQ(classDict->get("iNum")->integerValue(), 0);
+    for (const char* key : kEntryKeys) {
+      ValueRef entries = classDict->get(key);
+      ASSERT_TRUE(entries) << cls << " " << key;
+      EXPECT_EQ(entries->count(), size_t(kProfileSlots)) << cls << " " << key;
+      EXPECT_TRUE(entries->contains(std::string(key) + "0499"));
+    }
+  }
+  auto back = emptyList();
+  ASSERT_EQ(VXPListReadProfile_Dict(back.get(), kClassSIM), 0);
+  EXPECT_EQ(back->iNum, 0);
+}
+
+TEST_F(ProfileFileTest, RoundTripKeepsEverythingButTheDriverValue) {
+  auto rgb = listOf({profile(-5, 4, "NEG.ICC", kLocationDisk, "Negative")});
+  auto sim = listOf({profile(1, 6, "S1.ICC", kLocationCard), profile(2, 2, "S2.ICC")});
+  auto dst = listOf({profile(501, 3, "D.ICC", kLocationCard,
+                             "\xC3\x9C"
+                             "ber")});
+  rgb->litem[0].iDriver = 3;
+  ASSERT_EQ(VXPListWriteProfile_All(rgb.get(), sim.get(), dst.get()), 0);
+
+  auto r = emptyList(), s = emptyList(), d = emptyList();
+  ASSERT_EQ(VXPListReadProfile_All(r.get(), s.get(), d.get()), 0);
+  EXPECT_EQ(r->litem[0].iIndexOnDevice, -5);
+  EXPECT_EQ(r->litem[0].iDriver, 0);  // the file has no key for it
+  rgb->litem[0].iDriver = 0;
+  EXPECT_EQ(std::memcmp(r.get(), rgb.get(), sizeof(ProfileList)), 0);
+  EXPECT_EQ(std::memcmp(s.get(), sim.get(), sizeof(ProfileList)), 0);
+  EXPECT_EQ(std::memcmp(d.get(), dst.get(), sizeof(ProfileList)), 0);
+}
+
+TEST_F(ProfileFileTest, NameThatIsNotUtf8IsLeftOutOfItsSlotOnly) {
+  auto list =
+      listOf({profile(1, 4, "GOOD.ICC"), profile(2, 4, "BAD\xFF.ICC", kLocationDisk, "Ok")});
+  ValueRef classDict = CreatePropsDictionary(kClassDST, list.get());
+  ASSERT_TRUE(classDict);
+  EXPECT_EQ(classDict->get("FileName")->count(), size_t(kProfileSlots - 1));
+  EXPECT_FALSE(classDict->get("FileName")->contains("FileName0001"));
+  EXPECT_EQ(classDict->get("ProfileName")->get("ProfileName0001")->stringValue(), "Ok");
+  EXPECT_EQ(classDict->get("InMenu")->get("InMenu0001")->integerValue(), 4);
+  EXPECT_FALSE(CreatePropsDictionary(3, list.get()));
+  EXPECT_FALSE(CreatePropsDictionary(kClassRGB, nullptr));
+}
+
+// A name filling its whole field without a terminating zero was read past
+// the field.
+TEST_F(ProfileFileTest, UnterminatedNameStaysWithinItsField) {
+  auto list = listOf({profile(1, 4, "X")});
+  std::memset(list->litem[0].FileName, 'A', kProfileNameBytes);
+  std::strcpy(list->litem[0].ProfileName, "after");
+  ValueRef classDict = CreatePropsDictionary(kClassRGB, list.get());
+  EXPECT_EQ(classDict->get("FileName")->get("FileName0000")->stringValue(),
+            std::string(kProfileNameBytes, 'A'));
+  auto empty = emptyList();
+  ASSERT_EQ(VXPListWriteProfile_All(list.get(), empty.get(), empty.get()), 0);
+  auto back = emptyList();
+  ASSERT_EQ(VXPListReadProfile_Dict(back.get(), kClassRGB), 0);
+  EXPECT_EQ(std::string(back->litem[0].FileName), std::string(31, 'A'));
+}
+
+TEST_F(ProfileFileTest, WriteDictReplacesOneClassAndReportsTheFile) {
+  installFixture("complete.plist");
+  auto mine = listOf({profile(40, 6, "NEW.ICC", kLocationCard)});
+  auto rgbOut = emptyList(), dstOut = emptyList();
+  ASSERT_EQ(VXPListWriteProfile_Dict(mine.get(), kClassDST, rgbOut.get(), nullptr, dstOut.get()),
+            0);
+  EXPECT_STREQ(rgbOut->litem[0].FileName, "SRGB.ICC");
+  EXPECT_STREQ(dstOut->litem[0].FileName, "NEW.ICC");
+
+  auto r = emptyList(), s = emptyList(), d = emptyList();
+  ASSERT_EQ(VXPListReadProfile_All(r.get(), s.get(), d.get()), 0);
+  EXPECT_STREQ(r->litem[0].FileName, "SRGB.ICC");
+  EXPECT_STREQ(s->litem[0].FileName, "SWOP.ICC");
+  EXPECT_EQ(d->iNum, 1);
+  EXPECT_STREQ(d->litem[0].FileName, "NEW.ICC");
+}
+
+TEST_F(ProfileFileTest, WriteDictWithAnUnknownClassWritesNothing) {
+  installFixture("complete.plist");
+  const std::string before = readFile(filePath());
+  auto mine = listOf({profile(40, 6, "NEW.ICC")});
+  EXPECT_EQ(VXPListWriteProfile_Dict(mine.get(), 7, nullptr, nullptr, nullptr), 7);
+  EXPECT_EQ(VXPListWriteProfile_Dict(mine.get(), -2, nullptr, nullptr, nullptr), -2);
+  EXPECT_EQ(readFile(filePath()), before);
+}
+
+// The probe used to leave the host's file-creation mask at 002 for good.
+TEST_F(ProfileFileTest, ProbeRestoresTheCreationMaskAndLeavesNoFile) {
+  const mode_t saved = ::umask(077);
+  EXPECT_EQ(VXPListIsAdminProfile(), 1);
+  EXPECT_EQ(currentMask(), mode_t(077));
+  EXPECT_FALSE(exists(filePath()));
+  EXPECT_TRUE(preferencesEntries().empty());
+
+  auto list = emptyList();
+  EXPECT_EQ(VXPListWriteProfile_All(list.get(), list.get(), list.get()), 0);
+  EXPECT_EQ(currentMask(), mode_t(077));
+  EXPECT_EQ(modeOf(filePath()), mode_t(0664));
+  ::umask(saved);
+}
+
+TEST_F(ProfileFileTest, ProbeKeepsAnExistingFile) {
+  installFixture("complete.plist");
+  const std::string before = readFile(filePath());
+  EXPECT_EQ(VXPListIsAdminProfile(), 1);
+  EXPECT_EQ(readFile(filePath()), before);
+}
+
+TEST_F(ProfileFileTest, ProbeDoesNotCreateThroughALink) {
+  const std::string outside = home_ + "/outside.plist";
+  ASSERT_EQ(::symlink(outside.c_str(), filePath().c_str()), 0);
+  EXPECT_EQ(VXPListIsAdminProfile(), 0);
+  EXPECT_FALSE(exists(outside));
+  EXPECT_TRUE(exists(filePath()));
+}
+
+TEST_F(ProfileFileTest, MissingPreferencesFolderIsMadeOnTheFirstWrite) {
+  const std::string bare = makeTempDir("bare-home");
+  setenv("ZR450_HOME", bare.c_str(), 1);
+  auto list = listOf({profile(1, 2, "A.ICC")});
+  EXPECT_EQ(VXPListWriteProfile_All(list.get(), list.get(), list.get()), 0);
+  EXPECT_TRUE(exists(bare + "/Library/Preferences/" + kVendorPrefix + kProfileFileSuffix));
+}
+
+TEST_F(ProfileFileTest, UnwritablePreferencesFolderLeavesNothingBehind) {
+  ::chmod(prefs_.c_str(), 0555);
+  int code = runUnprivileged([] {
+    auto list = listOf({profile(1, 2, "A.ICC")});
+    if (VXPListIsAdminProfile() != 0) return 1;
+    if (VXPListWriteProfile_All(list.get(), list.get(), list.get()) != -1) return 2;
+    if (VXPListWriteProfile_All_Pap(list.get(), list.get(), list.get(), nullptr, nullptr,
+                                    nullptr) != -1) {
+      return 3;
+    }
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(preferencesEntries().empty());
+}
+
+TEST_F(ProfileFileTest, FolderRefusingATemporaryFileIsWrittenInPlace) {
+  installFixture("complete.plist");
+  ::chmod(filePath().c_str(), 0666);
+  ::chmod(prefs_.c_str(), 0555);
+  int code = runUnprivileged([] {
+    auto list = listOf({profile(8, 4, "INPLACE.ICC")});
+    return VXPListWriteProfile_All(list.get(), list.get(), list.get()) == 0 ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0);
+  auto back = emptyList();
+  ASSERT_EQ(VXPListReadProfile_Dict(back.get(), kClassRGB), 0);
+  EXPECT_STREQ(back->litem[0].FileName, "INPLACE.ICC");
+  EXPECT_EQ(preferencesEntries().size(), 1u);
+}
+
+// A write killed while the list was being written left a truncated file.
+TEST_F(ProfileFileTest, WriteKilledHalfwayLeavesAReadableFile) {
+  auto first = listOf({profile(1, 4, "FIRST.ICC")});
+  auto second = listOf({profile(2, 4, "SECOND.ICC"), profile(3, 2, "THIRD.ICC")});
+  ASSERT_EQ(VXPListWriteProfile_All(first.get(), first.get(), first.get()), 0);
+
+  pid_t writer = ::fork();
+  if (writer == 0) {
+    for (int i = 0;; ++i) {
+      const ProfileList* l = (i % 2) ? first.get() : second.get();
+      VXPListWriteProfile_All(l, l, l);
+    }
+  }
+  // Kill it while a temporary file shows a write in progress.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  bool caught = false;
+  while (!caught && std::chrono::steady_clock::now() < deadline) {
+    for (const std::string& name : preferencesEntries()) {
+      if (name.find(".tmp-") != std::string::npos) caught = true;
+    }
+  }
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+  EXPECT_TRUE(caught);
+
+  auto r = emptyList(), s = emptyList(), d = emptyList();
+  ASSERT_EQ(VXPListReadProfile_All(r.get(), s.get(), d.get()), 0);
+  const std::string name = r->litem[0].FileName;
+  EXPECT_TRUE(name == "FIRST.ICC" || name == "SECOND.ICC") << name;
+  EXPECT_EQ(r->iNum, name == "FIRST.ICC" ? 1 : 2);
+}
+
+}  // namespace
+}  // namespace ZR_NS::test
