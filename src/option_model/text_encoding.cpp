@@ -1,8 +1,7 @@
 #include "option_model/text_encoding.h"
 
 #include <cerrno>
-#include <cstring>
-#include <optional>
+#include <string_view>
 
 namespace ZR_NS {
 
@@ -11,27 +10,6 @@ namespace {
 constexpr char kReplacementCharacter[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 constexpr const char* kUTF8 = "UTF-8";
 const iconv_t kInvalidIconv = reinterpret_cast<iconv_t>(-1);
-
-// The bytes the library converted from ISO Latin-1 (every code point below
-// U+0100 is one byte of the file), or nothing when the text is not of that
-// form.
-std::optional<std::string> latin1BytesOf(std::string_view utf8) {
-  std::string bytes;
-  bytes.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    if (lead < 0x80) {
-      bytes.push_back(static_cast<char>(lead));
-      continue;
-    }
-    if ((lead != 0xC2 && lead != 0xC3) || i + 1 >= utf8.size()) return std::nullopt;
-    const auto trail = static_cast<unsigned char>(utf8[i + 1]);
-    if ((trail & 0xC0) != 0x80) return std::nullopt;
-    bytes.push_back(static_cast<char>(((lead & 0x03) << 6) | (trail & 0x3F)));
-    ++i;
-  }
-  return bytes;
-}
 
 std::string decodeWith(const IconvHandle& cd, std::string_view bytes) {
   std::string out;
@@ -79,6 +57,14 @@ const PPDEncoding& encodingForName(const char* languageEncoding) {
   return kPPDFallbackEncoding;
 }
 
+const char* libraryTextCharset(const char* languageEncoding) {
+  if (!languageEncoding) return kLibraryDefaultCharset;
+  for (const auto& row : kLibraryConversions) {
+    if (row.ppdName == languageEncoding) return row.iconvName;
+  }
+  return nullptr;
+}
+
 const char* languageEncodingOf(const ppd_file_t* ppd) {
   if (!ppd) return nullptr;
   ppd_attr_t* attr =
@@ -112,37 +98,44 @@ IconvHandle::~IconvHandle() {
   if (valid()) iconv_close(cd_);
 }
 
+bool encodeFromUTF8(std::string_view utf8, const char* toEncoding, std::string* bytes) {
+  const IconvHandle cd(toEncoding, kUTF8);
+  if (!cd.valid() || !bytes) return false;
+  std::string out;
+  char* in = const_cast<char*>(utf8.data());
+  size_t inLeft = utf8.size();
+  char buffer[256];
+  while (inLeft > 0) {
+    char* o = buffer;
+    size_t oLeft = sizeof buffer;
+    const size_t r = iconv(cd.get(), &in, &inLeft, &o, &oLeft);
+    out.append(buffer, static_cast<size_t>(o - buffer));
+    if (r == static_cast<size_t>(-1) ? errno != E2BIG : r != 0) return false;  // lossy
+  }
+  *bytes = std::move(out);
+  return true;
+}
+
 std::string decodeToUTF8(std::string_view bytes, const char* fromEncoding) {
   const IconvHandle cd(kUTF8, fromEncoding);
   return decodeWith(cd, bytes);
 }
 
 PPDTextDecoder::PPDTextDecoder(const ppd_file_t* ppd, const PPDEncoding& encoding)
-    : encoding_(encoding), textForm_(encoding.textForm) {
-  // The library treats a file without the line as ISO Latin-1 and converts
-  // its texts; a value it does not know leaves them as in the file.
-  if (ppd && !languageEncodingOf(ppd)) {
-    textForm_ = LibraryTextForm::kLatin1AsUTF8;
-  } else if (ppd && &encodingOf(ppd) == &kPPDFallbackEncoding) {
-    textForm_ = LibraryTextForm::kRaw;
-  }
-}
+    : encoding_(encoding),
+      libraryCharset_(ppd ? libraryTextCharset(languageEncodingOf(ppd)) : nullptr) {}
 
 std::string PPDTextDecoder::text(const char* libraryText) const {
   if (!libraryText) return {};
   const std::string_view view(libraryText);
-  switch (textForm_) {
-    case LibraryTextForm::kUTF8:
-      return decodeToUTF8(view, kUTF8);
-    case LibraryTextForm::kLatin1AsUTF8:
-      // Undo the library's assumption and read the file's bytes in the
-      // PPD's own encoding.
-      if (auto bytes = latin1BytesOf(view)) return decodeToUTF8(*bytes, encoding_.iconvName);
-      return decodeToUTF8(view, kUTF8);
-    case LibraryTextForm::kRaw:
-      break;
-  }
-  return decodeToUTF8(view, encoding_.iconvName);
+  if (!libraryCharset_) return decodeToUTF8(view, encoding_.iconvName);
+  if (std::string_view(libraryCharset_) == encoding_.iconvName) return decodeToUTF8(view, kUTF8);
+  // The library read the file in another encoding than ours: take back the
+  // file's bytes and read them in the PPD's encoding.
+  std::string bytes;
+  if (encodeFromUTF8(view, libraryCharset_, &bytes))
+    return decodeToUTF8(bytes, encoding_.iconvName);
+  return decodeToUTF8(view, kUTF8);
 }
 
 std::string PPDTextDecoder::keyword(const char* libraryKeyword) const {

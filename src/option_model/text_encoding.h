@@ -34,33 +34,41 @@ enum : uint32_t {
 
 inline constexpr const char* kPPDLanguageEncodingKeyword = "LanguageEncoding";
 
-// How the PPD library hands over the texts (translation strings) of a file:
-// it converts the encodings it knows to UTF-8 and, without a
-// LanguageEncoding line, assumes ISO Latin-1; other files pass through as
-// they are. Keywords always pass through as they are.
-enum class LibraryTextForm { kUTF8, kLatin1AsUTF8, kRaw };
-
 struct PPDEncoding {
   std::string_view ppdName;  // the LanguageEncoding value; "" for the fallback
   uint32_t cfEncoding;
   uint32_t nsEncoding;
   const char* iconvName;
-  LibraryTextForm textForm;  // when the file names this encoding
 };
 
 // Compared exactly, in this order; the fallback answers every other value.
 inline constexpr PPDEncoding kPPDEncodings[] = {
-    {"ISOLatin1", kCFStringEncodingISOLatin1, kNSISOLatin1StringEncoding, "ISO-8859-1",
-     LibraryTextForm::kUTF8},
-    {"WindowsANSI", kCFStringEncodingWindowsLatin1, kNSWindowsCP1252StringEncoding, "CP1252",
-     LibraryTextForm::kUTF8},
-    {"JIS83-RKSJ", kCFStringEncodingShiftJIS, kNSShiftJISStringEncoding, "SHIFT_JIS",
-     LibraryTextForm::kUTF8},
-    {"UTF-8", kCFStringEncodingUTF8, kNSUTF8StringEncoding, "UTF-8", LibraryTextForm::kUTF8},
-    {"UTF8", kCFStringEncodingUTF8, kNSUTF8StringEncoding, "UTF-8", LibraryTextForm::kUTF8},
+    {"ISOLatin1", kCFStringEncodingISOLatin1, kNSISOLatin1StringEncoding, "ISO-8859-1"},
+    {"WindowsANSI", kCFStringEncodingWindowsLatin1, kNSWindowsCP1252StringEncoding, "CP1252"},
+    {"JIS83-RKSJ", kCFStringEncodingShiftJIS, kNSShiftJISStringEncoding, "SHIFT_JIS"},
+    {"UTF-8", kCFStringEncodingUTF8, kNSUTF8StringEncoding, "UTF-8"},
+    {"UTF8", kCFStringEncodingUTF8, kNSUTF8StringEncoding, "UTF-8"},
 };
-inline constexpr PPDEncoding kPPDFallbackEncoding = {
-    "", kCFStringEncodingMacRoman, kNSMacOSRomanStringEncoding, "MACINTOSH", LibraryTextForm::kRaw};
+inline constexpr PPDEncoding kPPDFallbackEncoding = {"", kCFStringEncodingMacRoman,
+                                                     kNSMacOSRomanStringEncoding, "MACINTOSH"};
+
+// How the PPD library hands over translation strings (option and choice
+// texts): it converts the encodings it knows to UTF-8, a file without the
+// line counting as ISO Latin-1, and passes the others through unchanged.
+// Keywords always pass through unchanged.
+struct LibraryConversion {
+  std::string_view ppdName;
+  const char* iconvName;  // what the library converted from
+};
+inline constexpr LibraryConversion kLibraryConversions[] = {
+    {"ISOLatin1", "ISO-8859-1"}, {"ISOLatin2", "ISO-8859-2"},  {"ISOLatin5", "ISO-8859-5"},
+    {"JIS83-RKSJ", "SHIFT_JIS"}, {"MacStandard", "MACINTOSH"}, {"WindowsANSI", "CP1252"},
+};
+inline constexpr const char* kLibraryDefaultCharset = "ISO-8859-1";
+
+// The charset the library converted a file's texts from, or null when it
+// passed them through; a null value stands for a file without the line.
+const char* libraryTextCharset(const char* languageEncoding);
 
 // The row for a LanguageEncoding value; the fallback for null or unknown.
 const PPDEncoding& encodingForName(const char* languageEncoding);
@@ -87,6 +95,9 @@ class IconvHandle {
   iconv_t cd_;
 };
 
+// UTF-8 text in `toEncoding`; false when a character has no form there.
+bool encodeFromUTF8(std::string_view utf8, const char* toEncoding, std::string* bytes);
+
 // Bytes in `fromEncoding` as UTF-8. Never fails: a byte that does not decode
 // (also a truncated sequence at the end) becomes U+FFFD and decoding goes on
 // with the next byte, so every input yields valid UTF-8.
@@ -104,7 +115,7 @@ class PPDTextDecoder {
 
  private:
   const PPDEncoding& encoding_;
-  LibraryTextForm textForm_;
+  const char* libraryCharset_;  // null: the library's texts are the file's bytes
 };
 
 // ASCII text of a program constant or keyword; false (and `out` unchanged)

@@ -1,0 +1,176 @@
+// The PPD's text encoding: the LanguageEncoding table in both numberings,
+// decoding that always yields UTF-8, and the choice texts of real PPD files.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "option_model/pde_common.h"
+#include "option_model/text_encoding.h"
+#include "table_fixture.h"
+
+namespace ZR_NS {
+namespace {
+
+struct EncodingCase {
+  const char* line;     // the LanguageEncoding line, or "" for none
+  const char* rawText;  // a choice text as the file's bytes
+  uint32_t cfEncoding;
+  uint32_t nsEncoding;
+  const char* decoded;  // UTF-8
+};
+
+// Each row is a small PPD parsed by the PPD library.
+const EncodingCase kEncodingCases[] = {
+    {"*LanguageEncoding: ISOLatin1\n", "Caf\xe9", 0x0201, 5, "Caf\xc3\xa9"},
+    {"*LanguageEncoding: WindowsANSI\n", "\x80 5", 0x0500, 12, "\xe2\x82\xac 5"},
+    {"*LanguageEncoding: JIS83-RKSJ\n", "\x93\xfa\x96\x7b", 0x0A01, 8, "\xe6\x97\xa5\xe6\x9c\xac"},
+    {"*LanguageEncoding: UTF-8\n", "Caf\xc3\xa9", 0x08000100, 4, "Caf\xc3\xa9"},
+    {"*LanguageEncoding: UTF8\n", "Caf\xc3\xa9", 0x08000100, 4, "Caf\xc3\xa9"},
+    // Not in the table: Mac OS Roman, where 0x8E is e-acute.
+    {"*LanguageEncoding: Klingon\n", "Caf\x8e", 0, 30, "Caf\xc3\xa9"},
+    {"*LanguageEncoding: utf-8\n", "Caf\x8e", 0, 30, "Caf\xc3\xa9"},
+    // The library reads these itself; the table still says Mac OS Roman.
+    {"*LanguageEncoding: MacStandard\n", "Caf\x8e", 0, 30, "Caf\xc3\xa9"},
+    {"*LanguageEncoding: ISOLatin2\n", "Caf\x8e", 0, 30, "Caf\xc3\xa9"},
+    // No line at all: Mac OS Roman, although the library assumed ISO Latin-1.
+    {"", "Caf\x8e", 0, 30, "Caf\xc3\xa9"},
+};
+
+class EncodingTable : public testing::TestWithParam<EncodingCase> {};
+
+TEST_P(EncodingTable, NumbersAndChoiceTextFollowTheLanguageEncoding) {
+  const EncodingCase& c = GetParam();
+  const std::string ppdText = std::string("*PPD-Adobe: \"4.3\"\n") + c.line +
+                              "*OpenUI *VXBrightness/Brightness: PickOne\n"
+                              "*DefaultVXBrightness: Normal\n"
+                              "*VXBrightness Normal/" +
+                              c.rawText +
+                              ": \"\"\n"
+                              "*CloseUI: *VXBrightness\n";
+  PPDFile ppd = test::parsePPDText(ppdText);
+  ASSERT_TRUE(ppd);
+  EXPECT_EQ(PDECommon::commonGetCFStringEncodingFromPPD(ppd.get()), c.cfEncoding);
+  EXPECT_EQ(PDECommon::commonGetEncodingFromPPD(ppd.get()), c.nsEncoding);
+
+  ChoiceArray choices;
+  int16_t count = 0;
+  PDECommon::commonGetUIListFromPPD(ppd.get(), "VXBrightness", &choices, &count);
+  ASSERT_EQ(choices.size(), 1u);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(choices[0][kChoiceText], c.decoded);
+  EXPECT_EQ(choices[0][kChoiceKeyword], "Normal");
+
+  test::TableFixture table({{kKindPopUp, "VXBrightness", nullptr, "Brightness", "", 0}});
+  PDECommon::commonReBuildMenuFromPPD(ppd.get(), &table.record(0));
+  ASSERT_EQ(table.popUp("VXBrightness")->numberOfItems(), 1);
+  EXPECT_EQ(table.popUp("VXBrightness")->itemTitleAtIndex(0), c.decoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguageEncodings, EncodingTable, testing::ValuesIn(kEncodingCases));
+
+TEST(EncodingTable, NoPPDIsMacRoman) {
+  EXPECT_EQ(PDECommon::commonGetCFStringEncodingFromPPD(nullptr), kCFStringEncodingMacRoman);
+  EXPECT_EQ(PDECommon::commonGetEncodingFromPPD(nullptr), kNSMacOSRomanStringEncoding);
+}
+
+TEST(EncodingTable, BothNumberingsNameTheSameConverter) {
+  for (const auto& row : kPPDEncodings) {
+    EXPECT_EQ(&encodingForName(std::string(row.ppdName).c_str()), &row);
+    EXPECT_STREQ(encodingForCFNumber(row.cfEncoding).iconvName, row.iconvName);
+    EXPECT_STREQ(encodingForNSNumber(row.nsEncoding).iconvName, row.iconvName);
+    EXPECT_TRUE(IconvHandle("UTF-8", row.iconvName).valid()) << row.iconvName;
+  }
+  EXPECT_TRUE(IconvHandle("UTF-8", kPPDFallbackEncoding.iconvName).valid());
+}
+
+struct DecodeCase {
+  std::string bytes;
+  const char* from;
+  std::string expected;
+};
+
+class Decoding : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Decoding, EveryInputYieldsValidUTF8) {
+  const DecodeCase& c = GetParam();
+  EXPECT_EQ(decodeToUTF8(c.bytes, c.from), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, Decoding,
+    testing::Values(DecodeCase{"plain", "UTF-8", "plain"},
+                    DecodeCase{"a\xff"
+                               "b",
+                               "UTF-8",
+                               "a\xef\xbf\xbd"
+                               "b"},
+                    DecodeCase{"\x80\x80", "UTF-8", "\xef\xbf\xbd\xef\xbf\xbd"},
+                    // A sequence cut short at the end.
+                    DecodeCase{"ab\xe6\x97", "UTF-8", "ab\xef\xbf\xbd\xef\xbf\xbd"},
+                    // Encoded surrogate halves are not UTF-8.
+                    DecodeCase{"\xed\xa0\x80", "UTF-8", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+                    // Code page 1252 leaves 0x81 undefined.
+                    DecodeCase{"x\x81y", "CP1252", "x\xef\xbf\xbdy"},
+                    DecodeCase{std::string("n\0ul", 4), "ISO-8859-1", std::string("n\0ul", 4)},
+                    DecodeCase{"\x82\xa0", "SHIFT_JIS", "\xe3\x81\x82"},
+                    DecodeCase{"\x82", "SHIFT_JIS", "\xef\xbf\xbd"},
+                    // No converter: ASCII stays, the rest is replaced.
+                    DecodeCase{"a\xe9", "NO-SUCH-ENCODING", "a\xef\xbf\xbd"}));
+
+TEST(Decoding, LongTextsDecodeWhole) {
+  const std::string latin1(5000, '\xe9');
+  std::string expected;
+  for (int i = 0; i < 5000; ++i) expected += "\xc3\xa9";
+  EXPECT_EQ(decodeToUTF8(latin1, "ISO-8859-1"), expected);
+}
+
+TEST(ChoiceTexts, UTF8SpelledWithoutHyphenDecodesMultiByteTexts) {
+  PPDFile ppd = test::openFixturePPD("utf8");
+  ASSERT_TRUE(ppd);
+  ChoiceArray choices;
+  int16_t count = 0;
+  PDECommon::commonGetUIListFromPPD(ppd.get(), "VXImageHalftone", &choices, &count);
+  ASSERT_EQ(choices.size(), 3u);
+  EXPECT_EQ(choices[1][kChoiceText], "D\xc3\xa9tail");
+  EXPECT_EQ(choices[2][kChoiceText], "\xe6\x97\xa5\xe6\x9c\xac");
+}
+
+TEST(ChoiceTexts, UnknownEncodingReadsTheBytesAsMacRoman) {
+  PPDFile ppd = test::openFixturePPD("unknown_encoding");
+  ASSERT_TRUE(ppd);
+  ChoiceArray choices;
+  int16_t count = 0;
+  PDECommon::commonGetUIListFromPPD(ppd.get(), "VXImageHalftone", &choices, &count);
+  ASSERT_EQ(choices.size(), 3u);
+  EXPECT_EQ(choices[1][kChoiceText], "D\xc3\xa9tail");
+  EXPECT_EQ(choices[2][kChoiceText], "Gl\xc3\xa4tten");
+}
+
+// A text that does not decode once dropped its entry (and its menu item),
+// so choice indexes and menu indexes fell apart.
+TEST(ChoiceTexts, UndecodableBytesStillGiveOneEntryAndOneItemPerChoice) {
+  PPDFile ppd = test::openFixturePPD("undecodable");
+  ASSERT_TRUE(ppd);
+  test::TableFixture table({{kKindPopUp, "VXImageHalftone", nullptr, "Image Halftone", "", 0}});
+  table.fetchChoices(ppd.get());
+  const ChoiceArray* choices = table.record(0).choices;
+  ASSERT_NE(choices, nullptr);
+  ASSERT_EQ(choices->size(), 4u);
+  const char* expected[] = {"A\xef\xbf\xbduto",
+                            "\xef\xbf\xbd"
+                            "Detail",
+                            "Smooth\xef\xbf\xbd\xef\xbf\xbd", "Fine"};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ((*choices)[i][kChoiceText], expected[i]);
+    for (const auto& field : (*choices)[i]) EXPECT_FALSE(field.empty());
+  }
+
+  PDECommon::commonReBuildMenuFromPPD(ppd.get(), &table.record(0));
+  platform::PopUpButton* popUp = table.popUp("VXImageHalftone");
+  ASSERT_EQ(popUp->numberOfItems(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(popUp->itemTitleAtIndex(i), expected[i]);
+  EXPECT_EQ(popUp->representedObjectAtIndex(3), "Fine");
+}
+
+}  // namespace
+}  // namespace ZR_NS
