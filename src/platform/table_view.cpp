@@ -48,7 +48,7 @@ QStringList stringListProperty(const QObject* o, const char* name) {
   const QVariant v = o->property(name);
   if (v.typeId() == QMetaType::QStringList) return v.toStringList();
   const QString s = v.toString();
-  return s.isEmpty() ? QStringList() : s.split(QLatin1Char(','), Qt::SkipEmptyParts);
+  return s.isEmpty() ? QStringList() : s.split(QLatin1Char(','), Qt::KeepEmptyParts);
 }
 
 }  // namespace
