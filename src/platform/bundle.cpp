@@ -23,22 +23,15 @@ constexpr const char* kDefaultStringsTable = "Localizable";
 constexpr const char* kStringsSuffix = ".strings";
 constexpr const char* kLayoutSuffix = ".ui";
 
-// The bundle folder of the library that holds this code:
-// <bundle>/Contents/Linux/<library> gives <bundle>; "" when the code is not
-// inside a bundle (a test program links it directly).
+// The bundle folder of the library that holds this code; "" when the code
+// is not inside a bundle (a test program links it directly).
 std::string bundleFolderOfThisLibrary() {
   Dl_info info{};
   if (!dladdr(reinterpret_cast<void*>(&Bundle::bundleForClass), &info) || !info.dli_fname)
     return {};
   std::error_code error;
   const std::filesystem::path library = std::filesystem::weakly_canonical(info.dli_fname, error);
-  if (error) return {};
-  const std::filesystem::path executableFolder = library.parent_path();
-  const std::filesystem::path contents = executableFolder.parent_path();
-  if (executableFolder.filename() != kExecutableFolder || contents.filename() != kContentsFolder) {
-    return {};
-  }
-  return contents.parent_path().string();
+  return error ? std::string() : bundleFolderOfLibrary(library.string());
 }
 
 struct BundleForClassState {
@@ -53,6 +46,17 @@ BundleForClassState& bundleForClassState() {
 }
 
 }  // namespace
+
+std::string bundleFolderOfLibrary(const std::string& libraryPath) {
+  const std::filesystem::path library(libraryPath);
+  if (!library.has_filename()) return {};
+  const std::filesystem::path executableFolder = library.parent_path();
+  const std::filesystem::path contents = executableFolder.parent_path();
+  if (executableFolder.filename() != kExecutableFolder || contents.filename() != kContentsFolder) {
+    return {};
+  }
+  return contents.parent_path().string();
+}
 
 std::unique_ptr<Bundle> Bundle::open(const std::string& path) {
   if (path.empty()) return nullptr;

@@ -79,6 +79,10 @@ struct ClassDescription {
 // Registers (or replaces) the description of one class name.
 void registerLayoutClass(ClassDescription description);
 
+// The bundle folder around a bundle's library: <bundle>/Contents/Linux/<lib>
+// gives <bundle>; "" for a library that lies elsewhere.
+std::string bundleFolderOfLibrary(const std::string& libraryPath);
+
 class Bundle {
  public:
   // Null when the folder holds no Contents/Info.plist.

@@ -52,12 +52,13 @@ class FillFilter : public QObject {
   void fit(QWidget* w) const {
     if (w && container_) w->setGeometry(container_->rect());
   }
+  void fitAll() const {
+    for (const auto& w : tracked_) fit(w);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == container_ && event->type() == QEvent::Resize) {
-      for (const auto& w : tracked_) fit(w);
-    }
+    if (watched == container_ && event->type() == QEvent::Resize) fitAll();
     return false;
   }
 
@@ -84,8 +85,11 @@ void ensureApplication() {
     argv[2] = offscreen;
     argc = 3;
   }
-  static std::unique_ptr<QApplication> application;
-  application = std::make_unique<QApplication>(argc, argv);
+  // The application lives until the process ends, as the host's own would:
+  // destroying it among static destructors runs after Qt's own statics
+  // (created while it was built) are gone.
+  static QApplication* application = new QApplication(argc, argv);
+  (void)application;
 }
 
 Font systemFontOfSize(double points) {
@@ -197,7 +201,11 @@ Rect View::bounds() const {
 
 void View::setBounds(const Rect& r) {
   bounds_ = r;
-  if (QWidget* w = widget()) w->resize(int(r.width), int(r.height));
+  QWidget* w = widget();
+  if (!w) return;
+  w->resize(int(r.width), int(r.height));
+  // A hidden widget gets its resize event only when shown.
+  if (guard_->filter) guard_->filter->fitAll();
 }
 
 Rect View::frame() const {
