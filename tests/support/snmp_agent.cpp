@@ -90,6 +90,17 @@ std::vector<std::string> profileTableLines(const std::vector<AgentProfileRow>& r
   return lines;
 }
 
+std::vector<std::string> asOverrides(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const std::string& line : lines) {
+    const size_t a = line.find(' ');
+    const size_t b = line.find(' ', a + 1);
+    const std::string type = line.substr(a + 1, b - a - 1);
+    out.push_back(line.substr(0, a + 1) + (type == "string" ? "octet_str" : type) + line.substr(b));
+  }
+  return out;
+}
+
 std::vector<AgentProfileRow> sampleProfileRows(int n) {
   std::vector<AgentProfileRow> rows;
   for (int i = 1; i <= n; ++i) {
@@ -124,7 +135,8 @@ bool SnmpAgent::start(const Options& options) {
   stop();
   folder_ = makeTempDir("snmpd");
   std::string conf;
-  for (const std::string& c : options.communities) conf += "rocommunity " + c + " 127.0.0.1\n";
+  for (const std::string& c : options.communities)
+    conf += "rocommunity " + c + " 127.0.0.1 " + options.view + "\n";
   for (const std::string& line : options.overrides) {
     const size_t a = line.find(' ');
     const size_t b = line.find(' ', a + 1);

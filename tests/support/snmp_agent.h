@@ -32,6 +32,8 @@ struct AgentProfileRow {
 
 // OID of a cell of the profile table ("<entry>.<column>.1.<row>").
 std::string profileCellOid(int column, int row);
+// The same lines in the form of `override` ("string" becomes "octet_str").
+std::vector<std::string> asOverrides(const std::vector<std::string>& lines);
 // "OID TYPE VALUE" lines of the rows (columns 1 to 7), in walk order: column
 // by column, rows in the given order.
 std::vector<std::string> profileTableLines(const std::vector<AgentProfileRow>& rows);
@@ -42,6 +44,8 @@ class SnmpAgent {
  public:
   struct Options {
     std::vector<std::string> communities = {kAgentCommunity};
+    // The subtree the communities may read; empty for everything.
+    std::string view;
     // "OID TYPE VALUE" lines served with `override` (the agent sorts them).
     std::vector<std::string> overrides;
     // "OID TYPE VALUE" lines served through pass_persist below the profile

@@ -1,0 +1,317 @@
+// The profile walk against a real snmpd on loopback.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "profile_store/mib_walk.h"
+#include "profile_store/spool_merge.h"
+#include "support/snmp_agent.h"
+#include "test_merge_fixture.h"
+
+namespace ZR_NS::test {
+namespace {
+
+constexpr char kRoot[] = ".1.3.6.1.4.1.99999.1.1.1.1.6.13.1.1";
+constexpr char kPrivateMib[] = ".1.3.6.1.4.1.99999";
+// The first variable behind the profile table, outside the walked subtree.
+constexpr char kBehindTable[] = ".1.3.6.1.4.1.99999.1.1.1.1.6.13.1.2.0 integer 1";
+
+struct WalkRun {
+  int32_t result = 0;
+  std::string out;
+  std::string err;
+  double seconds = 0;
+};
+
+std::vector<std::string> walkArguments(const std::string& root = kRoot,
+                                       std::vector<std::string> extra = {}) {
+  std::vector<std::string> args = {"snmpwalk", "-Os"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  for (const char* a : {"-c", kAgentCommunity, "-v", "1"}) args.push_back(a);
+  args.push_back(SnmpAgent::address());
+  if (!root.empty()) args.push_back(root);
+  return args;
+}
+
+WalkRun walk(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  WalkRun run;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const auto start = std::chrono::steady_clock::now();
+  run.result = mib_walk(int(argv.size()), argv.data());
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.out = testing::internal::GetCapturedStdout();
+  run.err = testing::internal::GetCapturedStderr();
+  return run;
+}
+
+class WalkTest : public MergeFileTest {
+ protected:
+  void SetUp() override {
+    SnmpAgent::port();
+    MergeFileTest::SetUp();
+  }
+
+  void startAgent(SnmpAgent::Options options) { ASSERT_TRUE(agent_.start(options)); }
+
+  // The file holds one menu entry (state 4) and one walk result (state 2),
+  // so the merge's flag shows in what becomes of them.
+  void storeMenuAndWalkResult() {
+    auto lists = std::make_unique<ThreeLists>();
+    append(&lists->rgb, entry(90, kStateFoundShown, "MENU.ICC"));
+    append(&lists->rgb, entry(91, kStateFoundHidden, "WALKED.ICC"));
+    store(*lists);
+  }
+  void expectMergedAsFailed() {
+    auto after = readBack();
+    ASSERT_EQ(1, after->rgb.iNum);
+    EXPECT_STREQ("MENU.ICC", after->rgb.litem[0].FileName);
+    EXPECT_EQ(kStateUnconfirmedShown, after->rgb.litem[0].iInMenu);
+  }
+
+  SnmpAgent agent_;
+};
+
+TEST_F(WalkTest, TableEndingInAVariableOutsideTheSubtree) {
+  SnmpAgent::Options options;
+  options.overrides = asOverrides(profileTableLines(sampleProfileRows(3)));
+  options.overrides.push_back(kBehindTable);
+  startAgent(options);
+  const WalkRun run = walk(walkArguments());
+  EXPECT_EQ(0, run.result);
+  EXPECT_EQ("", run.err);
+  EXPECT_EQ("", run.out);
+  EXPECT_EQ(3, PlistForSpool.iNum);
+  EXPECT_STREQ("PROF0002.ICC", PlistForSpool.litem[1].FileName);
+  EXPECT_STREQ("Profile 3", PlistForSpool.litem[2].ProfileName);
+  auto after = readBack();
+  EXPECT_EQ(2, after->rgb.iNum);  // rows 1 and 3 are class 1
+  EXPECT_EQ(1, after->sim.iNum);
+  EXPECT_EQ(1, after->dst.iNum);
+  EXPECT_EQ(kStateFoundHidden, after->sim.litem[0].iInMenu);
+}
+
+TEST_F(WalkTest, NoSuchNamePastTheEndKeepsTheResult) {
+  SnmpAgent::Options options;
+  options.view = kPrivateMib;
+  options.overrides = asOverrides(profileTableLines(sampleProfileRows(2)));
+  startAgent(options);
+  const WalkRun run = walk(walkArguments());
+  EXPECT_EQ(0, run.result);
+  EXPECT_EQ("", run.err);
+  EXPECT_EQ(2, PlistForSpool.iNum);
+  EXPECT_EQ(2, readBack()->rgb.iNum + readBack()->sim.iNum);
+}
+
+TEST_F(WalkTest, SilentPrinterFailsAfterAboutOneSecond) {
+  storeMenuAndWalkResult();
+  agent_.stop();
+  const WalkRun run = walk(walkArguments());
+  EXPECT_EQ(1, run.result);
+  EXPECT_EQ("", run.err);
+  // Four attempts of 0.25 s when the arguments set no time-out or retries.
+  EXPECT_GT(run.seconds, 0.9);
+  EXPECT_LT(run.seconds, 2.5);
+  EXPECT_EQ(0, PlistForSpool.iNum);
+  expectMergedAsFailed();
+}
+
+TEST_F(WalkTest, ArgumentsTimeOutAndRetriesAreKept) {
+  agent_.stop();
+  const WalkRun run = walk(walkArguments(kRoot, {"-t", "0.1", "-r", "1"}));
+  EXPECT_EQ(1, run.result);
+  EXPECT_LT(run.seconds, 0.6);
+}
+
+TEST_F(WalkTest, RepeatedOidEndsWithOneAfterSpoolingItAgain) {
+  storeMenuAndWalkResult();
+  SnmpAgent::Options options;
+  options.tableLines = {profileCellOid(1, 1) + " integer 1", profileCellOid(1, 2) + " integer 2",
+                        profileCellOid(1, 2) + " integer 2", profileCellOid(2, 1) + " integer 4"};
+  startAgent(options);
+  const WalkRun run = walk(walkArguments());
+  EXPECT_EQ(1, run.result);
+  EXPECT_EQ("", run.err);
+  EXPECT_EQ(3, PlistForSpool.iNum);
+  EXPECT_EQ(0, PlistForSpool.litem[0].iLocation);  // the walk stopped before column 2
+  const std::string expected = std::string("[SNMP] Error: OID not increasing: ") +
+                               (profileCellOid(1, 2).c_str() + 1) +
+                               " >= " + (profileCellOid(1, 2).c_str() + 1);
+  EXPECT_EQ(expected.substr(0, kDebugMessageBytes - 1), std::string(sDEBUGmsg));
+  expectMergedAsFailed();
+}
+
+TEST_F(WalkTest, HostileValuesAreLeftOutOfTheSpool) {
+  const std::string forty(40, 'L');
+  SnmpAgent::Options options;
+  options.view = kPrivateMib;
+  options.tableLines = {
+      profileCellOid(1, 0) + " integer 70",    // row 0
+      profileCellOid(1, 1) + " integer 1",     //
+      profileCellOid(1, 2) + " string 2",      // index as text
+      profileCellOid(1, 501) + " integer 71",  // row 501
+      profileCellOid(2, 1) + " integer 4",     //
+      profileCellOid(2, 2) + " integer 5",     //
+      profileCellOid(3, 1) + " string " + forty,
+      profileCellOid(3, 2) + " integer 9",  // name as integer
+      profileCellOid(4, 1) + " string HOSTILE.ICC",
+      profileCellOid(4, 2) + " string SECOND.ICC",
+      profileCellOid(5, 1) + " counter 1",  // class as counter
+      profileCellOid(5, 2) + " integer 3",
+  };
+  startAgent(options);
+  const WalkRun run = walk(walkArguments());
+  EXPECT_EQ(0, run.result);
+  EXPECT_EQ("", run.err);
+  EXPECT_EQ(1, PlistForSpool.iNum);
+  EXPECT_EQ(1, PlistForSpool.litem[0].iIndexOnDevice);
+  EXPECT_EQ(std::string(31, 'L'), PlistForSpool.litem[0].ProfileName);
+  EXPECT_EQ(0, PlistForSpool.litem[0].iProfileClass);
+  EXPECT_EQ(0, PlistForSpool.litem[1].iIndexOnDevice);
+  EXPECT_STREQ("", PlistForSpool.litem[1].ProfileName);
+  EXPECT_EQ(3, PlistForSpool.litem[1].iProfileClass);
+  EXPECT_EQ(0, PlistForSpool.litem[499].iIndexOnDevice);
+  // Row 2 lies behind the count of column 1 and so is not merged either.
+  auto after = readBack();
+  EXPECT_EQ(0, after->rgb.iNum + after->sim.iNum + after->dst.iNum);
+}
+
+TEST_F(WalkTest, ClosingGetOnlyWhileTheProcessHasReceivedNothing) {
+  SnmpAgent::Options options;
+  options.view = kPrivateMib;
+  options.overrides = asOverrides(profileTableLines(sampleProfileRows(1)));
+  options.overrides.push_back(".1.3.6.1.4.1.99999.3.0 integer 5");
+  startAgent(options);
+  numprinted = 0;
+  const WalkRun first = walk(walkArguments(".1.3.6.1.4.1.99999.3.0"));
+  EXPECT_EQ(0, first.result);
+  EXPECT_NE(std::string::npos, first.out.find("INTEGER: 5")) << first.out;
+  EXPECT_EQ(1, numprinted);
+  EXPECT_EQ(0, PlistForSpool.iNum);  // the closing GET is not spooled
+
+  walk(walkArguments());
+  EXPECT_GT(numprinted, 1);
+  const WalkRun again = walk(walkArguments(".1.3.6.1.4.1.99999.3.0"));
+  EXPECT_EQ(0, again.result);
+  EXPECT_EQ("", again.out);
+}
+
+TEST_F(WalkTest, UnknownLetterOfDashCIsNotedAndTheOthersApply) {
+  SnmpAgent::Options options;
+  options.view = kPrivateMib;
+  options.overrides = asOverrides(profileTableLines(sampleProfileRows(1)));
+  startAgent(options);
+  const bool statistics = netsnmp_ds_get_boolean(NETSNMP_DS_APPLICATION_ID, kWalkPrintStatistics);
+  const WalkRun run = walk(walkArguments(kRoot, {"-Cxp"}));
+  EXPECT_EQ(0, run.result);
+  EXPECT_EQ("", run.err);
+  EXPECT_STREQ("Unknown flag passed to -C: x\n", sDEBUGmsg);
+  EXPECT_NE(statistics, netsnmp_ds_get_boolean(NETSNMP_DS_APPLICATION_ID, kWalkPrintStatistics));
+  EXPECT_EQ(1, PlistForSpool.iNum);
+  // The settings are process-wide: put it back for later walks.
+  netsnmp_ds_toggle_boolean(NETSNMP_DS_APPLICATION_ID, kWalkPrintStatistics);
+}
+
+TEST_F(WalkTest, WithoutARootTheStandardMibIsWalkedAndNothingSpooled) {
+  SnmpAgent::Options options;
+  options.view = ".1.3.6.1.2.1.1";
+  startAgent(options);
+  const int32_t before = numprinted;
+  const WalkRun run = walk(walkArguments(""));
+  EXPECT_EQ(0, run.result);
+  EXPECT_EQ("", run.err);
+  EXPECT_GT(numprinted, before);
+  EXPECT_EQ(0, PlistForSpool.iNum);
+}
+
+TEST_F(WalkTest, UnparsableRootFailsAndStillMerges) {
+  storeMenuAndWalkResult();
+  const WalkRun run = walk(walkArguments("1.3.six"));
+  EXPECT_EQ(1, run.result);
+  EXPECT_EQ("", run.err);
+  expectMergedAsFailed();
+}
+
+TEST_F(WalkTest, RefusedArgumentsAnswerTheParserAndStillMerge) {
+  storeMenuAndWalkResult();
+  const WalkRun run = walk({"snmpwalk", "-h"});
+  EXPECT_LT(run.result, 0);
+  EXPECT_EQ("", run.err);
+  expectMergedAsFailed();
+}
+
+TEST_F(WalkTest, SessionThatCannotOpenFailsAndStillMerges) {
+  storeMenuAndWalkResult();
+  agent_.stop();
+  std::vector<std::string> args = walkArguments();
+  // Nothing listens for TCP there, so the session cannot be opened.
+  args[args.size() - 2] = "tcp:" + SnmpAgent::address();
+  const WalkRun run = walk(args);
+  EXPECT_EQ(1, run.result);
+  EXPECT_EQ("", run.err);
+  EXPECT_LT(run.seconds, 0.5);
+  expectMergedAsFailed();
+}
+
+struct VerdictCase {
+  const char* what;
+  std::vector<oid> name;
+  u_char type;
+  bool checkOrdering;
+  WalkVerdict verdict;
+};
+
+class VerdictTest : public testing::TestWithParam<VerdictCase> {};
+
+TEST_P(VerdictTest, Judges) {
+  const std::vector<oid> root = {1, 3, 6, 1, 4};
+  const std::vector<oid> current = {1, 3, 6, 1, 4, 7};
+  const VerdictCase& c = GetParam();
+  std::vector<oid> name = c.name;
+  netsnmp_variable_list var{};
+  var.name = name.data();
+  var.name_length = name.size();
+  var.type = c.type;
+  EXPECT_EQ(c.verdict, judgeWalkVariable(root.data(), root.size(), current.data(), current.size(),
+                                         &var, c.checkOrdering))
+      << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variables, VerdictTest,
+    testing::Values(
+        VerdictCase{"next", {1, 3, 6, 1, 4, 8}, ASN_INTEGER, true, WalkVerdict::kNext},
+        VerdictCase{
+            "shorter than the root", {1, 3, 6, 1}, ASN_INTEGER, true, WalkVerdict::kOutsideSubtree},
+        VerdictCase{
+            "another subtree", {1, 3, 6, 1, 5, 1}, ASN_INTEGER, true, WalkVerdict::kOutsideSubtree},
+        VerdictCase{
+            "same as asked", {1, 3, 6, 1, 4, 7}, ASN_INTEGER, true, WalkVerdict::kNotIncreasing},
+        VerdictCase{
+            "going back", {1, 3, 6, 1, 4, 6, 9}, ASN_INTEGER, true, WalkVerdict::kNotIncreasing},
+        VerdictCase{
+            "going back unchecked", {1, 3, 6, 1, 4, 6}, ASN_INTEGER, false, WalkVerdict::kNext},
+        VerdictCase{
+            "noSuchObject", {1, 3, 6, 1, 4, 7}, SNMP_NOSUCHOBJECT, true, WalkVerdict::kException},
+        VerdictCase{"noSuchInstance",
+                    {1, 3, 6, 1, 4, 9},
+                    SNMP_NOSUCHINSTANCE,
+                    true,
+                    WalkVerdict::kException},
+        VerdictCase{
+            "endOfMibView", {1, 3, 6, 1, 4, 9}, SNMP_ENDOFMIBVIEW, true, WalkVerdict::kException}));
+
+TEST(WalkErrorStatus, NoSuchNameKeepsTheResultOthersGiveTwo) {
+  EXPECT_EQ(0, resultForErrorStatus(SNMP_ERR_NOSUCHNAME, 0));
+  for (long status : {SNMP_ERR_TOOBIG, SNMP_ERR_BADVALUE, SNMP_ERR_READONLY, SNMP_ERR_GENERR}) {
+    EXPECT_EQ(2, resultForErrorStatus(status, 0)) << status;
+  }
+}
+
+}  // namespace
+}  // namespace ZR_NS::test
