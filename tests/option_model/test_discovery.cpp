@@ -1,0 +1,335 @@
+// The device protocol of the current printer and the profile discovery.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "option_model/discovery.h"
+#include "option_model/pde_common.h"
+#include "platform/dns_sd.h"
+#include "platform/preferences.h"
+#include "platform/print_core.h"
+#include "platform/property_list.h"
+#include "profile_store/plist_file.h"
+#include "profile_store/profile_list.h"
+#include "support/snmp_agent.h"
+#include "support/test_env.h"
+
+namespace ZR_NS::test {
+namespace {
+
+using platform::Printer;
+using platform::PrintSession;
+
+struct ProtocolCase {
+  const char* uri;
+  int16_t code;
+};
+
+class ProtocolTest : public testing::TestWithParam<ProtocolCase> {};
+
+TEST_P(ProtocolTest, SchemeAtTheStartGivesTheCode) {
+  const std::string uri = GetParam().uri;
+  EXPECT_EQ(GetParam().code, PDECommon::commoniGetProtocolByUrl(&uri)) << uri;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Uris, ProtocolTest,
+    testing::Values(ProtocolCase{"mdns://Office._printer._tcp.local./", kProtocolBonjour},
+                    ProtocolCase{"dnssd://Office._pdl-datastream._tcp.local./", kProtocolBonjour},
+                    ProtocolCase{"lpd://192.0.2.7/queue", kProtocolLPD},
+                    ProtocolCase{"pap://zone/printer", kProtocolAppleTalk},
+                    ProtocolCase{"usb://ZR/450-9?serial=1", kProtocolUSB},
+                    ProtocolCase{"ipp://printer/ipp/print", kProtocolOther},
+                    ProtocolCase{"socket://printer:9100", kProtocolOther},
+                    ProtocolCase{"LPD://printer/queue", kProtocolOther},
+                    ProtocolCase{"Usb://ZR/450-9", kProtocolOther},
+                    ProtocolCase{"ipp://lpd://printer/queue", kProtocolOther},
+                    ProtocolCase{" lpd://printer/queue", kProtocolOther},
+                    ProtocolCase{"lpd:/printer/queue", kProtocolOther},
+                    ProtocolCase{"", kProtocolOther}));
+
+TEST(Protocol, NullUriIsOther) {
+  EXPECT_EQ(kProtocolOther, PDECommon::commoniGetProtocolByUrl(nullptr));
+}
+
+TEST(Protocol, SessionWithoutPrinterOrUriIsOther) {
+  EXPECT_EQ(kProtocolOther, PDECommon::commoniGetProtocol(nullptr));
+  PrintSession session;
+  EXPECT_EQ(kProtocolOther, PDECommon::commoniGetProtocol(&session));
+  session.setCurrentPrinter(Printer{"ZR450-9", std::nullopt});
+  EXPECT_EQ(kProtocolOther, PDECommon::commoniGetProtocol(&session));
+  session.setCurrentPrinter(Printer{"ZR450-9", std::string("usb://ZR/450-9")});
+  EXPECT_EQ(kProtocolUSB, PDECommon::commoniGetProtocol(&session));
+}
+
+struct HostCase {
+  const char* text;
+  std::optional<std::string> host;
+};
+
+class WalkHostTest : public testing::TestWithParam<HostCase> {};
+
+TEST_P(WalkHostTest, CutsBeforeTheFirstColon) {
+  EXPECT_EQ(GetParam().host, walkHostFromText(GetParam().text)) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WalkHostTest,
+                         testing::Values(HostCase{"printer:515", "printer"},
+                                         HostCase{"192.0.2.7", "192.0.2.7"},
+                                         HostCase{"udp:printer", "udp"},
+                                         HostCase{":515", std::nullopt}, HostCase{"", std::nullopt},
+                                         // A host read as an option could reconfigure the walk.
+                                         HostCase{"-Lf/tmp/x", std::nullopt},
+                                         HostCase{"-Cc", std::nullopt}));
+
+TEST(WalkHost, LongTextIsCutTo255) {
+  EXPECT_EQ(std::string(255, 'h'), walkHostFromText(std::string(300, 'h')));
+}
+
+struct UriHostCase {
+  const char* uri;
+  std::optional<std::string> host;
+};
+
+class DiscoveryHostTest : public testing::TestWithParam<UriHostCase> {};
+
+TEST_P(DiscoveryHostTest, FromTheDeviceUri) {
+  EXPECT_EQ(GetParam().host, discoveryWalkHost(GetParam().uri)) << GetParam().uri;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Uris, DiscoveryHostTest,
+    testing::Values(UriHostCase{"lpd://printer:515/queue", "printer"},
+                    UriHostCase{"lpd://printer.example/queue", "printer.example"},
+                    UriHostCase{"lpd://192.0.2.7", "192.0.2.7"},
+                    UriHostCase{"lpd://ops@printer:515/q", "ops@printer"},
+                    UriHostCase{"lpd:///queue", std::nullopt},
+                    UriHostCase{"lpd://-Ci/queue", std::nullopt},
+                    UriHostCase{"lpd://prin ter/queue", std::nullopt},
+                    UriHostCase{"usb://ZR/450-9", std::nullopt},
+                    UriHostCase{"ipp://printer/ipp", std::nullopt},
+                    UriHostCase{"mdns://printer.local/", std::nullopt},
+                    UriHostCase{"dnssd://Office._printer._tcp/", std::nullopt}));
+
+struct BonjourCase {
+  const char* hostName;
+  std::optional<std::string> name, type, domain;
+};
+
+class BonjourSplitTest : public testing::TestWithParam<BonjourCase> {};
+
+TEST_P(BonjourSplitTest, Splits) {
+  const std::optional<BonjourService> s = splitBonjourHostName(GetParam().hostName);
+  ASSERT_EQ(GetParam().name.has_value(), s.has_value()) << GetParam().hostName;
+  if (!s) return;
+  EXPECT_EQ(*GetParam().name, s->name);
+  EXPECT_EQ(*GetParam().type, s->type);
+  EXPECT_EQ(*GetParam().domain, s->domain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostNames, BonjourSplitTest,
+    testing::Values(
+        BonjourCase{"Office%20Printer._printer._tcp.local.", "Office Printer", "_printer._tcp",
+                    "local"},
+        BonjourCase{"ZR._pdl-datastream._tcp.example", "ZR", "_pdl-datastream._tcp", "example"},
+        BonjourCase{"Caf%C3%A9._ipp._tcp.local", "Caf\xC3\xA9", "_ipp._tcp", "local"},
+        BonjourCase{"Office._printer._tcp", std::nullopt, std::nullopt, std::nullopt},
+        BonjourCase{"printer.local", std::nullopt, std::nullopt, std::nullopt},
+        BonjourCase{"Bad%2._printer._tcp.local", std::nullopt, std::nullopt, std::nullopt},
+        BonjourCase{"Bad%FF._printer._tcp.local", std::nullopt, std::nullopt, std::nullopt}));
+
+TEST(WalkArgumentsTest, EightStringsAsTheWalkToolTakesThem) {
+  WalkArguments args;
+  buildWalkArguments("tulgey", "192.0.2.7", &args);
+  const std::vector<std::string> expected = {
+      "snmpwalk", "-Os", "-c",        "tulgey",
+      "-v",       "1",   "192.0.2.7", "1.3.6.1.4.1.99999.1.1.1.1.6.13.1.1"};
+  ASSERT_EQ(size_t(kWalkArgumentCount), args.argv.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_STREQ(expected[i].c_str(), args.argv[i]);
+}
+
+// A fresh home with a preferences folder for each test.
+class HomeTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = makeTempDir("discovery");
+    setenv("ZR450_HOME", home_.c_str(), 1);
+    ::mkdir((home_ + "/Library").c_str(), 0755);
+    ::mkdir((home_ + "/Library/Preferences").c_str(), 0755);
+  }
+  void TearDown() override { setenv("ZR450_HOME", useThrowawayHome().c_str(), 1); }
+
+  void writePreferences(platform::ValueRef community) {
+    platform::ValueRef dict = platform::Value::dictionary();
+    dict->set(platform::kSnmpCommunityKey, std::move(community));
+    ASSERT_TRUE(platform::writePropertyListFile(platform::panelPreferencesPath(), dict));
+  }
+
+  std::string home_;
+};
+
+class CommunityTest : public HomeTest {};
+
+TEST_F(CommunityTest, DefaultWithoutAPreference) {
+  EXPECT_EQ("tulgey", platform::snmpReadCommunity());
+}
+
+TEST_F(CommunityTest, PreferenceFileNamesIt) {
+  EXPECT_EQ(home_ + "/Library/Preferences/" ZR_VENDOR_PREFIX ".ZR450-9.plist",
+            platform::panelPreferencesPath());
+  writePreferences(platform::Value::string("jabberwock"));
+  EXPECT_EQ("jabberwock", platform::snmpReadCommunity());
+}
+
+TEST_F(CommunityTest, EmptyOrWrongTypeFallsBackToTheDefault) {
+  writePreferences(platform::Value::string(""));
+  EXPECT_EQ("tulgey", platform::snmpReadCommunity());
+  writePreferences(platform::Value::integer(7));
+  EXPECT_EQ("tulgey", platform::snmpReadCommunity());
+  writePreferences(platform::Value::string(std::string(300, 'c')));
+  EXPECT_EQ("tulgey", platform::snmpReadCommunity());
+}
+
+TEST(Bonjour, WithoutTheDaemonResolutionFailsAtOnce) {
+  const char* saved = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
+  const std::string previous = saved ? saved : "";
+  setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zr450-no-bus", 1);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(
+      platform::resolveServiceAddresses("Office Printer", "_printer._tcp", "local", 1.0).empty());
+  EXPECT_EQ(std::nullopt, discoveryWalkHost("dnssd://Office%20Printer._printer._tcp.local./"));
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 0.5);
+  if (saved) {
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", previous.c_str(), 1);
+  } else {
+    unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+  }
+}
+
+struct Lists {
+  ProfileList rgb{}, sim{}, dst{};
+};
+
+ProfileItem menuEntry(const char* fileName) {
+  ProfileItem item{};
+  item.iIndexOnDevice = 77;
+  item.iInMenu = kStateFoundShown;
+  item.iProfileClass = 1;
+  std::strncpy(item.FileName, fileName, kProfileNameBytes - 1);
+  item.iLocation = kLocationDisk;
+  return item;
+}
+
+class DiscoveryTest : public HomeTest {
+ protected:
+  void SetUp() override {
+    SnmpAgent::port();
+    HomeTest::SetUp();
+    auto lists = std::make_unique<Lists>();
+    lists->rgb.litem[0] = menuEntry("MENU.ICC");
+    lists->rgb.iNum = 1;
+    ASSERT_EQ(0, VXPListWriteProfile_All(&lists->rgb, &lists->sim, &lists->dst));
+    before_ = readFile(profileListPath());
+  }
+
+  void startTable(std::vector<std::string> communities = {kAgentCommunity}) {
+    SnmpAgent::Options options;
+    options.communities = std::move(communities);
+    options.view = ".1.3.6.1.4.1.99999";
+    options.overrides = asOverrides(profileTableLines(sampleProfileRows(4)));
+    ASSERT_TRUE(agent_.start(options));
+  }
+
+  double discover(const std::optional<std::string>& uri) {
+    PrintSession session;
+    session.setCurrentPrinter(Printer{"ZR450-9", uri});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(0, PDECommon::commonGetProfilesFromMIB(&session));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+
+  std::unique_ptr<Lists> readLists() {
+    auto lists = std::make_unique<Lists>();
+    EXPECT_EQ(0, VXPListReadProfile_All(&lists->rgb, &lists->sim, &lists->dst));
+    return lists;
+  }
+
+  void expectBackedUp() { EXPECT_EQ(before_, readFile(profileTwinPath())); }
+
+  void expectWalked() {
+    auto lists = readLists();
+    // Rows 1 and 3 are class 1, rows 2 and 4 class 3; the menu entry was not found.
+    ASSERT_EQ(3, lists->rgb.iNum);
+    EXPECT_EQ(kStateUnconfirmedShown, lists->rgb.litem[0].iInMenu);
+    EXPECT_STREQ("PROF0001.ICC", lists->rgb.litem[1].FileName);
+    EXPECT_EQ(kStateFoundHidden, lists->rgb.litem[1].iInMenu);
+    ASSERT_EQ(2, lists->sim.iNum);
+    ASSERT_EQ(2, lists->dst.iNum);
+    EXPECT_STREQ("PROF0004.ICC", lists->dst.litem[1].FileName);
+    EXPECT_EQ(kStateFoundHidden, lists->dst.litem[1].iInMenu);
+  }
+
+  void expectUntouched() { EXPECT_EQ(before_, readFile(profileListPath())); }
+
+  SnmpAgent agent_;
+  std::string before_;
+};
+
+TEST_F(DiscoveryTest, LpdPrinterIsWalkedAndMergedAfterTheBackup) {
+  startTable();
+  discover("lpd://127.0.0.1/queue");
+  expectBackedUp();
+  expectWalked();
+}
+
+TEST_F(DiscoveryTest, PortOfTheNetLocationIsCutAway) {
+  startTable();
+  discover("lpd://127.0.0.1:515/queue");
+  expectWalked();
+}
+
+TEST_F(DiscoveryTest, ConfiguredCommunityIsTheOneSent) {
+  startTable({"jabberwock"});
+  writePreferences(platform::Value::string("jabberwock"));
+  discover("lpd://127.0.0.1/queue");
+  expectWalked();
+}
+
+TEST_F(DiscoveryTest, UsbPrinterIsBackedUpButNotWalked) {
+  startTable();
+  discover("usb://ZR/450-9");
+  expectBackedUp();
+  expectUntouched();
+}
+
+TEST_F(DiscoveryTest, NoDeviceUriStillBacksUp) {
+  discover(std::nullopt);
+  expectBackedUp();
+  expectUntouched();
+  ::unlink(profileTwinPath().c_str());
+  EXPECT_EQ(0, PDECommon::commonGetProfilesFromMIB(nullptr));
+  expectBackedUp();
+}
+
+TEST_F(DiscoveryTest, SilentPrinterKeepsTheMenuEntriesUnconfirmed) {
+  agent_.stop();
+  const double seconds = discover("lpd://127.0.0.1/queue");
+  EXPECT_GT(seconds, 0.9);
+  EXPECT_LT(seconds, 2.5);
+  auto lists = readLists();
+  ASSERT_EQ(1, lists->rgb.iNum);
+  EXPECT_EQ(kStateUnconfirmedShown, lists->rgb.litem[0].iInMenu);
+}
+
+}  // namespace
+}  // namespace ZR_NS::test
