@@ -1,0 +1,192 @@
+#include "dialog_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <iostream>
+
+#include "platform/widgets.h"
+#include "print_job.h"
+#include "printer_choices.h"
+
+namespace ZR_NS::host {
+
+namespace {
+
+constexpr int kMaxCopies = 999;
+constexpr int kSummaryMinimumWidth = 260;
+
+QString qt(const std::string& s) {
+  return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+template <class W>
+W* named(W* w, const char* name) {
+  w->setObjectName(QString::fromLatin1(name));
+  return w;
+}
+
+}  // namespace
+
+DialogWindow::DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printers,
+                           size_t preselected, std::optional<std::string> file)
+    : panels_(panels), printers_(std::move(printers)), preselected_(preselected) {
+  setObjectName("pdehost_dialog");
+  printerPopup_ = named(new QComboBox, "pdehost_printerPopup");
+  for (const auto& p : printers_) printerPopup_->addItem(qt(p.label));
+  panelPopup_ = named(new QComboBox, "pdehost_panelPopup");
+  frame_ = new PanelFrame;
+  summary_ = named(new QTreeWidget, "pdehost_summary");
+  summary_->setColumnCount(2);
+  summary_->setHeaderLabels({tr("Setting"), tr("Value")});
+  summary_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  summary_->setMinimumWidth(kSummaryMinimumWidth);
+  file_ = named(new QLineEdit, "pdehost_file");
+  if (file) file_->setText(qt(*file));
+  auto* choose = named(new QPushButton(tr("Choose…")), "pdehost_chooseFile");
+  copies_ = named(new QSpinBox, "pdehost_copies");
+  copies_->setRange(1, kMaxCopies);
+  auto* cancel = named(new QPushButton(tr("Cancel")), "pdehost_cancel");
+  auto* printButton = named(new QPushButton(tr("Print")), "pdehost_print");
+  printButton->setDefault(true);
+
+  auto* top = new QFormLayout;
+  top->addRow(named(new QLabel(tr("Printer:")), "pdehost_printerLabel"), printerPopup_);
+  top->addRow(named(new QLabel(tr("Panel:")), "pdehost_panelLabel"), panelPopup_);
+  auto* middle = new QHBoxLayout;
+  middle->addWidget(frame_, 1);
+  middle->addWidget(summary_);
+  auto* job = new QHBoxLayout;
+  job->addWidget(named(new QLabel(tr("File:")), "pdehost_fileLabel"));
+  job->addWidget(file_, 1);
+  job->addWidget(choose);
+  job->addWidget(named(new QLabel(tr("Copies:")), "pdehost_copiesLabel"));
+  job->addWidget(copies_);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(cancel);
+  buttons->addWidget(printButton);
+  auto* all = new QVBoxLayout(this);
+  all->addLayout(top);
+  all->addLayout(middle, 1);
+  all->addLayout(job);
+  all->addLayout(buttons);
+
+  connect(printerPopup_, &QComboBox::activated, this, [this](int i) { choosePrinter(i); });
+  connect(panelPopup_, &QComboBox::activated, this, [this](int i) { showPanel(i); });
+  connect(choose, &QPushButton::clicked, this, [this] { chooseFile(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { close(); });
+  connect(printButton, &QPushButton::clicked, this, [this] { print(); });
+  // Any click or key may change a value the summary shows.
+  qApp->installEventFilter(this);
+}
+
+bool DialogWindow::start(std::string* error) {
+  printerPopup_->setCurrentIndex(int(preselected_));
+  return openPrinter(preselected_, error);
+}
+
+bool DialogWindow::openPrinter(size_t index, std::string* error) {
+  views_.clear();
+  shown_ = -1;
+  panelPopup_->clear();
+  PrinterChoice printer = printers_.at(index);
+  completeDeviceURI(&printer);
+  if (!panels_->open(printer, error)) {
+    summary_->clear();
+    return false;
+  }
+  // Host order: the view (embedded at once), then restore on creation.
+  for (const auto& panel : panels_->panels()) {
+    panelPopup_->addItem(qt(panel->panelName()));
+    platform::View* view = panel->panelView();
+    views_.push_back(view);
+    frame_->embed(view);
+    std::string ignored;
+    panel->restoreValuesAndReturnError(&ignored);
+  }
+  showPanel(0);
+  return true;
+}
+
+void DialogWindow::choosePrinter(int index) {
+  if (index < 0 || size_t(index) >= printers_.size()) return;
+  std::string error;
+  if (!openPrinter(size_t(index), &error)) {
+    QMessageBox::warning(this, tr("Printer"), qt(error));
+  }
+}
+
+void DialogWindow::showPanel(int index) {
+  platform::PDEPanel* panel = panels_->panel(size_t(index));
+  if (!panel) return;
+  shown_ = index;
+  panelPopup_->setCurrentIndex(index);
+  setWindowTitle(qt(panel->panelName()));
+  frame_->embed(views_[size_t(index)]);
+  panel->willShow();
+  refreshSummary();
+}
+
+void DialogWindow::refreshSummary() {
+  summaryPending_ = false;
+  summary_->clear();
+  for (const auto& panel : panels_->panels()) {
+    platform::ValueRef info = panel->summaryInfo();
+    auto* top = new QTreeWidgetItem(summary_, {qt(panel->panelName())});
+    platform::ValueRef order = info ? info->get(platform::kSummaryDisplayOrderKey) : nullptr;
+    if (!order) continue;
+    for (const auto& name : order->items()) {
+      if (!name) continue;
+      platform::ValueRef value = info->get(name->stringValue());
+      new QTreeWidgetItem(top, {qt(name->stringValue()), qt(value ? value->stringValue() : "")});
+    }
+  }
+  summary_->expandAll();
+}
+
+bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if ((type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease) && !summaryPending_ &&
+      watched->isWidgetType()) {
+    summaryPending_ = true;
+    QTimer::singleShot(0, this, [this] { refreshSummary(); });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void DialogWindow::chooseFile() {
+  const QString path = QFileDialog::getOpenFileName(this, tr("File to Print"), file_->text());
+  if (!path.isEmpty()) file_->setText(path);
+}
+
+void DialogWindow::print() {
+  if (file_->text().isEmpty()) chooseFile();
+  if (file_->text().isEmpty()) return;
+  PrintOutcome outcome;
+  std::string error;
+  const std::string file = file_->text().toStdString();
+  if (!printWithPanels(*panels_, file, copies_->value(), &outcome, &error)) {
+    QMessageBox::warning(this, tr("Print"), qt(error));
+    return;
+  }
+  job_ = outcome.job;
+  const PrinterChoice& printer = panels_->printer();
+  std::cout << "printed " << file << " on " << (printer.queue ? *printer.queue : printer.printerId)
+            << " as job " << job_ << std::endl;
+  close();
+}
+
+}  // namespace ZR_NS::host

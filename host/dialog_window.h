@@ -1,0 +1,57 @@
+// The print dialog in a window: the printer and panel pop-ups, the panel's
+// view, the summary (the dialog's details), the file, the copies, Print and
+// Cancel.
+#pragma once
+
+#include <QWidget>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "panel_frame.h"
+#include "panel_host.h"
+
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+class QTreeWidget;
+
+namespace ZR_NS::host {
+
+class DialogWindow : public QWidget {
+ public:
+  DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printers, size_t preselected,
+               std::optional<std::string> file);
+  // Opens the panels of the preselected printer; false with a message when
+  // they cannot be opened.
+  bool start(std::string* error);
+  // The last job printed, 0 when none.
+  int printedJob() const { return job_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool openPrinter(size_t index, std::string* error);
+  void choosePrinter(int index);
+  void showPanel(int index);
+  void refreshSummary();
+  void chooseFile();
+  void print();
+
+  PanelHost* panels_;
+  std::vector<PrinterChoice> printers_;
+  size_t preselected_;
+  std::vector<platform::View*> views_;  // per panel, as panelView answered
+  int shown_ = -1;
+  int job_ = 0;
+  bool summaryPending_ = false;
+  QComboBox* printerPopup_;
+  QComboBox* panelPopup_;
+  PanelFrame* frame_;
+  QTreeWidget* summary_;
+  QLineEdit* file_;
+  QSpinBox* copies_;
+};
+
+}  // namespace ZR_NS::host

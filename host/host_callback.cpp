@@ -1,0 +1,11 @@
+#include "host_callback.h"
+
+namespace ZR_NS::host {
+
+HostCallback::HostCallback(platform::PrintSettings* settings, PPDFile ppd,
+                           platform::Printer printer)
+    : settings_(settings), ppd_(std::move(ppd)) {
+  session_.setCurrentPrinter(std::move(printer));
+}
+
+}  // namespace ZR_NS::host

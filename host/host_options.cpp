@@ -1,0 +1,116 @@
+#include "host_options.h"
+
+#include <string_view>
+
+namespace ZR_NS::host {
+
+namespace {
+
+// Each option takes one value.
+struct OptionRow {
+  std::string_view name;
+  void (*apply)(HostOptions* options, std::string value);
+};
+
+constexpr OptionRow kOptionTable[] = {
+    {"--bundle", [](HostOptions* o, std::string v) { o->bundle = std::move(v); }},
+    {"--ppd",
+     [](HostOptions* o, std::string v) {
+       o->ppd = std::move(v);
+       o->ppdGiven = true;
+     }},
+    {"--printer", [](HostOptions* o, std::string v) { o->printer = std::move(v); }},
+    {"--printer-id",
+     [](HostOptions* o, std::string v) {
+       o->printerId = std::move(v);
+       o->ppdGiven = true;
+     }},
+    {"--device-uri",
+     [](HostOptions* o, std::string v) {
+       o->deviceURI = std::move(v);
+       o->ppdGiven = true;
+     }},
+    {"--settings", [](HostOptions* o, std::string v) { o->settingsFile = std::move(v); }},
+    {"--file", [](HostOptions* o, std::string v) { o->fileToPrint = std::move(v); }},
+};
+
+struct ModeRow {
+  std::string_view name;
+  Mode mode;
+};
+
+constexpr ModeRow kModeTable[] = {
+    {"dialog", Mode::Dialog},
+    {"run", Mode::Run},
+    {"demo", Mode::Demo},
+};
+
+const OptionRow* findOption(std::string_view name) {
+  for (const auto& row : kOptionTable) {
+    if (row.name == name) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string examplePPDPath() {
+  return std::string(ZR_SOURCE_DIR) + "/" + kExamplePPDRelativePath;
+}
+
+std::string defaultBundlePath() {
+  return ZR_DEFAULT_BUNDLE;
+}
+
+const char* usageText() {
+  return "usage: pde-host [OPTIONS] dialog | run STEP... | demo\n"
+         "  --bundle DIR      the plug-in bundle (default: the one built beside pde-host)\n"
+         "  --ppd FILE        the printer's PPD (default: examples/ZR450-9.ppd)\n"
+         "  --printer NAME    a CUPS queue: its PPD, id and device URI from CUPS\n"
+         "  --printer-id ID   the current printer's identifier (default ZR450-9)\n"
+         "  --device-uri URI  the current printer's device URI (default: none)\n"
+         "  --settings FILE   print settings (XML property list), read and written back\n"
+         "  --file FILE       the file to print (dialog)\n";
+}
+
+bool parseCommandLine(int argc, const char* const* argv, HostOptions* options, std::string* error) {
+  options->bundle = defaultBundlePath();
+  options->ppd = examplePPDPath();
+  int i = 1;
+  for (; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (!arg.starts_with("--")) break;
+    const OptionRow* row = findOption(arg);
+    if (!row) {
+      *error = "unknown option " + std::string(arg);
+      return false;
+    }
+    if (i + 1 >= argc) {
+      *error = "option " + std::string(arg) + " needs a value";
+      return false;
+    }
+    row->apply(options, argv[++i]);
+  }
+  if (i >= argc) {
+    *error = "no mode given (dialog, run or demo)";
+    return false;
+  }
+  const std::string_view modeName = argv[i++];
+  const ModeRow* mode = nullptr;
+  for (const auto& row : kModeTable) {
+    if (row.name == modeName) mode = &row;
+  }
+  if (!mode) {
+    *error = "unknown mode " + std::string(modeName);
+    return false;
+  }
+  options->mode = mode->mode;
+  if (options->mode != Mode::Run && i < argc) {
+    *error = "unexpected argument " + std::string(argv[i]) + " after " + std::string(modeName);
+    return false;
+  }
+  for (; i < argc; ++i) options->steps.emplace_back(argv[i]);
+  return true;
+}
+
+}  // namespace ZR_NS::host

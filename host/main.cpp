@@ -1,0 +1,165 @@
+// pde-host: the print dialog stand-in that loads the plug-in bundle and
+// drives its panels in a window (dialog, demo) or from a script (run).
+#include <QApplication>
+#include <QVBoxLayout>
+#include <cstdlib>
+#include <iostream>
+
+#include "dialog_window.h"
+#include "host_options.h"
+#include "panel_host.h"
+#include "platform/widgets.h"
+#include "plugin_loader.h"
+#include "printer_choices.h"
+#include "script_steps.h"
+#include "settings_file.h"
+
+namespace {
+
+namespace host = zr::host;
+namespace platform = zr::platform;
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+constexpr const char* kDemoScreenshot = "demo.png";
+constexpr const char* kPlatformVariable = "QT_QPA_PLATFORM";
+constexpr const char* kOffscreenPlatform = "offscreen";
+constexpr const char* kApplicationName = "pde-host";
+
+// Notices the offscreen platform gives on every run; they say nothing about
+// the session and would bury the host's own messages.
+constexpr const char* kHarmlessQtNotices[] = {
+    "This plugin does not support propagateSizeHints()",
+    "XDG_RUNTIME_DIR not set",
+};
+
+QtMessageHandler previousHandler = nullptr;
+
+void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  for (const char* notice : kHarmlessQtNotices) {
+    if (text.contains(QLatin1String(notice))) return;
+  }
+  if (previousHandler) previousHandler(type, context, text);
+}
+
+bool hasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return true;
+  }
+  return false;
+}
+
+int fail(const std::string& message) {
+  std::cerr << "pde-host: " << message << std::endl;
+  return kExitFailure;
+}
+
+// The scripted session: the panels of one printer in a window that is
+// never put on screen. Reports go to *output only when every step worked.
+int runScript(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
+              const host::HostOptions& options, const std::vector<std::string>& stepTexts,
+              bool summaryAsText, std::string* output) {
+  std::vector<host::ParsedStep> steps;
+  std::string error;
+  if (!host::parseSteps(stepTexts, &steps, &error)) return fail(error);
+  host::PrinterChoice printer = host::commandLinePrinter(options);
+  if (options.printer) {
+    auto dest = host::cupsDestinationNamed(*options.printer);
+    if (!dest) return fail("there is no CUPS queue named " + *options.printer);
+    printer = host::queuePrinter(*dest);
+  }
+  auto window = std::make_unique<QWidget>();
+  window->setObjectName("pdehost_window");
+  window->setAttribute(Qt::WA_DontShowOnScreen);
+  auto* frame = new host::PanelFrame;
+  (new QVBoxLayout(window.get()))->addWidget(frame);
+  window->show();
+  int status = 0;
+  {
+    host::PanelHost panels(plugin, settings);
+    if (!panels.open(printer, &error)) return fail(error);
+    host::ScriptRunner runner(&panels, frame, window.get(), std::move(steps));
+    runner.setSummaryAsText(summaryAsText);
+    runner.start();
+    QApplication::exec();
+    if (runner.failed()) {
+      status = fail(runner.error());
+    } else {
+      *output = runner.output();
+    }
+    // The panels go before the window that shows their view.
+  }
+  return status;
+}
+
+int runDialog(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
+              const host::HostOptions& options) {
+  std::vector<host::Destination> dests;
+  if (!options.ppdGiven || options.printer) dests = host::cupsDestinations();
+  std::vector<host::PrinterChoice> printers;
+  size_t preselected = 0;
+  std::string error;
+  if (!host::printerChoices(options, dests, &printers, &preselected, &error)) return fail(error);
+  host::PanelHost panels(plugin, settings);
+  host::DialogWindow window(&panels, std::move(printers), preselected, options.fileToPrint);
+  if (!window.start(&error)) return fail(error);
+  window.show();
+  QApplication::exec();
+  panels.close();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  host::HostOptions options;
+  std::string error;
+  if (!host::parseCommandLine(argc, argv, &options, &error)) {
+    std::cerr << "pde-host: " << error << "\n" << host::usageText();
+    return kExitUsage;
+  }
+  const bool scripted =
+      options.mode == host::Mode::Run || (options.mode == host::Mode::Demo && !hasDisplay());
+  // A script never puts a window on a screen.
+  if (scripted) setenv(kPlatformVariable, kOffscreenPlatform, 0);
+  previousHandler = qInstallMessageHandler(filterQtMessages);
+  platform::ensureApplication();
+  QCoreApplication::setApplicationName(kApplicationName);
+  QApplication::setQuitOnLastWindowClosed(!scripted);
+
+  platform::PrintSettings settings;
+  if (options.settingsFile && !host::loadSettingsFile(*options.settingsFile, &settings, &error)) {
+    return fail(error);
+  }
+  std::unique_ptr<host::LoadedPlugin> plugin = host::LoadedPlugin::load(options.bundle, &error);
+  if (!plugin) return fail(error);
+
+  int status = 0;
+  std::string output;
+  switch (options.mode) {
+    case host::Mode::Run:
+      status = runScript(plugin.get(), &settings, options, options.steps, false, &output);
+      break;
+    case host::Mode::Demo:
+      if (scripted) {
+        status =
+            runScript(plugin.get(), &settings, options,
+                      {"view", "restore", "summary", std::string("screenshot ") + kDemoScreenshot},
+                      true, &output);
+        if (status == 0) output += std::string("screenshot: ") + kDemoScreenshot + "\n";
+      } else {
+        status = runDialog(plugin.get(), &settings, options);
+      }
+      break;
+    case host::Mode::Dialog:
+      status = runDialog(plugin.get(), &settings, options);
+      break;
+  }
+  if (status != 0) return status;
+  if (options.settingsFile && !host::saveSettingsFile(*options.settingsFile, settings, &error)) {
+    return fail(error);
+  }
+  std::cout << output << std::flush;
+  return 0;
+}

@@ -1,0 +1,57 @@
+// The host side of one printer's panels: the callback object for the
+// printer, the panels the plug-in answers for the printer-module panel type,
+// and their end (panels first, then the callback and its PPD).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cups_printers.h"
+#include "host_callback.h"
+#include "plugin_loader.h"
+
+namespace ZR_NS::host {
+
+// The printer a dialog or script works on.
+struct PrinterChoice {
+  std::string label;                 // as the printer pop-up shows it
+  std::optional<std::string> queue;  // the CUPS queue, when it is one
+  std::string ppdPath;
+  std::string printerId;
+  std::optional<std::string> deviceURI;
+};
+
+class PanelHost {
+ public:
+  PanelHost(LoadedPlugin* plugin, platform::PrintSettings* settings);
+  ~PanelHost();
+  PanelHost(const PanelHost&) = delete;
+  PanelHost& operator=(const PanelHost&) = delete;
+
+  // Ends the current panels and asks the plug-in for the panels of the
+  // printer (a queue's PPD is fetched from CUPS). False with a message in
+  // *error when the PPD cannot be read or the plug-in offers no panel; no
+  // panel is open then.
+  bool open(const PrinterChoice& printer, std::string* error);
+  // Destroys the panels, then the callback object.
+  void close();
+
+  const platform::PDEPanelList& panels() const { return panels_; }
+  platform::PDEPanel* panel(size_t i) const {
+    return i < panels_.size() ? panels_[i].get() : nullptr;
+  }
+  const PrinterChoice& printer() const { return printer_; }
+  ppd_file_s* ppd() const { return callback_ ? callback_->ppdFile() : nullptr; }
+  platform::PrintSettings* settings() const { return settings_; }
+
+ private:
+  LoadedPlugin* plugin_;
+  platform::PrintSettings* settings_;
+  PrinterChoice printer_;
+  FetchedPPD fetched_;
+  std::unique_ptr<HostCallback> callback_;
+  platform::PDEPanelList panels_;
+};
+
+}  // namespace ZR_NS::host

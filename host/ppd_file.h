@@ -1,0 +1,25 @@
+// The printer's PPD, parsed by libcups and closed with the object.
+#pragma once
+
+#include <cups/ppd.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/names.h"
+
+namespace ZR_NS::host {
+
+struct PPDCloser {
+  void operator()(ppd_file_t* ppd) const { ppdClose(ppd); }
+};
+using PPDFile = std::unique_ptr<ppd_file_t, PPDCloser>;
+
+// Opens and parses the PPD at path; null with a message in *error when the
+// file cannot be read or is no PPD.
+PPDFile openPPDFile(const std::string& path, std::string* error);
+
+// True when the PPD has an option of that keyword.
+bool hasPPDOption(ppd_file_t* ppd, const std::string& keyword);
+
+}  // namespace ZR_NS::host

@@ -1,0 +1,45 @@
+#include "print_job.h"
+
+#include <unistd.h>
+
+#include "job_options.h"
+
+namespace ZR_NS::host {
+
+namespace {
+
+std::string baseName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+bool printWithPanels(PanelHost& panels, const std::string& file, int copies, PrintOutcome* outcome,
+                     std::string* error) {
+  if (file.empty() || access(file.c_str(), R_OK) != 0) {
+    *error = "cannot read the file to print: " + (file.empty() ? std::string("(none)") : file);
+    return false;
+  }
+  for (const auto& panel : panels.panels()) {
+    std::string ignored;
+    panel->saveValuesAndReturnError(&ignored);
+  }
+  for (const auto& panel : panels.panels()) {
+    if (!panel->shouldPrint()) {
+      *error = "the panel " + panel->panelName() + " stopped the print";
+      return false;
+    }
+  }
+  JobOptions options = jobOptionsFromSettings(*panels.settings(), panels.ppd());
+  if (copies > 1) options.emplace_back(kCopiesOption, std::to_string(copies));
+  const PrinterChoice& printer = panels.printer();
+  const std::string queue = printer.queue ? *printer.queue : printer.printerId;
+  const int job = submitJob(queue, file, baseName(file), options, error);
+  if (job <= 0) return false;
+  outcome->job = job;
+  outcome->options = std::move(options);
+  return true;
+}
+
+}  // namespace ZR_NS::host

@@ -1,0 +1,341 @@
+#include "script_steps.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTimer>
+#include <charconv>
+#include <string_view>
+
+#include "json_text.h"
+#include "outlets.h"
+#include "platform/widgets.h"
+#include "print_job.h"
+#include "state_report.h"
+#include "user_input.h"
+
+namespace ZR_NS::host {
+
+using Args = std::vector<std::string>;
+using StepFn = bool (*)(ScriptRunner& run, const Args& args, std::string* error);
+
+struct StepRow {
+  std::string_view name;
+  size_t words;     // words after the step's name
+  bool lastIsRest;  // the last word is the rest of the step, blanks included
+  std::string_view usage;
+  StepFn run;
+};
+
+namespace {
+
+// The word that cancels the next open panel.
+constexpr std::string_view kCancelWord = "-";
+
+bool toInt(const std::string& s, int* out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, *out);
+  return ec == std::errc() && p == end;
+}
+
+bool needPanel(ScriptRunner& run, std::string* error) {
+  if (run.panel()) return true;
+  *error = "no panel is open";
+  return false;
+}
+
+QWidget* outlet(ScriptRunner& run, const std::string& name, std::string* error) {
+  QWidget* w = findOutlet(run.panelView(), name);
+  if (!w) *error = "unknown outlet " + name;
+  return w;
+}
+
+bool intArg(const std::string& word, const char* what, int* out, std::string* error) {
+  if (toInt(word, out)) return true;
+  *error = std::string(what) + " must be an integer, not \"" + word + "\"";
+  return false;
+}
+
+bool stepView(ScriptRunner& run, const Args&, std::string* error) {
+  if (!needPanel(run, error)) return false;
+  QWidget* w = run.frame()->embed(run.panel()->panelView());
+  if (!w) {
+    *error = "the panel has no view (its layout did not load)";
+    return false;
+  }
+  run.setPanelView(w);
+  run.window()->adjustSize();
+  return true;
+}
+
+bool stepWillShow(ScriptRunner& run, const Args&, std::string* error) {
+  if (!needPanel(run, error)) return false;
+  run.panel()->willShow();
+  return true;
+}
+
+bool stepRestore(ScriptRunner& run, const Args&, std::string* error) {
+  if (!needPanel(run, error)) return false;
+  std::string ignored;
+  run.panel()->restoreValuesAndReturnError(&ignored);
+  return true;
+}
+
+bool stepSave(ScriptRunner& run, const Args&, std::string* error) {
+  if (!needPanel(run, error)) return false;
+  std::string ignored;
+  run.panel()->saveValuesAndReturnError(&ignored);
+  return true;
+}
+
+bool stepPrint(ScriptRunner& run, const Args&, std::string* error) {
+  if (!needPanel(run, error)) return false;
+  run.panel()->shouldPrint();
+  return true;
+}
+
+bool stepHide(ScriptRunner& run, const Args&, std::string* error) {
+  if (!needPanel(run, error)) return false;
+  run.panel()->shouldHide();
+  return true;
+}
+
+bool stepKeys(ScriptRunner& run, const Args&, std::string* error) {
+  if (!needPanel(run, error)) return false;
+  run.report(jsonStringArray(run.panel()->supportedPPDOptionKeys()));
+  return true;
+}
+
+bool stepSummary(ScriptRunner& run, const Args&, std::string* error) {
+  if (!needPanel(run, error)) return false;
+  platform::ValueRef info = run.panel()->summaryInfo();
+  std::vector<std::string> order;
+  if (info) {
+    if (platform::ValueRef list = info->get(platform::kSummaryDisplayOrderKey)) {
+      for (const auto& item : list->items()) order.push_back(item ? item->stringValue() : "");
+    }
+  }
+  if (run.summaryAsText()) {
+    for (const auto& name : order) {
+      platform::ValueRef v = info->get(name);
+      run.report(name + ": " + (v ? v->stringValue() : std::string()));
+    }
+    return true;
+  }
+  JsonObject items;
+  if (info) {
+    for (const auto& [key, value] : info->entries()) {
+      if (key != platform::kSummaryDisplayOrderKey) items.add(key, platform::toJson(value));
+    }
+  }
+  run.report(JsonObject().add("order", jsonStringArray(order)).add("items", items.str()).str());
+  return true;
+}
+
+bool stepState(ScriptRunner& run, const Args&, std::string*) {
+  run.report(stateReport(run.panelView()));
+  return true;
+}
+
+bool stepSettings(ScriptRunner& run, const Args&, std::string*) {
+  run.report(platform::toJson(run.panels()->settings()->toDictionary()));
+  return true;
+}
+
+bool stepSelect(ScriptRunner& run, const Args& a, std::string* error) {
+  int index = 0;
+  if (!intArg(a[1], "INDEX", &index, error)) return false;
+  QWidget* w = outlet(run, a[0], error);
+  return w && userSelectItem(w, index, error);
+}
+
+bool stepCheck(ScriptRunner& run, const Args& a, std::string* error) {
+  int state = 0;
+  if (!intArg(a[1], "the state", &state, error)) return false;
+  QWidget* w = outlet(run, a[0], error);
+  return w && userSetCheck(w, state, error);
+}
+
+bool stepClick(ScriptRunner& run, const Args& a, std::string* error) {
+  QWidget* w = outlet(run, a[0], error);
+  return w && userClick(w, error);
+}
+
+bool stepType(ScriptRunner& run, const Args& a, std::string* error) {
+  QWidget* w = outlet(run, a[0], error);
+  return w && userType(w, a[1], error);
+}
+
+bool stepPaste(ScriptRunner& run, const Args& a, std::string* error) {
+  QWidget* w = outlet(run, a[0], error);
+  return w && userPaste(w, a[1], error);
+}
+
+bool stepSelectRow(ScriptRunner& run, const Args& a, std::string* error) {
+  int row = 0;
+  if (!intArg(a[1], "ROW", &row, error)) return false;
+  QWidget* w = outlet(run, a[0], error);
+  return w && userSelectRow(w, row, error);
+}
+
+bool stepToggle(ScriptRunner& run, const Args& a, std::string* error) {
+  int row = 0, column = 0;
+  if (!intArg(a[1], "ROW", &row, error) || !intArg(a[2], "COLUMN", &column, error)) return false;
+  QWidget* w = outlet(run, a[0], error);
+  return w && userToggleCell(w, row, column, error);
+}
+
+bool stepChooseFile(ScriptRunner&, const Args& a, std::string*) {
+  platform::OpenPanel::answerNextRun(a[0] == kCancelWord ? std::string() : a[0]);
+  return true;
+}
+
+bool stepScreenshot(ScriptRunner& run, const Args& a, std::string* error) {
+  QWidget* target = openModalWindow();
+  if (!target) target = run.window();
+  if (!target->grab().save(QString::fromStdString(a[0]), "PNG")) {
+    *error = "cannot write the screenshot " + a[0];
+    return false;
+  }
+  return true;
+}
+
+bool stepSubmit(ScriptRunner& run, const Args& a, std::string* error) {
+  if (!needPanel(run, error)) return false;
+  PrintOutcome outcome;
+  if (!printWithPanels(*run.panels(), a[0], 1, &outcome, error)) return false;
+  JsonObject options;
+  for (const auto& [name, value] : outcome.options) options.add(name, jsonString(value));
+  run.report(JsonObject().add("job", jsonInt(outcome.job)).add("options", options.str()).str());
+  return true;
+}
+
+constexpr StepRow kStepTable[] = {
+    {"view", 0, false, "view", stepView},
+    {"willShow", 0, false, "willShow", stepWillShow},
+    {"restore", 0, false, "restore", stepRestore},
+    {"save", 0, false, "save", stepSave},
+    {"print", 0, false, "print", stepPrint},
+    {"hide", 0, false, "hide", stepHide},
+    {"keys", 0, false, "keys", stepKeys},
+    {"summary", 0, false, "summary", stepSummary},
+    {"state", 0, false, "state", stepState},
+    {"settings", 0, false, "settings", stepSettings},
+    {"select", 2, false, "select OUTLET INDEX", stepSelect},
+    {"check", 2, false, "check OUTLET 0|1", stepCheck},
+    {"click", 1, false, "click OUTLET", stepClick},
+    {"type", 2, true, "type OUTLET TEXT", stepType},
+    {"paste", 2, true, "paste OUTLET TEXT", stepPaste},
+    {"select-row", 2, false, "select-row OUTLET ROW", stepSelectRow},
+    {"toggle", 3, false, "toggle OUTLET ROW COLUMN", stepToggle},
+    {"choose-file", 1, true, "choose-file PATH", stepChooseFile},
+    {"screenshot", 1, true, "screenshot FILE", stepScreenshot},
+    {"submit", 1, true, "submit FILE", stepSubmit},
+};
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// Splits off the next word; pos moves past it and the blanks after it.
+std::string nextWord(const std::string& s, size_t* pos) {
+  while (*pos < s.size() && isBlank(s[*pos])) ++*pos;
+  const size_t start = *pos;
+  while (*pos < s.size() && !isBlank(s[*pos])) ++*pos;
+  return s.substr(start, *pos - start);
+}
+
+bool parseStep(const std::string& text, ParsedStep* out, std::string* error) {
+  size_t pos = 0;
+  const std::string name = nextWord(text, &pos);
+  const StepRow* row = nullptr;
+  for (const auto& r : kStepTable) {
+    if (r.name == name) row = &r;
+  }
+  if (!row) {
+    *error = "unknown step \"" + text + "\"";
+    return false;
+  }
+  Args args;
+  const size_t plainWords = row->lastIsRest ? row->words - 1 : row->words;
+  for (size_t i = 0; i < plainWords; ++i) {
+    std::string word = nextWord(text, &pos);
+    if (word.empty()) break;
+    args.push_back(std::move(word));
+  }
+  if (row->lastIsRest && args.size() == plainWords) {
+    // A path starts at its first non-blank; a text after one blank, so that
+    // further blanks belong to the text.
+    if (plainWords == 0) {
+      while (pos < text.size() && isBlank(text[pos])) ++pos;
+    } else if (pos < text.size() && isBlank(text[pos])) {
+      ++pos;
+    }
+    if (pos < text.size()) args.push_back(text.substr(pos));
+  } else if (!row->lastIsRest) {
+    while (pos < text.size() && isBlank(text[pos])) ++pos;
+    if (pos < text.size()) args.push_back(text.substr(pos));  // one word too many
+  }
+  if (args.size() != row->words) {
+    *error = "malformed step \"" + text + "\": the form is " + std::string(row->usage);
+    return false;
+  }
+  out->row = row;
+  out->args = std::move(args);
+  out->text = text;
+  return true;
+}
+
+}  // namespace
+
+bool parseSteps(const std::vector<std::string>& steps, std::vector<ParsedStep>* parsed,
+                std::string* error) {
+  parsed->clear();
+  for (const auto& text : steps) {
+    ParsedStep step;
+    if (!parseStep(text, &step, error)) return false;
+    parsed->push_back(std::move(step));
+  }
+  return true;
+}
+
+ScriptRunner::ScriptRunner(PanelHost* panels, PanelFrame* frame, QWidget* window,
+                           std::vector<ParsedStep> steps)
+    : panels_(panels), frame_(frame), window_(window), steps_(std::move(steps)) {}
+
+void ScriptRunner::start() {
+  QTimer::singleShot(0, this, [this] { pump(); });
+}
+
+void ScriptRunner::pump() {
+  if (finished_) return;
+  // A step that processes events without opening a modal window is still
+  // running: the next step waits for it.
+  if (!running_.empty() && openModalWindow() == running_.back()) {
+    QTimer::singleShot(1, this, [this] { pump(); });
+    return;
+  }
+  if (next_ >= steps_.size()) {
+    finish(false, {});
+    return;
+  }
+  const ParsedStep& step = steps_[next_++];
+  running_.push_back(openModalWindow());
+  // Queued before the step runs, so that it is delivered inside a modal
+  // loop the step opens.
+  QTimer::singleShot(0, this, [this] { pump(); });
+  std::string error;
+  const bool ok = step.row->run(*this, step.args, &error);
+  running_.pop_back();
+  if (!ok) finish(true, "step \"" + step.text + "\": " + error);
+}
+
+void ScriptRunner::finish(bool failed, const std::string& error) {
+  if (finished_) return;
+  finished_ = true;
+  failed_ = failed;
+  error_ = error;
+  // Leaves every running loop, modal ones included.
+  QCoreApplication::exit(failed ? 1 : 0);
+}
+
+}  // namespace ZR_NS::host

@@ -1,0 +1,73 @@
+// The scripted session: the steps of `run`, parsed up front from the step
+// table, delivered one by one through the event loop so that a step that
+// opens a modal window leaves the later steps to run inside its loop.
+#pragma once
+
+#include <QObject>
+#include <string>
+#include <vector>
+
+#include "panel_frame.h"
+#include "panel_host.h"
+
+namespace ZR_NS::host {
+
+struct StepRow;
+
+struct ParsedStep {
+  const StepRow* row = nullptr;
+  std::vector<std::string> args;
+  std::string text;  // the step as given
+};
+
+// Parses every step; false with a message naming the first unknown or
+// malformed step (nothing is run then).
+bool parseSteps(const std::vector<std::string>& steps, std::vector<ParsedStep>* parsed,
+                std::string* error);
+
+class ScriptRunner : public QObject {
+ public:
+  // window: what a screenshot shows when no modal window is open.
+  ScriptRunner(PanelHost* panels, PanelFrame* frame, QWidget* window,
+               std::vector<ParsedStep> steps);
+
+  // Delivers the first step; when the last one is done, or one fails, the
+  // event loops are left.
+  void start();
+  bool failed() const { return failed_; }
+  const std::string& error() const { return error_; }
+  // The reports of the steps, one JSON document per line.
+  const std::string& output() const { return output_; }
+  // Reports the summary as "name: value" lines instead of JSON.
+  void setSummaryAsText(bool text) { summaryAsText_ = text; }
+
+  // For the step handlers.
+  PanelHost* panels() const { return panels_; }
+  platform::PDEPanel* panel() const { return panels_->panel(0); }
+  PanelFrame* frame() const { return frame_; }
+  QWidget* window() const { return window_; }
+  QWidget* panelView() const { return panelView_; }
+  void setPanelView(QWidget* w) { panelView_ = w; }
+  bool summaryAsText() const { return summaryAsText_; }
+  void report(const std::string& line) { output_ += line + "\n"; }
+
+ private:
+  void pump();
+  void finish(bool failed, const std::string& error);
+
+  PanelHost* panels_;
+  PanelFrame* frame_;
+  QWidget* window_;
+  QWidget* panelView_ = nullptr;
+  std::vector<ParsedStep> steps_;
+  size_t next_ = 0;
+  // The modal window open when each running step began, innermost last.
+  std::vector<QWidget*> running_;
+  bool finished_ = false;
+  bool failed_ = false;
+  bool summaryAsText_ = false;
+  std::string error_;
+  std::string output_;
+};
+
+}  // namespace ZR_NS::host

@@ -1,0 +1,31 @@
+#include "settings_file.h"
+
+#include <sys/stat.h>
+
+#include "platform/property_list.h"
+
+namespace ZR_NS::host {
+
+bool loadSettingsFile(const std::string& path, platform::PrintSettings* settings,
+                      std::string* error) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return true;
+  platform::ValueRef dict = platform::readPropertyListFile(path);
+  if (!dict || !dict->isDictionary()) {
+    *error = "the settings file " + path + " is not a property-list dictionary";
+    return false;
+  }
+  settings->assignFromDictionary(dict);
+  return true;
+}
+
+bool saveSettingsFile(const std::string& path, const platform::PrintSettings& settings,
+                      std::string* error) {
+  if (!platform::writePropertyListFile(path, settings.toDictionary())) {
+    *error = "cannot write the settings file " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ZR_NS::host

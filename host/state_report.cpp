@@ -1,0 +1,166 @@
+#include "state_report.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <set>
+
+#include "json_text.h"
+#include "outlets.h"
+
+namespace ZR_NS::host {
+
+namespace {
+
+std::string utf8(const QString& s) {
+  return s.toUtf8().toStdString();
+}
+
+// 1 on, 0 off, -1 mixed, as the panel reads a check box.
+int checkValue(Qt::CheckState state) {
+  switch (state) {
+    case Qt::Checked:
+      return 1;
+    case Qt::PartiallyChecked:
+      return -1;
+    default:
+      return 0;
+  }
+}
+
+void addPopup(JsonObject& o, QComboBox* box) {
+  std::vector<std::string> items;
+  for (int i = 0; i < box->count(); ++i) items.push_back(utf8(box->itemText(i)));
+  o.add("title", jsonString(utf8(box->currentText())))
+      .add("selected", jsonInt(box->currentIndex()))
+      .add("items", jsonStringArray(items));
+}
+
+void addTabs(JsonObject& o, QTabWidget* tabs) {
+  std::vector<std::string> labels;
+  for (int i = 0; i < tabs->count(); ++i) labels.push_back(utf8(tabs->tabText(i)));
+  o.add("selected", jsonInt(tabs->currentIndex())).add("tabs", jsonStringArray(labels));
+}
+
+// A cell with a check state reports that state; any other its text.
+std::string cellJson(const QModelIndex& index) {
+  const QVariant check = index.data(Qt::CheckStateRole);
+  if (check.isValid()) return jsonInt(checkValue(static_cast<Qt::CheckState>(check.toInt())));
+  return jsonString(utf8(index.data(Qt::DisplayRole).toString()));
+}
+
+void addTable(JsonObject& o, QTableView* table) {
+  QAbstractItemModel* model = table->model();
+  std::vector<std::string> columns, rows;
+  int selected = -1;
+  if (model) {
+    for (int c = 0; c < model->columnCount(); ++c) {
+      columns.push_back(utf8(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()));
+    }
+    for (int r = 0; r < model->rowCount(); ++r) {
+      std::vector<std::string> cells;
+      for (int c = 0; c < model->columnCount(); ++c) cells.push_back(cellJson(model->index(r, c)));
+      rows.push_back(jsonArray(cells));
+    }
+    if (QItemSelectionModel* sel = table->selectionModel()) {
+      const QModelIndexList picked = sel->selectedRows();
+      if (!picked.isEmpty()) selected = picked.first().row();
+    }
+  }
+  o.add("columns", jsonStringArray(columns))
+      .add("rows", jsonArray(rows))
+      .add("selectedRow", jsonInt(selected));
+}
+
+}  // namespace
+
+std::string outletState(QWidget* w) {
+  const OutletKind kind = outletKind(w);
+  JsonObject o;
+  o.add("kind", jsonString(outletKindName(kind))).add("enabled", jsonBool(w->isEnabled()));
+  switch (kind) {
+    case OutletKind::Popup:
+      addPopup(o, static_cast<QComboBox*>(w));
+      break;
+    case OutletKind::CheckBox: {
+      auto* box = static_cast<QCheckBox*>(w);
+      o.add("title", jsonString(utf8(box->text())))
+          .add("state", jsonInt(checkValue(box->checkState())));
+      break;
+    }
+    case OutletKind::Label:
+      o.add("title", jsonString(utf8(static_cast<QLabel*>(w)->text())));
+      break;
+    case OutletKind::Button:
+      o.add("title", jsonString(utf8(static_cast<QAbstractButton*>(w)->text())));
+      break;
+    case OutletKind::TabView:
+      addTabs(o, static_cast<QTabWidget*>(w));
+      break;
+    case OutletKind::Table:
+      addTable(o, static_cast<QTableView*>(w));
+      break;
+    case OutletKind::TextField:
+      o.add("text", jsonString(utf8(static_cast<QLineEdit*>(w)->text())));
+      break;
+    case OutletKind::Box:
+      o.add("title", jsonString(utf8(static_cast<QGroupBox*>(w)->title())));
+      break;
+    case OutletKind::View:
+      break;
+  }
+  o.add("visible", jsonBool(w->isVisible()));
+  return o.str();
+}
+
+std::string shownFace() {
+  QWidget* container = nullptr;
+  std::vector<QWidget*> faces;
+  for (QWidget* w : QApplication::allWidgets()) {
+    const QString name = w->objectName();
+    if (name == QLatin1String(kFaceContainerName)) container = w;
+    if (name == QLatin1String(kColorFaceName) || name == QLatin1String(kAdvancedFaceName)) {
+      faces.push_back(w);
+    }
+  }
+  if (!container) return {};
+  for (QWidget* face : faces) {
+    if (container->isAncestorOf(face) && face->isVisibleTo(container))
+      return utf8(face->objectName());
+  }
+  return {};
+}
+
+std::string stateReport(QWidget* panelView) {
+  JsonObject outlets;
+  std::set<QString> seen;
+  for (QWidget* w : findOutlets(panelView)) {
+    // Names are unique within a layout; the first of a repeated name answers.
+    if (!seen.insert(w->objectName()).second) continue;
+    outlets.add(utf8(w->objectName()), outletState(w));
+  }
+  const std::string face = shownFace();
+  std::string window = "null";
+  if (QWidget* modal = openModalWindow()) {
+    window = JsonObject()
+                 .add("name", jsonString(utf8(modal->objectName())))
+                 .add("title", jsonString(utf8(modal->windowTitle())))
+                 .str();
+  }
+  return JsonObject()
+      .add("outlets", outlets.str())
+      .add("face", face.empty() ? "null" : jsonString(face))
+      .add("window", window)
+      .str();
+}
+
+}  // namespace ZR_NS::host
