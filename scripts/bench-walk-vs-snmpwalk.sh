@@ -20,7 +20,8 @@ trap 'rm -f "$json"' EXIT
 python3 - "$json" <<'PY'
 import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
-median = {r["run_name"]: r["real_time"] for r in runs if r.get("aggregate_name") == "median"}
+median = {r["run_name"].split("/")[0]: r["real_time"]
+          for r in runs if r.get("aggregate_name") == "median"}
 walk = median.get("BM_WalkInProcess")
 tool = median.get("BM_SnmpwalkCommand")
 if walk is None or tool is None:
