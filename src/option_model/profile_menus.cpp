@@ -1,0 +1,217 @@
+// Profile menus: the stored profiles appended to the profile pop-ups after
+// the PPD's choices, and the selected profile recorded in a printer
+// dictionary by its device path and found again by its position.
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "option_model/digit_pair.h"
+#include "option_model/pde_common.h"
+#include "option_model/record_controls.h"
+#include "platform/bundle.h"
+#include "profile_store/list_ops.h"
+#include "profile_store/profile_list.h"
+#include "profile_store/utf8_text.h"
+
+namespace ZR_NS {
+
+namespace {
+
+using platform::Value;
+using platform::ValueRef;
+
+// Print-settings keys formed from a record's ppdKey ("%sCustom", "%sCustomFilename").
+constexpr const char* kCustomSuffix = "Custom";
+constexpr const char* kCustomFilenameSuffix = "CustomFilename";
+constexpr const char* kCustomMarkerTrue = "True";
+// A recorded path longer than this is not looked for.
+constexpr size_t kMaxEncodedPathLength = 1023;
+
+// Which list a profile pop-up offers, by the record's flag.
+struct FlagClass {
+  int16_t flag;
+  int32_t classIndex;
+};
+constexpr FlagClass kFlagClasses[] = {
+    {kFlagRGBSource, kClassRGB},
+    {kFlagDestination, kClassDST},
+    {kFlagSimulation, kClassSIM},
+};
+
+// Where a profile of a location lies on the printer, and the key of the
+// location's name in the strings table.
+struct LocationInfo {
+  int32_t location;
+  const char* folder;
+  const char* nameKey;
+};
+constexpr LocationInfo kLocations[] = {
+    {kLocationDisk, "/ata1a/data/USfiles/Profiles/", "Disk"},
+    {kLocationCard, "/ataCf1a/data/USfiles/Profiles/", "Card"},
+};
+
+// The class index of a profile pop-up, or -1 for another record.
+int32_t classOfRecord(const PDEControlItem* record) {
+  if (!record) return -1;
+  for (const FlagClass& entry : kFlagClasses) {
+    if (entry.flag == record->flag) return entry.classIndex;
+  }
+  return -1;
+}
+
+const LocationInfo* locationInfo(int32_t location) {
+  for (const LocationInfo& info : kLocations) {
+    if (info.location == location) return &info;
+  }
+  return nullptr;
+}
+
+// A 32-byte name field as text, terminated or not.
+std::string_view fieldText(const char (&field)[kProfileNameBytes]) {
+  return std::string_view(field, strnlen(field, kProfileNameBytes));
+}
+
+// Folder of the location followed by the file name; the bare file name for
+// a location without a folder.
+std::string devicePath(const ProfileItem& item) {
+  const LocationInfo* info = locationInfo(item.iLocation);
+  std::string path = info ? info->folder : "";
+  path += fieldText(item.FileName);
+  return path;
+}
+
+// Calls visit(position, item) for each listed profile, positions from 1,
+// until visit answers true; answers the position it stopped at, or 0.
+template <class Visit>
+int32_t findListed(const ProfileList& list, Visit visit) {
+  int32_t position = 0;
+  for (int32_t i = 0; i < usedSlots(list); ++i) {
+    const ProfileItem& item = list.litem[i];
+    if (!isShownInMenus(item.iInMenu)) continue;
+    ++position;
+    if (visit(position, item)) return position;
+  }
+  return 0;
+}
+
+bool keyFor(const PDEControlItem* record, const char* suffix, std::string* key) {
+  if (!record->ppdKey) return false;
+  *key = std::string(record->ppdKey) + suffix;
+  return true;
+}
+
+bool isASCII(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int32_t PDECommon::commonAddMenuFromProfilePlist(PDEControlItem* table) {
+  if (!table) return kStatusParamErr;
+  ProfileList lists[3] = {};
+  const int32_t read =
+      VXPListReadProfile_All(&lists[kClassRGB], &lists[kClassSIM], &lists[kClassDST]);
+  if (read != 0) return read;
+
+  int32_t status = kStatusOK;
+  for (PDEControlItem* record = table; record->control && record->kind != kKindEnd; ++record) {
+    const int32_t classIndex = classOfRecord(record);
+    platform::PopUpButton* popUp = popUpOf(record);
+    if (classIndex < 0 || !popUp) {
+      status = kStatusParamErr;
+      continue;
+    }
+    findListed(lists[classIndex], [&](int32_t, const ProfileItem& item) {
+      std::string locationName;
+      if (const LocationInfo* info = locationInfo(item.iLocation)) {
+        const platform::Bundle* bundle = platform::Bundle::bundleForClass();
+        if (!bundle) {
+          status = kStatusParamErr;
+          return false;
+        }
+        locationName = bundle->localizedStringForKey(info->nameKey, "", nullptr);
+      }
+      // "%s(%s)%s": file name, profile name in parentheses, location name.
+      std::string title(fieldText(item.FileName));
+      title += "(";
+      title += fieldText(item.ProfileName);
+      title += ")";
+      title += locationName;
+      popUp->addItemWithTitle(title);
+      return false;
+    });
+  }
+  return status;
+}
+
+int32_t PDECommon::commonSetTicketAddedProfileFlag(const PDEControlItem* record,
+                                                   const ValueRef& dict,
+                                                   const std::string& marker) {
+  std::string key;
+  if (classOfRecord(record) < 0 || !dict || !dict->isDictionary() ||
+      !keyFor(record, kCustomSuffix, &key)) {
+    return kStatusOK;
+  }
+  dict->set(key, Value::string(marker));
+  return kStatusOK;
+}
+
+ValueRef PDECommon::commonGetTicketAddedProfileFlag(const PDEControlItem* record,
+                                                    const ValueRef& dict) {
+  std::string key;
+  if (classOfRecord(record) < 0 || !dict || !keyFor(record, kCustomSuffix, &key)) return nullptr;
+  return dict->get(key);
+}
+
+int32_t PDECommon::commonSetTicketAddedProfile(const PDEControlItem* record, const ValueRef& dict,
+                                               int16_t select) {
+  const int32_t classIndex = classOfRecord(record);
+  if (!dict || !dict->isDictionary() || classIndex < 0) return -1;
+  ProfileList list = {};
+  VXPListReadProfile_Dict(&list, classIndex);
+
+  std::string path;
+  findListed(list, [&](int32_t position, const ProfileItem& item) {
+    if (position != select) return false;
+    path = devicePath(item);
+    return true;
+  });
+  std::string key;
+  if (!isValidUtf8(path) || !keyFor(record, kCustomFilenameSuffix, &key)) return kStatusOK;
+
+  // While a profile is shown, the option itself holds its first choice.
+  if (record->choices && !record->choices->empty()) {
+    const ChoiceEntry& first = record->choices->front();
+    dict->set(first[kChoiceOption], Value::string(first[kChoiceKeyword]));
+  }
+  dict->set(key, Value::string(encodeDigitPairs(path)));
+  commonSetTicketAddedProfileFlag(record, dict, kCustomMarkerTrue);
+  return kStatusOK;
+}
+
+int32_t PDECommon::commonGetTicketAddedProfile(const PDEControlItem* record, const ValueRef& dict) {
+  const int32_t classIndex = classOfRecord(record);
+  if (!dict || classIndex < 0) return -1;
+  ProfileList list = {};
+  VXPListReadProfile_Dict(&list, classIndex);
+
+  std::string key;
+  if (!keyFor(record, kCustomFilenameSuffix, &key)) return 0;
+  const ValueRef stored = dict->get(key);
+  if (!stored || !stored->isString()) return 0;
+  const std::string& encoded = stored->stringValue();
+  if (encoded.size() > kMaxEncodedPathLength || !isASCII(encoded)) return 0;
+  std::string path = decodeDigitPairs(encoded);
+  // Read as zero-terminated text, as the path was written.
+  path.resize(strnlen(path.c_str(), path.size()));
+  if (!isValidUtf8(path)) return 0;
+
+  return findListed(list, [&](int32_t, const ProfileItem& item) {
+    return locationInfo(item.iLocation) && devicePath(item) == path;
+  });
+}
+
+}  // namespace ZR_NS
