@@ -65,15 +65,15 @@ void PainChangeController::setControlValueToTicketEachView() {
   eachFace(onAdvancedView, onColorView, [](FaceView& f) { f.setControlValueToTicket(); });
 }
 
-int16_t PainChangeController::getControlDataEachView(PDEControlItem** slots, int16_t count) {
-  if (slots == nullptr) return 0;
-  for (int16_t i = 0; i < count; ++i) slots[i] = nullptr;
-  // A caller with fewer than two slots gets only what fits.
+int16_t PainChangeController::getControlDataEachView(PDEControlItem** tables, int16_t count) {
+  if (tables == nullptr) return 0;
+  for (int16_t i = 0; i < count; ++i) tables[i] = nullptr;
+  // A caller with fewer than two tables gets only what fits.
   if (count > kColorTableSlot && onColorView != nullptr) {
-    slots[kColorTableSlot] = onColorView->getControlData();
+    tables[kColorTableSlot] = onColorView->getControlData();
   }
   if (count > kAdvancedTableSlot && onAdvancedView != nullptr) {
-    slots[kAdvancedTableSlot] = onAdvancedView->getControlData();
+    tables[kAdvancedTableSlot] = onAdvancedView->getControlData();
   }
   return kFaceTables;
 }

@@ -36,7 +36,7 @@ class PainChangeController : public platform::Object {
 
   // Clears the first `count` slots, then slot 0 = the Color Options table and
   // slot 1 = the advanced table; answers 2. The caller passes at least 2.
-  int16_t getControlDataEachView(PDEControlItem** slots, int16_t count);
+  int16_t getControlDataEachView(PDEControlItem** tables, int16_t count);
   // The advanced face's record count plus the Color Options face's (58).
   int16_t getControlCountEachView();
 

@@ -170,13 +170,13 @@ void PDEPlugInInterface::myLoad() {
   painChange->setPPDFileEachView(ppd);
   painChange->creatPDEControlTableEachView();
 
-  PDEControlItem* slots[kTableSlots];
-  const int16_t count = painChange->getControlDataEachView(slots, kTableSlots);
+  PDEControlItem* slotTables[kTableSlots];
+  const int16_t count = painChange->getControlDataEachView(slotTables, kTableSlots);
   // Only the tables that exist are joined, in slot order.
   PDEControlItem* tables[kTableSlots];
   int32_t present = 0;
   for (int16_t i = 0; i < count && i < kTableSlots; ++i) {
-    if (slots[i] != nullptr) tables[present++] = slots[i];
+    if (slotTables[i] != nullptr) tables[present++] = slotTables[i];
   }
   delete[] compTable;
   compTable = PDECommon::commonControlTableCompound(tables, present);
