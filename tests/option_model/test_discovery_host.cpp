@@ -1,0 +1,121 @@
+// The whole discovery through pde-host: "run view" on a printer reached by
+// LPD, with a real agent serving the profile table on loopback.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/property_list.h"
+#include "support/snmp_agent.h"
+#include "support/test_env.h"
+
+namespace ZR_NS::test {
+namespace {
+
+constexpr char kProfileFile[] = ZR_VENDOR_PREFIX ".printers.ZR450-9MonoPS.profile.plist";
+constexpr char kTwinFile[] = ZR_VENDOR_PREFIX ".printers.ZR450-9MonoPS.profile.prev.plist";
+// The offscreen platform's own notice; anything else on standard error is ours.
+constexpr char kOffscreenNotice[] = "This plugin does not support propagateSizeHints()";
+
+struct Entry {
+  std::string fileName;
+  int64_t state;
+};
+
+class HostDiscoveryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (access(pdeHostPath().c_str(), X_OK) != 0) GTEST_SKIP() << "pde-host is not built";
+    SnmpAgent::port();
+    home_ = makeTempDir("host-discovery");
+    ::mkdir((home_ + "/Library").c_str(), 0755);
+    prefs_ = home_ + "/Library/Preferences";
+    ::mkdir(prefs_.c_str(), 0755);
+    runtime_ = makeTempDir("runtime");
+    ::chmod(runtime_.c_str(), 0700);
+  }
+
+  RunResult runView(double* seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    RunResult r = runProgram({pdeHostPath(), "--bundle", bundlePath(), "--device-uri",
+                              "lpd://127.0.0.1/queue", "run", "view"},
+                             {"HOME=" + home_, "ZR450_HOME=" + home_, "XDG_RUNTIME_DIR=" + runtime_,
+                              "QT_QPA_PLATFORM=offscreen"});
+    *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return r;
+  }
+
+  static void expectQuiet(const std::string& err) {
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);) EXPECT_EQ(kOffscreenNotice, line);
+  }
+
+  std::vector<Entry> entries(const char* classKey) {
+    std::vector<Entry> out;
+    const platform::ValueRef root = platform::readPropertyListFile(prefs_ + "/" + kProfileFile);
+    if (!root) return out;
+    const platform::ValueRef c = root->get(classKey);
+    if (!c) return out;
+    const int64_t n = c->get("iNum") ? c->get("iNum")->integerValue() : 0;
+    for (int64_t i = 0; i < n; ++i) {
+      char suffix[8];
+      std::snprintf(suffix, sizeof suffix, "%04d", int(i));
+      const int64_t state = c->get("InMenu")->get(std::string("InMenu") + suffix)->integerValue();
+      if (state == 0) continue;
+      out.push_back(
+          {c->get("FileName")->get(std::string("FileName") + suffix)->stringValue(), state});
+    }
+    return out;
+  }
+
+  std::string home_, prefs_, runtime_;
+  SnmpAgent agent_;
+};
+
+TEST_F(HostDiscoveryTest, RunViewWalksMergesAndBacksUp) {
+  SnmpAgent::Options options;
+  options.view = ".1.3.6.1.4.1.99999";
+  options.overrides = asOverrides(profileTableLines(sampleProfileRows(3)));
+  ASSERT_TRUE(agent_.start(options));
+  double seconds = 0;
+  RunResult first = runView(&seconds);
+  ASSERT_EQ(0, first.status) << first.err;
+  expectQuiet(first.err);
+  const std::vector<Entry> rgb = entries("RGB");
+  ASSERT_EQ(2u, rgb.size());  // rows 1 and 3 are class 1
+  EXPECT_EQ("PROF0001.ICC", rgb[0].fileName);
+  EXPECT_EQ(2, rgb[0].state);
+  ASSERT_EQ(1u, entries("SIM").size());
+  ASSERT_EQ(1u, entries("DST").size());
+  EXPECT_EQ("PROF0002.ICC", entries("DST")[0].fileName);
+  EXPECT_EQ(2, entries("DST")[0].state);
+
+  // The next view backs the file up before it walks again.
+  const std::string merged = readFile(prefs_ + "/" + kProfileFile);
+  RunResult second = runView(&seconds);
+  ASSERT_EQ(0, second.status) << second.err;
+  EXPECT_EQ(merged, readFile(prefs_ + "/" + kTwinFile));
+}
+
+TEST_F(HostDiscoveryTest, SilentPrinterKeepsMenuEntriesAsUnconfirmed) {
+  // A menu entry (state 4) from an earlier walk.
+  writeFile(prefs_ + "/" + kProfileFile,
+            readFile(sourcePath("tests/fixtures/snmp/menu_entry.plist")));
+  double seconds = 0;
+  RunResult r = runView(&seconds);
+  ASSERT_EQ(0, r.status) << r.err;
+  expectQuiet(r.err);
+  EXPECT_GT(seconds, 0.9);
+  EXPECT_LT(seconds, 4.0);
+  const std::vector<Entry> rgb = entries("RGB");
+  ASSERT_EQ(1u, rgb.size());
+  EXPECT_EQ("MENU.ICC", rgb[0].fileName);
+  EXPECT_EQ(6, rgb[0].state);
+}
+
+}  // namespace
+}  // namespace ZR_NS::test
