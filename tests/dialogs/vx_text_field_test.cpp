@@ -12,27 +12,13 @@
 #include "dialogs/key_filters.h"
 #include "dialogs/vx_text_field.h"
 #include "platform/widgets.h"
+#include "typing.h"
 
 namespace ZR_NS {
 namespace {
 
-// Sends one key per character (a surrogate pair is one key), as typing does.
-void typeKeys(QLineEdit* edit, const QString& text) {
-  for (qsizetype i = 0; i < text.size();) {
-    const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-    const QString key = text.mid(i, n);
-    i += n;
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
-    QApplication::sendEvent(edit, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
-    QApplication::sendEvent(edit, &release);
-  }
-}
-
-void pressBackspace(QLineEdit* edit) {
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-  QApplication::sendEvent(edit, &press);
-}
+using test::pressBackspace;
+using test::typeKeys;
 
 enum class Gesture { kType, kPaste, kBackspace };
 
