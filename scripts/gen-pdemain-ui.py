@@ -129,16 +129,15 @@ def color_face(w):
     labels = {"QuickColor": "text_QuickColor", "Brightness": "text_Brightness",
               "EdgeStrength": "text_Strength"}
     y = 28
-    for kind, stem, text in rows:
+    for i, (kind, stem, text) in enumerate(rows):
         if kind == "popup":
             w.label(labels[stem], text, LABEL_X, y)
             w.popup(f"menu_{stem}", POPUP_X, y)
-            y += ROW_H + 14
         else:
             w.checkbox(f"check_{stem}", text, POPUP_X, y)
-            y += ROW_H + 4
-            if stem != "EconomyPrint":
-                y += 10
+        # Check boxes in a run sit closer together than rows with pop-ups.
+        following = rows[i + 1][0] if i + 1 < len(rows) else None
+        y += ROW_H + (4 if kind == "check" and following == "check" else 14)
     w.button("button_AdvanceColorOptions", "Advanced Color Options", FACE_W - 16 - 220,
              FACE_H - 16 - 30, 220)
     w.close("</widget>")

@@ -153,6 +153,7 @@ OSStatus FSPathMakeRef(const char* path, FSRef* ref) {
 
 LaunchPlan LSPlanOpen(const FSRef& ref) {
   const std::string path = withoutTrailingSlashes(ref.path);
+  if (path.empty()) return {};
   if (isDirectory(path) && endsWith(path, kApplicationSuffix)) {
     const std::string executable = applicationExecutable(path);
     if (!executable.empty()) return {executable, {}};
@@ -161,7 +162,8 @@ LaunchPlan LSPlanOpen(const FSRef& ref) {
   }
   const std::string opener = findOnSearchPath(kDesktopOpener);
   if (opener.empty()) return {};
-  return {opener, path};
+  // A relative path that starts with '-' must not read as an option.
+  return {opener, path.front() == '/' ? path : "./" + path};
 }
 
 OSStatus LSOpenFSRef(const FSRef& ref) {

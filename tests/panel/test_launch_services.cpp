@@ -109,6 +109,9 @@ TEST_F(LaunchTest, OtherFilesGoToTheDesktopOpenerWhenThereIsOne) {
     const platform::LaunchPlan plan = platform::LSPlanOpen(FSRef{document});
     EXPECT_EQ(plan.program, bin + "/xdg-open");
     EXPECT_EQ(plan.argument, document);
+    // A relative name that looks like an option reaches the opener as a path.
+    const platform::LaunchPlan dashed = platform::LSPlanOpen(FSRef{"-n"});
+    EXPECT_EQ(dashed.argument, "./-n");
   }
   {
     ScopedSearchPath path(dir_ + "/nothing-here");
