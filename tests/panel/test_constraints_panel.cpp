@@ -221,5 +221,60 @@ TEST(PanelRulesHost, GrayscaleCheckShowsTheDependentsDisabled) {
   }
 }
 
+// The order array of a summary report: its names, in order.
+std::vector<std::string> summaryOrder(const std::string& json) {
+  std::vector<std::string> names;
+  const size_t start = json.find("\"order\":[");
+  if (start == std::string::npos) return names;
+  const size_t end = json.find(']', start);
+  for (size_t at = json.find('"', start + 9); at < end; at = json.find('"', at + 1)) {
+    const size_t close = json.find('"', at + 1);
+    names.push_back(json.substr(at + 1, close - at - 1));
+    at = close;
+  }
+  return names;
+}
+
+TEST(PanelRulesHost, PrintUnderPresetTwoWithEconomyWritesThePresetsKeywords) {
+  const std::string settingsFile = makeTempDir("preset-print") + "/settings.plist";
+  const std::vector<std::string> base = {
+      pdeHostPath(), "--bundle",   bundlePath(), "--ppd", sourcePath("examples/ZR450-9.ppd"),
+      "--settings",  settingsFile, "run"};
+  std::vector<std::string> print = base;
+  for (const char* step :
+       {"view", "restore", "select menu_QuickColor 2", "check check_EconomyPrint 1", "print"}) {
+    print.push_back(step);
+  }
+  const RunResult printed = runProgram(print);
+  ASSERT_EQ(printed.status, 0) << printed.err;
+  std::vector<std::string> show = base;
+  show.push_back("settings");
+  const RunResult shown = runProgram(show);
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  for (const char* entry :
+       {"\"VXImageHalftone\":\"Detail\"", "\"VXTextHalftone\":\"Detail\"",
+        "\"VXImageRenderIntent\":\"Saturation\"", "\"VXImageEdgeEnhance\":\"Off\"",
+        "\"VXGraphicsEdgeEnhance\":\"Off\"", "\"VXTextEdgeEnhance\":\"On\"",
+        "\"VXImageRGBSource\":\"sRGB\"", "\"VXSimSource\":\"None\""}) {
+    EXPECT_NE(shown.out.find(entry), std::string::npos) << entry << "\n" << shown.out;
+  }
+}
+
+TEST(PanelRulesHost, SummaryUnderPresetZeroWithEconomyReportsTwentyTwoPresetNames) {
+  const std::vector<std::string> steps = {"view", "restore", "select menu_QuickColor 0",
+                                          "check check_EconomyPrint 1", "summary"};
+  std::vector<std::string> argv = {
+      pdeHostPath(), "--bundle", bundlePath(), "--ppd", sourcePath("examples/ZR450-9.ppd"), "run"};
+  argv.insert(argv.end(), steps.begin(), steps.end());
+  const RunResult r = runProgram(argv);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> names = summaryOrder(r.out);
+  ASSERT_EQ(names.size(), 6u + 22u) << r.out;
+  EXPECT_EQ(names.front(), "Quick Color");
+  EXPECT_EQ(names[6], "Image RGB Source");
+  EXPECT_EQ(names[23], "Graphics EdgeEnhance");
+  EXPECT_EQ(names.back(), "Graphics EdgeEnhance");
+}
+
 }  // namespace
 }  // namespace ZR_NS::test
