@@ -272,5 +272,29 @@ TEST_F(MissingLayoutTest, TheNextCallTriesTheLoadAgain) {
   EXPECT_NE(p.panelView(), nullptr);
 }
 
+// A layout that loads but lacks the panel's view counts as not loaded.
+TEST_F(MissingLayoutTest, ALayoutWithoutThePanelsViewLeavesNoObjectsBehind) {
+  const fs::path layout = fs::path(path_) / "Contents/Resources/PDEMain.ui";
+  std::string text = readFile(bundlePath() + "/Contents/Resources/PDEMain.ui");
+  const std::string viewName = "name=\"pdeMainView\"";
+  ASSERT_NE(text.find(viewName), std::string::npos);
+  text.replace(text.find(viewName), viewName.size(), "name=\"somethingElse\"");
+  writeFile(layout.string(), text);
+
+  PDEPlugInInterface& p = makePanel();
+  EXPECT_TRUE(p.restoreValuesAndReturnError(nullptr));
+  // Broke: the faces were wired and kept, and each retry built another set.
+  EXPECT_EQ(p.colorView(), nullptr);
+  EXPECT_EQ(p.paneController(), nullptr);
+  EXPECT_EQ(p.compoundTable(), nullptr);
+  EXPECT_EQ(summaryOrder(p.summaryInfo()), std::vector<std::string>{});
+  EXPECT_TRUE(p.supportedPPDOptionKeys().empty());
+
+  fs::copy_file(fs::path(bundlePath()) / "Contents/Resources/PDEMain.ui", layout,
+                fs::copy_options::overwrite_existing);
+  EXPECT_EQ(p.supportedPPDOptionKeys(), allKeys());
+  EXPECT_NE(p.compoundTable(), nullptr);
+}
+
 }  // namespace
 }  // namespace ZR_NS::test
