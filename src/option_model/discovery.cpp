@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "option_model/pde_common.h"
-#include "platform/dns_sd.h"
 #include "platform/preferences.h"
 #include "platform/print_core.h"
 #include "platform/url.h"
@@ -56,16 +55,8 @@ std::optional<std::string> bonjourText(const std::string& uri) {
   if (!hostName) return std::nullopt;
   const std::optional<BonjourService> service = splitBonjourHostName(*hostName);
   if (!service) return std::nullopt;
-  const std::vector<platform::ServiceAddress> addresses = platform::resolveServiceAddresses(
-      service->name, service->type, service->domain, kBonjourResolveSeconds);
-  // The walk speaks to an IPv4 host only.
-  if (addresses.empty() || addresses.front().family != platform::ServiceAddress::Family::kIPv4) {
-    return std::nullopt;
-  }
-  const auto& b = addresses.front().bytes;
-  char text[16];
-  std::snprintf(text, sizeof text, "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
-  return std::string(text);
+  return hostFromAddresses(platform::resolveServiceAddresses(
+      service->name, service->type, service->domain, kBonjourResolveSeconds));
 }
 
 }  // namespace
@@ -76,6 +67,16 @@ std::optional<BonjourService> splitBonjourHostName(const std::string& hostName) 
   const std::optional<std::string> name = platform::replacePercentEscapes(parts[0]);
   if (!name) return std::nullopt;
   return BonjourService{*name, parts[1] + "." + parts[2], parts[3]};
+}
+
+std::optional<std::string> hostFromAddresses(const std::vector<platform::ServiceAddress>& found) {
+  if (found.empty() || found.front().family != platform::ServiceAddress::Family::kIPv4) {
+    return std::nullopt;
+  }
+  const auto& b = found.front().bytes;
+  char text[16];
+  std::snprintf(text, sizeof text, "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
+  return std::string(text);
 }
 
 std::optional<std::string> walkHostFromText(const std::string& text) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dns_sd.h"
 #include "platform/names.h"
 
 namespace ZR_NS {
@@ -27,6 +28,10 @@ struct BonjourService {
 // Splits "name.type1.type2.domain[...]" at every dot; none with fewer than
 // four parts or a name whose escapes do not decode.
 std::optional<BonjourService> splitBonjourHostName(const std::string& hostName);
+
+// The dotted IPv4 text of the first resolved address; none when there is
+// none or the first is not IPv4 (the walk speaks to an IPv4 host only).
+std::optional<std::string> hostFromAddresses(const std::vector<platform::ServiceAddress>& found);
 
 // The walk's host from a net location or address text: up to its first ":",
 // at most 255 characters; none when empty or when it would read as an option

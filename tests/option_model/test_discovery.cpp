@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -145,6 +146,24 @@ INSTANTIATE_TEST_SUITE_P(
         BonjourCase{"printer.local", std::nullopt, std::nullopt, std::nullopt},
         BonjourCase{"Bad%2._printer._tcp.local", std::nullopt, std::nullopt, std::nullopt},
         BonjourCase{"Bad%FF._printer._tcp.local", std::nullopt, std::nullopt, std::nullopt}));
+
+platform::ServiceAddress address(platform::ServiceAddress::Family family,
+                                 std::initializer_list<uint8_t> bytes) {
+  platform::ServiceAddress a;
+  a.family = family;
+  std::copy(bytes.begin(), bytes.end(), a.bytes.begin());
+  return a;
+}
+
+TEST(ResolvedHost, FirstAddressWrittenAsDottedIPv4) {
+  using F = platform::ServiceAddress::Family;
+  EXPECT_EQ("192.0.2.250", hostFromAddresses({address(F::kIPv4, {192, 0, 2, 250}),
+                                              address(F::kIPv4, {10, 0, 0, 1})}));
+  EXPECT_EQ(std::nullopt, hostFromAddresses({}));
+  // An IPv6 answer read as IPv4 would walk the bytes of another record.
+  EXPECT_EQ(std::nullopt, hostFromAddresses({address(F::kIPv6, {0xfe, 0x80, 0, 0, 0, 0, 0, 1}),
+                                             address(F::kIPv4, {192, 0, 2, 1})}));
+}
 
 TEST(WalkArgumentsTest, EightStringsAsTheWalkToolTakesThem) {
   WalkArguments args;

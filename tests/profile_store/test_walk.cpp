@@ -146,6 +146,17 @@ TEST_F(WalkTest, RepeatedOidEndsWithOneAfterSpoolingItAgain) {
   expectMergedAsFailed();
 }
 
+TEST_F(WalkTest, LongOidsInTheOrderingDiagnosticStayWithinItsBuffer) {
+  const std::string deep = profileCellOid(1, 1) + ".1.2.3.4.5.6.7.8.9.10.11.12.13.14.15.16.17";
+  SnmpAgent::Options options;
+  options.tableLines = {deep + " integer 1", deep + " integer 1"};
+  startAgent(options);
+  const WalkRun run = walk(walkArguments());
+  EXPECT_EQ(1, run.result);
+  EXPECT_EQ(kDebugMessageBytes - 1, std::strlen(sDEBUGmsg));
+  EXPECT_EQ(0, std::strncmp(sDEBUGmsg, "[SNMP] Error: OID not increasing: ", 34));
+}
+
 TEST_F(WalkTest, HostileValuesAreLeftOutOfTheSpool) {
   const std::string forty(40, 'L');
   SnmpAgent::Options options;
