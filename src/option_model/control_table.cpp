@@ -26,6 +26,9 @@ int32_t recordsBeforeEnd(const PDEControlItem* table) {
 
 }  // namespace
 
+// A new choice array (the caller deletes it) through `array`: -30888 and `array`
+// untouched when the PPD lacks the option, -30870 with null stored when it
+// cannot be made.
 int32_t PDECommon::commonGetPPDArrayForUIOption(ppd_file_t* ppd, const char* key,
                                                 ChoiceArray** array) {
   if (!array) return kStatusParamErr;
@@ -38,6 +41,8 @@ int32_t PDECommon::commonGetPPDArrayForUIOption(ppd_file_t* ppd, const char* key
   return kStatusOK;
 }
 
+// Appends every non-empty ppdKey in table order; -50 for a null array or
+// table (nothing appended) or a key that is not ASCII (only it is skipped).
 int32_t PDECommon::commonAddPPDArray(std::vector<std::string>* array, const PDEControlItem* table) {
   if (!array || !table) return kStatusParamErr;
   int32_t status = kStatusOK;
@@ -53,6 +58,8 @@ int32_t PDECommon::commonAddPPDArray(std::vector<std::string>* array, const PDEC
   return status;
 }
 
+// Sets every control's text from its title and rebuilds every pop-up from
+// the PPD; controls of options the PPD lacks keep their menus.
 void PDECommon::commonBuildPDEItem(PDEControlItem* table, ppd_file_t* ppd) {
   if (!table) return;
   for (PDEControlItem* record = table; record->control; ++record) {
@@ -61,6 +68,7 @@ void PDECommon::commonBuildPDEItem(PDEControlItem* table, ppd_file_t* ppd) {
   }
 }
 
+// Sets every bound control to its PPD default, -1 (no selection) included.
 void PDECommon::commonDefaultFromPPDInfo(PDEControlItem* table) {
   if (!table) return;
   for (PDEControlItem* record = table; record->control; ++record) {
@@ -69,6 +77,9 @@ void PDECommon::commonDefaultFromPPDInfo(PDEControlItem* table) {
   }
 }
 
+// A new table (the caller delete[]s it) of the tables' records back to back
+// and an end record, sharing their controls and choices; null when it cannot
+// be allocated or would not fit 16-bit positions.
 PDEControlItem* PDECommon::commonControlTableCompound(PDEControlItem* const* tables,
                                                       int32_t count) {
   if (count < 0 || (count > 0 && !tables)) return nullptr;
@@ -93,6 +104,7 @@ PDEControlItem* PDECommon::commonControlTableCompound(PDEControlItem* const* tab
   return block;
 }
 
+// A pop-up's selected index (-1 for none) or a check box's state; 0 otherwise.
 int32_t PDECommon::commonGetControlValueWithSInt32(const PDEControlItem* record) {
   if (!record) return 0;
   switch (record->kind) {
@@ -109,6 +121,8 @@ int32_t PDECommon::commonGetControlValueWithSInt32(const PDEControlItem* record)
   }
 }
 
+// Selects a pop-up item below numberOfItems (-1 clears) or sets a check box;
+// any other value or kind changes nothing.
 void PDECommon::commonSetControlValueWithSInt32(PDEControlItem* record, int32_t value) {
   if (!record) return;
   switch (record->kind) {
@@ -125,11 +139,13 @@ void PDECommon::commonSetControlValueWithSInt32(PDEControlItem* record, int32_t 
   }
 }
 
+// A pop-up's index plus one (0 for none); other kinds unchanged.
 int32_t PDECommon::commonConvertToCSTValue(const PDEControlItem* record, int32_t value) {
   if (!record || record->kind != kKindPopUp) return value;
   return value < 0 ? 0 : value + 1;
 }
 
+// A pop-up's constraint value minus one (0 below 1); other kinds unchanged.
 int32_t PDECommon::commonConvertFromCSTValue(const PDEControlItem* record, int32_t value) {
   if (!record || record->kind != kKindPopUp) return value;
   return value < 1 ? 0 : value - 1;

@@ -42,6 +42,8 @@ int32_t checkBoxChoiceIndex(const PDEControlItem* record, const platform::CheckB
 
 }  // namespace
 
+// Appends one five-string entry per choice of the option, in file order, and
+// counts them; always 0, nothing appended without an array or option.
 int32_t PDECommon::commonGetUIListFromPPD(ppd_file_t* ppd, const char* key, ChoiceArray* array,
                                           int16_t* count) {
   const uint32_t encoding = commonGetCFStringEncodingFromPPD(ppd);
@@ -62,6 +64,8 @@ int32_t PDECommon::commonGetUIListFromPPD(ppd_file_t* ppd, const char* key, Choi
   return kStatusOK;
 }
 
+// Whether marking the choice puts its option in conflict; the PPD's marks
+// and conflicted flags are as before afterwards. False for an absent option.
 bool PDECommon::commonIsPPDChoiceConflicted(ppd_file_t* ppd, const char* option,
                                             const char* choice) {
   if (!ppd || !option || !choice) return false;
@@ -80,14 +84,19 @@ bool PDECommon::commonIsPPDChoiceConflicted(ppd_file_t* ppd, const char* option,
   return answer;
 }
 
+// The PPD's encoding in the string library's numbering; Mac OS Roman (0)
+// for an unknown or absent LanguageEncoding or no PPD.
 uint32_t PDECommon::commonGetCFStringEncodingFromPPD(const ppd_file_t* ppd) {
   return encodingOf(ppd).cfEncoding;
 }
 
+// The same in the toolkit's numbering; Mac OS Roman (30) by default.
 uint32_t PDECommon::commonGetEncodingFromPPD(const ppd_file_t* ppd) {
   return encodingOf(ppd).nsEncoding;
 }
 
+// Replaces the pop-up's items by the option's choices (menu index = choice
+// index, represented object = keyword); unchanged when the PPD lacks it.
 void PDECommon::commonReBuildMenuFromPPD(ppd_file_t* ppd, PDEControlItem* record) {
   if (!ppd || !record || !hasPPDKey(*record)) return;
   ppd_option_t* option = ppdFindOption(ppd, record->ppdKey);
@@ -104,6 +113,8 @@ void PDECommon::commonReBuildMenuFromPPD(ppd_file_t* ppd, PDEControlItem* record
   }
 }
 
+// Shows the localized title by the record's kind; without a bundle or a
+// title the control keeps its text.
 void PDECommon::commonSetControlTitleFromLocalizeString(PDEControlItem* record) {
   const platform::Bundle* bundle = platform::Bundle::bundleForClass();
   if (!bundle || !record || !record->title || !record->control) return;
@@ -139,6 +150,7 @@ void PDECommon::commonSetControlTitleFromLocalizeString(PDEControlItem* record) 
   }
 }
 
+// Index of the first entry of that option and choice keyword (exact), or -1.
 int32_t PDECommon::commonFindPPDKeyPairsMatch(const ChoiceArray* choices, const std::string& option,
                                               const std::string& choice) {
   if (!choices) return -1;
@@ -151,6 +163,8 @@ int32_t PDECommon::commonFindPPDKeyPairsMatch(const ChoiceArray* choices, const 
   return -1;
 }
 
+// The control value a stored choice keyword stands for: a pop-up's matching
+// index or -1, a check box's 1 for "True"/"TRUE"/"true" else 0.
 int32_t PDECommon::commonGetTicketValueWithSInt32(PDEControlItem* record, const std::string& option,
                                                   const platform::ValueRef& value) {
   if (!record) return 0;
@@ -170,6 +184,7 @@ int32_t PDECommon::commonGetTicketValueWithSInt32(PDEControlItem* record, const 
   }
 }
 
+// The choice index the control's state stands for; -1 for none.
 int32_t PDECommon::commonGetControlValueFromPPDWithSInt32(const PDEControlItem* record) {
   if (!record) return 0;
   switch (record->kind) {
@@ -184,6 +199,7 @@ int32_t PDECommon::commonGetControlValueFromPPDWithSInt32(const PDEControlItem* 
   }
 }
 
+// The control value of the option's default choice; 0 without choices.
 int32_t PDECommon::commonGetDefualtValueFromPPDWithSInt32(PDEControlItem* record) {
   if (!record || !record->choices || record->choices->empty()) return 0;
   const std::string& defaultChoice = record->choices->front()[kChoiceDefault];
@@ -191,6 +207,8 @@ int32_t PDECommon::commonGetDefualtValueFromPPDWithSInt32(PDEControlItem* record
                                         platform::Value::string(defaultChoice));
 }
 
+// The text shown for the control's state into `text`; false (and `text`
+// unchanged) when there is none.
 bool PDECommon::commonGetControlValueFromPPDWithNSString(const PDEControlItem* record,
                                                          std::string* text) {
   if (!record || !text) return false;

@@ -31,6 +31,9 @@ void addItem(const std::string& name, const std::string& value, const platform::
 
 }  // namespace
 
+// Adds one item per record with a summary name, in table order; -50 when an
+// item had no name or text (the others are still added). Nothing and 0
+// without a bundle.
 int32_t PDECommon::commonGetSummaryText(const PDEControlItem* table, const platform::ValueRef& dict,
                                         const platform::ValueRef& order) {
   const platform::Bundle* bundle = platform::Bundle::bundleForClass();
@@ -52,6 +55,7 @@ int32_t PDECommon::commonGetSummaryText(const PDEControlItem* table, const platf
   return status;
 }
 
+// Adds the one item; -50 and nothing added without a name or value text.
 int32_t PDECommon::commonGetSummaryTextQuickColor(const char* itemName, const std::string* value,
                                                   const platform::ValueRef& dict,
                                                   const platform::ValueRef& order) {

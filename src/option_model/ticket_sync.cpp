@@ -45,10 +45,12 @@ void keepPrinterDictionaryStored(platform::PrintSettings* settings,
 
 }  // namespace
 
+// The key of the model dictionary.
 std::string PDECommon::commonGetPPDProductName(const void*) {
   return kPPDProductName;
 }
 
+// The current printer's identifier, or null without one.
 const std::string* PDECommon::commonGetPrintQueueName(const platform::PrintSession* session) {
   const platform::Printer* printer = nullptr;
   if (platform::PMSessionGetCurrentPrinter(session, &printer) != platform::kPMNoError) {
@@ -57,6 +59,9 @@ const std::string* PDECommon::commonGetPrintQueueName(const platform::PrintSessi
   return platform::PMPrinterGetID(printer);
 }
 
+// The current printer's dictionary inside the model dictionary, both made
+// when missing; null without a printer or when the model setting is not a
+// dictionary.
 platform::ValueRef PDECommon::commonGetModelDictionary(platform::PrintSettings* settings,
                                                        const platform::PrintSession* session) {
   if (!settings) return nullptr;
@@ -74,6 +79,8 @@ platform::ValueRef PDECommon::commonGetModelDictionary(platform::PrintSettings* 
   return commonCFDictionaryGetValueWithType(model, *printerID);
 }
 
+// The entry under the key when the object is a non-empty dictionary and the
+// entry a dictionary; otherwise null.
 platform::ValueRef PDECommon::commonCFDictionaryGetValueWithType(const platform::ValueRef& object,
                                                                  const std::string& key) {
   if (!commonCFTypeIsValid(object, Value::Type::Dictionary) || object->count() == 0) {
@@ -83,10 +90,13 @@ platform::ValueRef PDECommon::commonCFDictionaryGetValueWithType(const platform:
   return commonCFTypeIsValid(entry, Value::Type::Dictionary) ? entry : nullptr;
 }
 
+// True for a non-null object of that type.
 bool PDECommon::commonCFTypeIsValid(const platform::ValueRef& object, platform::Value::Type type) {
   return platform::isValid(object, type);
 }
 
+// Stores every entry of the dictionary as a plain setting; -108 (nothing
+// written) when the entries cannot be gathered, -50 without settings.
 int32_t PDECommon::commonCFDictionaryMapToTicket(platform::PrintSettings* settings,
                                                  const platform::ValueRef& dict) {
   if (!settings || !commonCFTypeIsValid(dict, Value::Type::Dictionary)) return kStatusParamErr;
@@ -107,6 +117,9 @@ int32_t PDECommon::commonCFDictionaryMapToTicket(platform::PrintSettings* settin
   return kStatusOK;
 }
 
+// Writes the table's choices into the printer dictionary and mirrors it to
+// the plain settings; records with nothing selected keep their entries.
+// Writes nothing without a printer dictionary (answers 0).
 int32_t PDECommon::commonSyncTicketFromPane(platform::PrintSettings* settings,
                                             const platform::PrintSession* session,
                                             PDEControlItem* table) {
@@ -135,6 +148,9 @@ int32_t PDECommon::commonSyncTicketFromPane(platform::PrintSettings* settings,
   return commonCFDictionaryMapToTicket(settings, printerDict);
 }
 
+// Sets the table's controls from the printer dictionary (PPD defaults for
+// missing entries) and mirrors it to the plain settings; a stored value that
+// names no choice leaves its control alone. Nothing without a dictionary.
 int32_t PDECommon::commonSyncPaneFromTicket(platform::PrintSettings* settings,
                                             const platform::PrintSession* session,
                                             PDEControlItem* table) {
