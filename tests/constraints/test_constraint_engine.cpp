@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -148,6 +149,9 @@ struct RuleCase {
   std::vector<std::pair<std::string, int>> checks;  // identifier, state
   std::set<std::string> disabled;
 };
+void PrintTo(const RuleCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 std::set<std::string> plus(std::set<std::string> a, const std::set<std::string>& b) {
   a.insert(b.begin(), b.end());
@@ -333,6 +337,9 @@ struct LogicCase {
   std::vector<int> trueResults;
   uint8_t expected;
 };
+void PrintTo(const LogicCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const LogicCase kLogicCases[] = {
     {"EmptyListIsResultZero", {kCstEnd}, {0}, 1},

@@ -3,6 +3,7 @@
 // updates the dependent controls at once.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -139,6 +140,9 @@ struct PickCase {
   int index;
   std::set<std::string> disabled;
 };
+void PrintTo(const PickCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const PickCase kPickCases[] = {
     {"ImageSourceNone", "menu_iRGBSource", 0, {"menu_iRGBIntent"}},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ struct PresetCase {
 std::string caseName(const PresetCase& c) {
   return "Preset" + std::to_string(c.preset) + "Eco" +
          (c.eco < 0 ? "Mixed" : std::to_string(c.eco));
+}
+void PrintTo(const PresetCase& c, std::ostream* os) {
+  *os << caseName(c);
 }
 
 const PresetCase kPresetCases[] = {
