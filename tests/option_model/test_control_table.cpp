@@ -1,6 +1,7 @@
 // Control tables: choice arrays, supported keywords, building the items from
 // the PPD, PPD defaults, the compound table and control values.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "option_model/pde_common.h"
+#include "support/test_env.h"
 #include "table_fixture.h"
 
 namespace ZR_NS {
@@ -88,6 +90,14 @@ TEST(ExamplePPD, EveryOptionHasTheChoicesThePanelAssumes) {
       }
     }
   }
+}
+
+TEST(ExamplePPD, PassesTheConformanceTest) {
+  constexpr const char* kCupsTestPPD = "/usr/bin/cupstestppd";
+  if (access(kCupsTestPPD, X_OK) != 0) GTEST_SKIP() << "cups-client is not installed";
+  const test::RunResult result =
+      test::runProgram({kCupsTestPPD, "-W", "all", test::sourcePath("examples/ZR450-9.ppd")});
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
 }
 
 TEST(ChoiceArrays, OptionThePPDLacksLeavesChoicesNull) {
