@@ -4,6 +4,7 @@
 // tab view of the four groups and three buttons.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
