@@ -41,9 +41,23 @@ std::pair<bool, int> runModal(Window* window, QDialog* dialog) {
   return {stopped, code};
 }
 
-std::optional<std::string>& pendingOpenPanelAnswer() {
-  static std::optional<std::string> answer;
-  return answer;
+// The answer lives on the application object, which a host and the plug-in
+// loaded into it share, so a host's answer reaches the plug-in's own copy of
+// this code.
+constexpr const char* kOpenPanelAnswerProperty = "zr450OpenPanelAnswer";
+
+void setPendingOpenPanelAnswer(std::optional<std::string> answer) {
+  ensureApplication();
+  qApp->setProperty(kOpenPanelAnswerProperty,
+                    answer ? QVariant(QString::fromStdString(*answer)) : QVariant());
+}
+
+std::optional<std::string> takePendingOpenPanelAnswer() {
+  if (!qApp) return std::nullopt;
+  const QVariant v = qApp->property(kOpenPanelAnswerProperty);
+  if (!v.isValid()) return std::nullopt;
+  qApp->setProperty(kOpenPanelAnswerProperty, QVariant());
+  return v.toString().toStdString();
 }
 
 }  // namespace
@@ -108,17 +122,15 @@ Window* modalWindow() {
 // ---- OpenPanel -------------------------------------------------------------
 
 void OpenPanel::answerNextRun(const std::string& path) {
-  pendingOpenPanelAnswer() = path;
+  setPendingOpenPanelAnswer(path);
 }
 
 bool OpenPanel::runModalForDirectory(const std::string& directory, const std::string& file,
                                      const std::vector<std::string>& types) {
   url_.clear();
-  if (auto& answer = pendingOpenPanelAnswer()) {
-    const std::string path = *answer;
-    answer.reset();
-    url_ = path;
-    return !path.empty();
+  if (std::optional<std::string> answer = takePendingOpenPanelAnswer()) {
+    url_ = *answer;
+    return !url_.empty();
   }
   ensureApplication();
   QFileDialog dialog(nullptr, QString(), toQt(directory));
