@@ -1,0 +1,208 @@
+#include "support/cups_scheduler.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "support/test_env.h"
+
+namespace ZR_NS::test {
+
+namespace {
+
+constexpr const char* kLoopback = "127.0.0.1";
+constexpr auto kStartTimeout = std::chrono::seconds(15);
+constexpr auto kStopTimeout = std::chrono::seconds(10);
+constexpr auto kPollInterval = std::chrono::milliseconds(50);
+constexpr const char* kFolders[] = {"root", "spool", "tmp", "cache", "state", "log"};
+
+// A port nobody listens on now.
+int freeLoopbackPort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return 0;
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = 0;
+  inet_pton(AF_INET, kLoopback, &addr.sin_addr);
+  socklen_t len = sizeof addr;
+  int port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
+    port = ntohs(addr.sin_port);
+  }
+  close(fd);
+  return port;
+}
+
+bool accepts(int port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(uint16_t(port));
+  inet_pton(AF_INET, kLoopback, &addr.sin_addr);
+  const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  close(fd);
+  return ok;
+}
+
+std::string schedulerConfig(int port) {
+  std::ostringstream c;
+  c << "Listen " << kLoopback << ":" << port << "\n"
+    << "LogLevel warn\n"
+       "Browsing Off\n"
+       "BrowseLocalProtocols none\n"
+       "DefaultAuthType None\n"
+       "WebInterface No\n"
+       "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+       "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
+       "<Policy default>\n  JobPrivateAccess all\n  JobPrivateValues none\n"
+       "  SubscriptionPrivateAccess all\n  SubscriptionPrivateValues none\n"
+       "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+  return c.str();
+}
+
+std::string filesConfig(const std::string& dir) {
+  std::ostringstream c;
+  c << "ServerRoot " << dir << "/root\n"
+    << "RequestRoot " << dir << "/spool\n"
+    << "TempDir " << dir << "/tmp\n"
+    << "CacheDir " << dir << "/cache\n"
+    << "StateDir " << dir << "/state\n"
+    << "ErrorLog " << dir << "/log/error_log\n"
+    << "AccessLog " << dir << "/log/access_log\n"
+    << "PageLog " << dir << "/log/page_log\n"
+    << "FileDevice Yes\n";
+  // The administrators are the group of whoever runs the test.
+  if (getuid() == 0) c << "SystemGroup root\n";
+  return c.str();
+}
+
+}  // namespace
+
+bool CupsScheduler::start(std::string* whyNot) {
+  if (access(kCupsdPath, X_OK) != 0) {
+    *whyNot = std::string(kCupsdPath) + " is not installed";
+    return false;
+  }
+  dir_ = makeTempDir("cupsd");
+  chmod(dir_.c_str(), 0755);
+  for (const char* folder : kFolders) mkdir((dir_ + "/" + folder).c_str(), 0755);
+  port_ = freeLoopbackPort();
+  if (port_ == 0) {
+    *whyNot = "no free loopback port";
+    return false;
+  }
+  const std::string conf = dir_ + "/cupsd.conf";
+  const std::string files = dir_ + "/cups-files.conf";
+  writeFile(conf, schedulerConfig(port_));
+  writeFile(files, filesConfig(dir_));
+  const std::string log = dir_ + "/log/cupsd.out";
+  pid_ = fork();
+  if (pid_ == 0) {
+    const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+      dup2(fd, 1);
+      dup2(fd, 2);
+    }
+    setpgid(0, 0);
+    execl(kCupsdPath, kCupsdPath, "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr);
+    _exit(127);
+  }
+  if (pid_ < 0) {
+    *whyNot = "cannot start cupsd";
+    return false;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      *whyNot = "cupsd ended at once: " + readFile(log) + readFile(dir_ + "/log/error_log");
+      return false;
+    }
+    if (accepts(port_)) return true;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  stop();
+  *whyNot = "cupsd did not accept connections on port " + std::to_string(port_);
+  return false;
+}
+
+void CupsScheduler::stop() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + kStopTimeout;
+  int status = 0;
+  while (waitpid(pid_, &status, WNOHANG) != pid_) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  pid_ = -1;
+}
+
+std::string CupsScheduler::server() const {
+  return std::string(kLoopback) + ":" + std::to_string(port_);
+}
+
+std::vector<std::string> CupsScheduler::clientEnvironment() const {
+  return {"CUPS_SERVER=" + server()};
+}
+
+bool CupsScheduler::addQueue(const std::string& name, const std::string& ppd,
+                             const std::string& deviceURI, std::string* error) {
+  RunResult r =
+      runProgram({kLpadminPath, "-h", server(), "-p", name, "-E", "-v", deviceURI, "-P", ppd},
+                 clientEnvironment());
+  if (r.status != 0) *error = "lpadmin failed: " + r.err;
+  return r.status == 0;
+}
+
+bool CupsScheduler::pauseQueue(const std::string& name, std::string* error) {
+  RunResult r = runProgram({kCupsDisablePath, "-h", server(), name}, clientEnvironment());
+  if (r.status != 0) *error = "cupsdisable failed: " + r.err;
+  return r.status == 0;
+}
+
+std::map<std::string, std::string> CupsScheduler::jobAttributes(const std::string& queue, int job,
+                                                                std::string* error) {
+  const std::string test = dir_ + "/get-job-attributes.test";
+  writeFile(test,
+            "{\n  OPERATION Get-Job-Attributes\n  GROUP operation-attributes-tag\n"
+            "  ATTR charset attributes-charset utf-8\n"
+            "  ATTR naturalLanguage attributes-natural-language en\n"
+            "  ATTR uri printer-uri $uri\n  ATTR integer job-id $job\n"
+            "  ATTR keyword requested-attributes all\n  STATUS successful-ok\n}\n");
+  const std::string uri = "ipp://" + server() + "/printers/" + queue;
+  RunResult r = runProgram({kIpptoolPath, "-tv", "-d", "job=" + std::to_string(job), uri, test},
+                           clientEnvironment());
+  std::map<std::string, std::string> attributes;
+  if (r.status != 0) {
+    *error = "ipptool failed: " + r.out + r.err;
+    return attributes;
+  }
+  // Response lines read "name (type) = value".
+  static const std::regex line(R"(^\s+([A-Za-z0-9_.-]+) \([^)]*\) = (.*)$)");
+  std::istringstream in(r.out);
+  for (std::string text; std::getline(in, text);) {
+    std::smatch m;
+    if (std::regex_match(text, m, line)) attributes[m[1]] = m[2];
+  }
+  return attributes;
+}
+
+}  // namespace ZR_NS::test
