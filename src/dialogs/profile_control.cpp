@@ -12,6 +12,7 @@
 #include "panel/advanced_color_options.h"
 #include "platform/bundle.h"
 #include "platform/text_field.h"
+#include "platform/view_state.h"
 #include "profile_store/utf8_text.h"
 
 namespace ZR_NS {
@@ -152,6 +153,11 @@ void ProfileControl::setConstTable(PDEControlItem* table) {
   constTable = table;
 }
 
+void ProfileControl::setMode(int32_t mode) {
+  buttonIdentify = mode;
+  platform::setReportedState(_profileManagementWindow, platform::kReportedModeProperty, mode);
+}
+
 bool ProfileControl::loadWindow() {
   if (_profileManagementWindow) return true;
   const platform::Bundle* bundle = platform::Bundle::bundleForClass();
@@ -175,7 +181,7 @@ void ProfileControl::showProfileManagementWindow(platform::Object*) {
 }
 
 void ProfileControl::initWithProfileControl() {
-  buttonIdentify = kModeIdle;
+  setMode(kModeIdle);
   if (onAdvancedView) onAdvancedView->setControlValueToTicket();
   protocolType = PDECommon::commoniGetProtocol(session);
 
@@ -365,7 +371,7 @@ void ProfileControl::addButton(platform::Object*) {
   vProfileSettingsAllEnablePart();
   // OK waits for a name in the file-name field or from Browse.
   if (_localOK) _localOK->setEnabled(false);
-  buttonIdentify = kModeAdding;
+  setMode(kModeAdding);
 }
 
 void ProfileControl::editButton(platform::Object*) {
@@ -383,7 +389,7 @@ void ProfileControl::editButton(platform::Object*) {
     vProfileSettingsAllEnablePart();
   }
   if (_profileMenu) _profileMenu->setEnabled(false);
-  buttonIdentify = kModeEditing;
+  setMode(kModeEditing);
 }
 
 void ProfileControl::browseButton(platform::Object*) {
@@ -457,7 +463,7 @@ void ProfileControl::profileOK(platform::Object*) {
   vProfileSettingsAllDisablePart();
   if (_profileTableView) _profileTableView->reloadData();
   clearTableSelection();
-  buttonIdentify = kModeIdle;
+  setMode(kModeIdle);
 }
 
 void ProfileControl::profileCancel(platform::Object*) {
@@ -466,7 +472,7 @@ void ProfileControl::profileCancel(platform::Object*) {
   if (_profileMenu) _profileMenu->setEnabled(true);
   vHandlingButtonSetDisable(true, false, false);
   vProfileSettingsAllDisablePart();
-  buttonIdentify = kModeIdle;
+  setMode(kModeIdle);
 }
 
 void ProfileControl::deleteButton(platform::Object*) {

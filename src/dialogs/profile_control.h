@@ -146,6 +146,8 @@ class ProfileControl : public platform::Object,
   ProfileList plistDSTDelete{};
 
  private:
+  // Enters the mode and publishes it on the window for the host's reports.
+  void setMode(int32_t mode);
   int32_t currentClass();
   ProfileList* currentDeleteList();
   bool usesPapStore() const;

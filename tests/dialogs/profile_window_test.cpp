@@ -458,3 +458,36 @@ TEST_F(ProfileWindowTest, ModalRunEndsWithTheWindowsOKButton) {
 
 }  // namespace
 }  // namespace ZR_NS::test
+
+namespace ZR_NS::test {
+namespace {
+
+class ProfileWindowWriters : public ProfileWindowTest,
+                             public testing::WithParamInterface<const char*> {};
+
+TEST_P(ProfileWindowWriters, AddedEntryReachesTheFileWhole) {
+  setDeviceURI(GetParam());
+  writeLists({profileItem(kStateUnconfirmedShown, "A.ICC", "Alpha")});
+  open();
+  click("_addButton");
+  type("_fileNameEdit", "PROOF.ICC");
+  type("_profileNameEdit", "Proof");
+  click("_localOK");
+  click("profileWindowOK");
+  FileLists f = readLists();
+  ASSERT_EQ(f.rgb->iNum, 2);
+  const ProfileItem& added = f.rgb->litem[1];
+  EXPECT_STREQ(added.FileName, "PROOF.ICC");
+  EXPECT_STREQ(added.ProfileName, "Proof");
+  EXPECT_EQ(added.iInMenu, kStateUnconfirmedShown);
+  EXPECT_EQ(added.iIndexOnDevice, 501);
+  EXPECT_EQ(added.iProfileClass, 2);
+  EXPECT_EQ(added.iLocation, kLocationDisk);
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, ProfileWindowWriters,
+                         testing::Values("lpd://127.0.0.1/q", "usb://Vendor/ZR450-9",
+                                         "pap://zone/ZR450-9"));
+
+}  // namespace
+}  // namespace ZR_NS::test
