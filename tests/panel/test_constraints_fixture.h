@@ -45,14 +45,11 @@ class RulesCallback : public platform::PDEPluginCallback {
   platform::PrintSession session_;
 };
 
-// The built bundle, opened once and made the plug-in's bundle.
+// The built bundle, opened once for the process and offered to the plug-in.
 inline platform::Bundle* rulesBundle() {
   static std::unique_ptr<platform::Bundle> bundle = [] {
     auto b = platform::Bundle::open(bundlePath());
-    if (b) {
-      PDEPlugIn().initWithBundle(b.get());
-      platform::Bundle::setBundleForClass(b.get());
-    }
+    if (b) PDEPlugIn().initWithBundle(b.get());
     return b;
   }();
   return bundle.get();
@@ -63,11 +60,18 @@ class LoadedPanelTest : public ::testing::Test {
   void SetUp() override {
     useThrowawayHome();
     ASSERT_NE(rulesBundle(), nullptr) << "bundle missing at " << bundlePath();
+    previousBundle_ = platform::Bundle::bundleForClass();
+    platform::Bundle::setBundleForClass(rulesBundle());
     ASSERT_NE(callback_.ppdFile(), nullptr);
     panel_ = std::make_unique<PDEPlugInInterface>(&callback_);
     panel_->restoreValuesAndReturnError(nullptr);
     ASSERT_TRUE(panel_->isLoaded());
     ASSERT_NE(panel_->compoundTable(), nullptr);
+  }
+
+  void TearDown() override {
+    panel_.reset();
+    platform::Bundle::setBundleForClass(previousBundle_);
   }
 
   PDEPlugInInterface& panel() { return *panel_; }
@@ -100,6 +104,7 @@ class LoadedPanelTest : public ::testing::Test {
     if (box->isChecked() != on) box->click();
   }
 
+  platform::Bundle* previousBundle_ = nullptr;
   RulesCallback callback_;
   std::unique_ptr<PDEPlugInInterface> panel_;
 };
