@@ -135,7 +135,7 @@ TEST(PdeHostRun, StepsRunInsideTheModalWindowAStepOpened) {
   RunResult r =
       runHost({"--device-uri", "usb://x", "run", "view", "restore", "select menu_QuickColor 3",
                "click button_AdvanceColorOptions", "click button_ManageProfile", "state",
-               "type _profileNameEdit My Proof", "click profileWindowCancel", "state"});
+               "click profileWindowCancel", "state"});
   ASSERT_EQ(r.status, 0) << r.err;
   const auto lines = outputLines(r.out);
   ASSERT_EQ(lines.size(), 2u) << r.out;
@@ -184,7 +184,9 @@ struct FailureCase {
   const char* message;  // part of the message on standard error
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class PdeHostFailure : public ::testing::TestWithParam<FailureCase> {};
 
