@@ -148,6 +148,52 @@ TEST_F(ProfileFileTest, DirectConnectionReadDropsWalkOnlyEntries) {
   EXPECT_EQ(plain->litem[1].iInMenu, kStateFoundHidden);
 }
 
+// Hostile bytes in the file: the reader answers, never crashes, and stores
+// only well-formed names.
+std::string withDestinationName(const std::string& fileNameXml) {
+  std::string text = readFile(sourcePath("tests/fixtures/profiles/complete.plist"));
+  const std::string original = "<string>PAPER.ICC</string>";
+  text.replace(text.find(original), original.size(), fileNameXml);
+  return text;
+}
+
+std::string nestedArrays(int depth) {
+  std::string open, close;
+  for (int i = 0; i < depth; ++i) {
+    open += "<array>";
+    close += "</array>";
+  }
+  return open + close;
+}
+
+struct HostileFile {
+  const char* name;
+  std::string bytes;
+  int32_t status;
+};
+
+class HostileFileTest : public ProfileFileTest, public testing::WithParamInterface<HostileFile> {};
+
+TEST_P(HostileFileTest, ReaderSurvives) {
+  writeFile(filePath(), GetParam().bytes);
+  auto rgb = emptyList(), sim = emptyList(), dst = emptyList();
+  EXPECT_EQ(VXPListReadProfile_All(rgb.get(), sim.get(), dst.get()), GetParam().status);
+  if (GetParam().status == 0) {
+    EXPECT_STREQ(dst->litem[0].FileName, "");
+    EXPECT_STREQ(dst->litem[0].ProfileName, "Paper");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoreHostile, HostileFileTest,
+    testing::Values(
+        HostileFile{"empty", "", -1},
+        HostileFile{"binary_garbage", std::string("bplist00\xFF\x00\x13\x88", 12), -1},
+        HostileFile{"huge_tag", "<" + std::string(1 << 20, 'a') + ">", -1},
+        HostileFile{"truncated_utf8_name", withDestinationName("<string>AB\xC3</string>"), 0},
+        HostileFile{"deeply_nested_name", withDestinationName(nestedArrays(100000)), 0}),
+    [](const testing::TestParamInfo<HostileFile>& info) { return info.param.name; });
+
 // ReadDictionaryStringEntry: what lands in a 32-byte field.
 struct StringCase {
   const char* name;
