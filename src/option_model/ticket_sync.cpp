@@ -1,5 +1,7 @@
 // Print settings synchronization: one printer dictionary per printer inside
-// the model dictionary, every entry mirrored to a plain setting.
+// the model dictionary, every entry mirrored to a plain setting. The store
+// answers the objects it holds (also those read from a settings file), so the
+// printer dictionary is changed in place and never written back.
 #include <memory>
 #include <new>
 
@@ -24,23 +26,6 @@ bool isProfilePopUp(const PDEControlItem& record) {
 
 int32_t choiceCount(const PDEControlItem& record) {
   return record.choices ? static_cast<int32_t>(record.choices->size()) : 0;
-}
-
-// A store that answers copies would lose changes made in place: put the
-// printer dictionary back where it belongs unless it is the stored object.
-void keepPrinterDictionaryStored(platform::PrintSettings* settings,
-                                 const platform::PrintSession* session,
-                                 const ValueRef& printerDict) {
-  const std::string* printerID = PDECommon::commonGetPrintQueueName(session);
-  if (!printerID) return;
-  const std::string product = PDECommon::commonGetPPDProductName();
-  ValueRef model;
-  platform::PMPrintSettingsGetValue(settings, product, &model);
-  if (!PDECommon::commonCFTypeIsValid(model, Value::Type::Dictionary)) return;
-  if (model->get(*printerID) != printerDict) model->set(*printerID, printerDict);
-  ValueRef stored;
-  platform::PMPrintSettingsGetValue(settings, product, &stored);
-  if (stored != model) platform::PMPrintSettingsSetValue(settings, product, model, false);
 }
 
 }  // namespace
@@ -144,7 +129,6 @@ int32_t PDECommon::commonSyncTicketFromPane(platform::PrintSettings* settings,
     }
     commonSetTicketAddedProfileFlag(record, printerDict, marker);
   }
-  keepPrinterDictionaryStored(settings, session, printerDict);
   return commonCFDictionaryMapToTicket(settings, printerDict);
 }
 
@@ -177,7 +161,6 @@ int32_t PDECommon::commonSyncPaneFromTicket(platform::PrintSettings* settings,
     }
     if (value != -1) commonSetControlValueWithSInt32(record, value);
   }
-  keepPrinterDictionaryStored(settings, session, printerDict);
   return commonCFDictionaryMapToTicket(settings, printerDict);
 }
 
