@@ -491,3 +491,31 @@ INSTANTIATE_TEST_SUITE_P(Protocols, ProfileWindowWriters,
 
 }  // namespace
 }  // namespace ZR_NS::test
+
+namespace ZR_NS::test {
+namespace {
+
+// Names of 32 bytes or more once filled the field with no terminating zero,
+// and a cut inside a character left a name that no longer reads as UTF-8.
+TEST_F(ProfileWindowTest, StoredNamesKeepTheirTerminatorAndWholeCharacters) {
+  writeLists({});
+  open();
+  click("_addButton");
+  type("_fileNameEdit", "LONG.ICC");
+  field("_profileNameEdit")->setText(QString(40, QLatin1Char('N')));
+  click("_localOK");
+  const ProfileItem& item = control().workingList(kClassRGB).litem[0];
+  EXPECT_EQ(std::string(item.ProfileName), std::string(31, 'N'));
+
+  selectRow(0);
+  click("_editButton");
+  field("_profileNameEdit")->setText(QString::fromUtf8("\xC3\x84").repeated(20));
+  click("_localOK");
+  std::string fifteen;
+  for (int i = 0; i < 15; ++i) fifteen += "\xC3\x84";
+  EXPECT_EQ(std::string(item.ProfileName), fifteen);
+  EXPECT_EQ(item.ProfileName[kProfileNameBytes - 1], '\0');
+}
+
+}  // namespace
+}  // namespace ZR_NS::test
