@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -91,6 +92,35 @@ int parseArguments(int argc, char** argv, netsnmp_session* session) {
   return arg;
 }
 
+// The parser hands the session its own copy of a community given with "-c"
+// (blanking the argument) and never frees it; the session that snmp_open
+// makes holds a copy of its own. Wipe and free the parser's copy when the
+// walk is done, so no read community stays behind in memory.
+class ParsedCommunity {
+ public:
+  ParsedCommunity(netsnmp_session* session, int argc, char** argv)
+      : session_(session), argc_(argc), argv_(argv) {}
+  ~ParsedCommunity() {
+    char* community = reinterpret_cast<char*>(session_->community);
+    if (!community) return;
+    if (community == netsnmp_ds_get_string(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_COMMUNITY)) return;
+    for (int i = 0; i < argc_; ++i) {
+      if (community == argv_[i]) return;
+    }
+    std::memset(community, 0, session_->community_len);
+    std::free(community);
+    session_->community = nullptr;
+    session_->community_len = 0;
+  }
+  ParsedCommunity(const ParsedCommunity&) = delete;
+  ParsedCommunity& operator=(const ParsedCommunity&) = delete;
+
+ private:
+  netsnmp_session* session_;
+  int argc_;
+  char** argv_;
+};
+
 void applyDefaultTiming(netsnmp_session* session) {
   if (session->timeout == SNMP_DEFAULT_TIMEOUT) session->timeout = kDefaultTimeoutMicroseconds;
   if (session->retries == SNMP_DEFAULT_RETRIES) session->retries = kDefaultRetries;
@@ -124,6 +154,7 @@ void reportNotIncreasing(const oid* current, size_t currentLength, const netsnmp
 int32_t walkSubtree(int argc, char** argv) {
   netsnmp_session session;
   const int arg = parseArguments(argc, argv, &session);
+  const ParsedCommunity community(&session, argc, argv);
   if (arg < 0) return arg;
 
   oid root[MAX_OID_LEN];
