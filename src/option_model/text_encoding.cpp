@@ -133,8 +133,9 @@ std::string PPDTextDecoder::text(const char* libraryText) const {
   // The library read the file in another encoding than ours: take back the
   // file's bytes and read them in the PPD's encoding.
   std::string bytes;
-  if (encodeFromUTF8(view, libraryCharset_, &bytes))
+  if (encodeFromUTF8(view, libraryCharset_, &bytes)) {
     return decodeToUTF8(bytes, encoding_.iconvName);
+  }
   return decodeToUTF8(view, kUTF8);
 }
 
