@@ -26,7 +26,7 @@ namespace ZR_NS::host {
 namespace {
 
 constexpr int kMaxCopies = 999;
-constexpr int kSummaryMinimumWidth = 260;
+constexpr int kSummaryMinimumWidth = 380;
 
 QString qt(const std::string& s) {
   return QString::fromUtf8(s.data(), qsizetype(s.size()));

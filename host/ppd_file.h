@@ -10,9 +10,14 @@
 
 namespace ZR_NS::host {
 
+// The PPD functions are deprecated in libcups 2.4 but are the printer's
+// declared interface.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 struct PPDCloser {
   void operator()(ppd_file_t* ppd) const { ppdClose(ppd); }
 };
+#pragma GCC diagnostic pop
 using PPDFile = std::unique_ptr<ppd_file_t, PPDCloser>;
 
 // Opens and parses the PPD at path; null with a message in *error when the

@@ -1,0 +1,197 @@
+// The print dialog window in process, on real widgets: the bundle loaded as
+// pde-host loads it, the example printer, and a private scheduler's queue.
+#include <gtest/gtest.h>
+
+#include <cups/cups.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QTreeWidget>
+#include <memory>
+
+#include "dialog_window.h"
+#include "host_options.h"
+#include "platform/widgets.h"
+#include "plugin_loader.h"
+#include "printer_choices.h"
+#include "support/cups_scheduler.h"
+#include "support/test_env.h"
+
+namespace ZR_NS::test {
+namespace {
+
+constexpr const char* kQueue = "ZR450";
+
+template <class W>
+W* child(QWidget* root, const char* name) {
+  return root->findChild<W*>(QString::fromLatin1(name));
+}
+
+class DialogWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ensureApplication();
+    std::string error;
+    plugin_ = host::LoadedPlugin::load(bundlePath(), &error);
+    ASSERT_TRUE(plugin_) << error;
+    panels_ = std::make_unique<host::PanelHost>(plugin_.get(), &settings_);
+  }
+  void TearDown() override {
+    // The panels go before the window that shows them, the library last.
+    if (panels_) panels_->close();
+    window_.reset();
+    panels_.reset();
+    plugin_.reset();
+  }
+  void openWindow(const std::vector<std::string>& args,
+                  const std::vector<host::Destination>& dests) {
+    std::vector<const char*> argv{"pde-host"};
+    for (const auto& a : args) argv.push_back(a.c_str());
+    argv.push_back("dialog");
+    host::HostOptions options;
+    std::string error;
+    ASSERT_TRUE(host::parseCommandLine(int(argv.size()), argv.data(), &options, &error)) << error;
+    std::vector<host::PrinterChoice> printers;
+    size_t preselected = 0;
+    ASSERT_TRUE(host::printerChoices(options, dests, &printers, &preselected, &error)) << error;
+    window_ = std::make_unique<host::DialogWindow>(panels_.get(), printers, preselected,
+                                                   options.fileToPrint);
+    ASSERT_TRUE(window_->start(&error)) << error;
+    window_->show();
+  }
+
+  platform::PrintSettings settings_;
+  std::unique_ptr<host::LoadedPlugin> plugin_;
+  std::unique_ptr<host::PanelHost> panels_;
+  std::unique_ptr<host::DialogWindow> window_;
+};
+
+TEST_F(DialogWindowTest, ShowsThePopupsThePanelAndItsSummary) {
+  openWindow({"--ppd", sourcePath("examples/ZR450-9.ppd")}, {});
+  auto* printers = child<QComboBox>(window_.get(), "pdehost_printerPopup");
+  auto* panels = child<QComboBox>(window_.get(), "pdehost_panelPopup");
+  ASSERT_TRUE(printers && panels);
+  ASSERT_EQ(printers->count(), 1);
+  EXPECT_EQ(printers->itemText(0), "ZR450-9 (ZR450-9.ppd)");
+  ASSERT_EQ(panels->count(), 1);
+  EXPECT_EQ(panels->itemText(0), "Color Options");
+  EXPECT_EQ(window_->windowTitle(), "Color Options");
+  QWidget* face = child<QWidget>(window_.get(), "onColorView");
+  ASSERT_TRUE(face);
+  EXPECT_TRUE(face->isVisible());
+
+  auto* summary = child<QTreeWidget>(window_.get(), "pdehost_summary");
+  ASSERT_TRUE(summary);
+  ASSERT_EQ(summary->topLevelItemCount(), 1);
+  QTreeWidgetItem* top = summary->topLevelItem(0);
+  EXPECT_EQ(top->text(0), "Color Options");
+  ASSERT_GT(top->childCount(), 0);
+  EXPECT_EQ(top->child(0)->text(0), "Quick Color");
+}
+
+TEST_F(DialogWindowTest, SummaryFollowsAUsersChoice) {
+  openWindow({}, {});
+  auto* brightness = child<QComboBox>(window_.get(), "menu_Brightness");
+  ASSERT_TRUE(brightness);
+  brightness->setCurrentIndex(4);
+  Q_EMIT brightness->activated(4);
+  // What a click's release does: the summary is read again.
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(brightness, &release);
+  QApplication::processEvents();
+  QTreeWidgetItem* top = child<QTreeWidget>(window_.get(), "pdehost_summary")->topLevelItem(0);
+  bool found = false;
+  for (int i = 0; i < top->childCount(); ++i) {
+    if (top->child(i)->text(0) == "Brightness") {
+      found = true;
+      EXPECT_EQ(top->child(i)->text(1), brightness->itemText(4));
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
+class DialogWindowCupsTest : public DialogWindowTest {
+ protected:
+  static void SetUpTestSuite() {
+    scheduler_ = new CupsScheduler;
+    std::string why;
+    if (!scheduler_->start(&why) ||
+        !scheduler_->addQueue(kQueue, sourcePath("examples/ZR450-9.ppd"), "file:/dev/null", &why) ||
+        !scheduler_->pauseQueue(kQueue, &why)) {
+      skipReason_ = "no private CUPS scheduler can run here: " + why;
+      return;
+    }
+    // This process's CUPS calls go to the private scheduler only.
+    cupsSetServer(scheduler_->server().c_str());
+  }
+  static void TearDownTestSuite() {
+    cupsSetServer(nullptr);
+    delete scheduler_;
+    scheduler_ = nullptr;
+  }
+  void SetUp() override {
+    if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+    DialogWindowTest::SetUp();
+  }
+
+  static CupsScheduler* scheduler_;
+  static std::string skipReason_;
+};
+
+CupsScheduler* DialogWindowCupsTest::scheduler_ = nullptr;
+std::string DialogWindowCupsTest::skipReason_;
+
+TEST_F(DialogWindowCupsTest, ChangingThePrinterEndsThePanelAndCreatesOneForTheQueue) {
+  const auto dests = host::cupsDestinations();
+  ASSERT_EQ(dests.size(), 1u);
+  openWindow({"--ppd", sourcePath("examples/ZR450-9.ppd")}, dests);
+  auto* printers = child<QComboBox>(window_.get(), "pdehost_printerPopup");
+  ASSERT_EQ(printers->count(), 2);
+  EXPECT_EQ(printers->currentIndex(), 0);
+  QPointer<QWidget> firstView = child<QWidget>(window_.get(), "pdeMainView");
+  ASSERT_TRUE(firstView);
+
+  printers->setCurrentIndex(1);
+  Q_EMIT printers->activated(1);
+  EXPECT_TRUE(firstView.isNull());
+  EXPECT_TRUE(child<QWidget>(window_.get(), "pdeMainView"));
+  const host::PrinterChoice& printer = panels_->printer();
+  ASSERT_TRUE(printer.queue);
+  EXPECT_EQ(*printer.queue, kQueue);
+  EXPECT_EQ(printer.printerId, kQueue);
+  EXPECT_EQ(printer.deviceURI.value_or(""), "file:/dev/null");
+}
+
+TEST_F(DialogWindowCupsTest, PrintSendsTheFileWithThePanelsOptionsAndCopies) {
+  openWindow({"--printer", kQueue, "--file", sourcePath("examples/test.pdf")},
+             host::cupsDestinations());
+  auto* glossy = child<QCheckBox>(window_.get(), "check_GlossyMode");
+  ASSERT_TRUE(glossy);
+  glossy->click();
+  child<QSpinBox>(window_.get(), "pdehost_copies")->setValue(2);
+  // A refusal would open a message box: close it rather than wait for a user.
+  QTimer watchdog;
+  QObject::connect(&watchdog, &QTimer::timeout, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  watchdog.start(2000);
+  child<QPushButton>(window_.get(), "pdehost_print")->click();
+  const int job = window_->printedJob();
+  ASSERT_GT(job, 0);
+  std::string error;
+  const auto recorded = scheduler_->jobAttributes(kQueue, job, &error);
+  ASSERT_TRUE(error.empty()) << error;
+  EXPECT_EQ(recorded.count("VXGlossyMode") ? recorded.at("VXGlossyMode") : "", "true");
+  EXPECT_EQ(recorded.count("copies") ? recorded.at("copies") : "", "2");
+}
+
+}  // namespace
+}  // namespace ZR_NS::test
