@@ -150,15 +150,75 @@ TEST(PdeHostRun, StepsRunInsideTheModalWindowAStepOpened) {
   EXPECT_FALSE(outletsOf(after).contains("_profileTableView"));
 }
 
-TEST(PdeHostRun, TypedTextKeepsItsBlanks) {
-  RunResult r =
-      runHost({"--device-uri", "usb://x", "run", "view", "restore", "select menu_QuickColor 3",
-               "click button_AdvanceColorOptions", "click button_ManageProfile", "click _addButton",
-               "type _profileNameEdit My Proof", "state", "click profileWindowCancel"});
+// Steps that fill the profile window's entry fields, and what a field then
+// shows.
+struct EntryCase {
+  const char* what;
+  std::vector<std::string> steps;
+  const char* field;
+  const char* text;
+};
+
+void PrintTo(const EntryCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class PdeHostEntry : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(PdeHostEntry, FieldShowsWhatTheUserEntered) {
+  const EntryCase& c = GetParam();
+  std::vector<std::string> args{"--device-uri",
+                                "usb://x",
+                                "run",
+                                "view",
+                                "restore",
+                                "select menu_QuickColor 3",
+                                "click button_AdvanceColorOptions",
+                                "click button_ManageProfile",
+                                "click _addButton"};
+  args.insert(args.end(), c.steps.begin(), c.steps.end());
+  args.insert(args.end(), {"state", "click profileWindowCancel"});
+  RunResult r = runHost(args);
   ASSERT_EQ(r.status, 0) << r.err;
   const QJsonObject outlets = outletsOf(parseReport(outputLines(r.out).at(0)).object());
-  EXPECT_EQ(outlets.value("_profileNameEdit").toObject().value("text").toString(), "My Proof");
+  EXPECT_EQ(outlets.value(c.field).toObject().value("text").toString().toStdString(), c.text);
 }
+
+std::string profileFixture() {
+  return sourcePath("tests/fixtures/host/PROOF.ICC");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PdeHostEntry,
+    ::testing::Values(EntryCase{"typed text keeps its blanks",
+                                {"type _profileNameEdit My Proof"},
+                                "_profileNameEdit",
+                                "My Proof"},
+                      EntryCase{"pasted text keeps its blanks",
+                                {"paste _profileNameEdit My Proof"},
+                                "_profileNameEdit",
+                                "My Proof"},
+                      EntryCase{"typed file name runs the filter per key",
+                                {"type _fileNameEdit my file:1.icc"},
+                                "_fileNameEdit",
+                                "myfile1.icc"},
+                      // The host's answer once stopped at its own copy of the open panel and
+                      // never reached the plug-in's.
+                      EntryCase{"chosen file reaches the plug-in's open panel",
+                                {"choose-file " + profileFixture(), "click _browse"},
+                                "_fileNameEdit",
+                                "PROOF.ICC"},
+                      EntryCase{"a cancelled open panel changes nothing",
+                                {"type _fileNameEdit A.ICC", "choose-file -", "click _browse"},
+                                "_fileNameEdit",
+                                "A.ICC"}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (char& ch : name) {
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      }
+      return name;
+    });
 
 // Fixture files named in a case's arguments, made when the case runs.
 constexpr const char* kGarbagePPD = "@garbage-ppd";
