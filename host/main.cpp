@@ -1,5 +1,7 @@
 // pde-host: the print dialog stand-in that loads the plug-in bundle and
 // drives its panels in a window (dialog, demo) or from a script (run).
+#include <cups/cups.h>
+
 #include <QApplication>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -66,7 +68,10 @@ int runScript(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
   host::PrinterChoice printer = host::commandLinePrinter(options);
   if (options.printer) {
     auto dest = host::cupsDestinationNamed(*options.printer);
-    if (!dest) return fail("there is no CUPS queue named " + *options.printer);
+    if (!dest) {
+      return fail("there is no CUPS queue named " + *options.printer + " (" +
+                  cupsLastErrorString() + ")");
+    }
     printer = host::queuePrinter(*dest);
   }
   auto window = std::make_unique<QWidget>();

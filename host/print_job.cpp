@@ -17,6 +17,10 @@ std::string baseName(const std::string& path) {
 
 bool printWithPanels(PanelHost& panels, const std::string& file, int copies, PrintOutcome* outcome,
                      std::string* error) {
+  if (panels.panels().empty()) {
+    *error = "no panel is open for the printer";
+    return false;
+  }
   if (file.empty() || access(file.c_str(), R_OK) != 0) {
     *error = "cannot read the file to print: " + (file.empty() ? std::string("(none)") : file);
     return false;
