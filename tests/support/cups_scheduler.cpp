@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -116,6 +117,8 @@ bool CupsScheduler::start(std::string* whyNot) {
       dup2(fd, 2);
     }
     setpgid(0, 0);
+    // A test that dies leaves no scheduler behind.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     execl(kCupsdPath, kCupsdPath, "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr);
     _exit(127);
   }
