@@ -25,7 +25,7 @@ constexpr const char* kLoopback = "127.0.0.1";
 constexpr auto kStartTimeout = std::chrono::seconds(15);
 constexpr auto kStopTimeout = std::chrono::seconds(10);
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
-constexpr const char* kFolders[] = {"root", "spool", "tmp", "cache", "state", "log"};
+constexpr const char* kFolders[] = {"root", "spool", "tmp", "cache", "state", "log", "ssl"};
 
 // A port nobody listens on now.
 int freeLoopbackPort() {
@@ -83,6 +83,8 @@ std::string filesConfig(const std::string& dir) {
     << "ErrorLog " << dir << "/log/error_log\n"
     << "AccessLog " << dir << "/log/access_log\n"
     << "PageLog " << dir << "/log/page_log\n"
+    << "ServerKeychain " << dir << "/ssl\n"
+    << "CreateSelfSignedCerts no\n"
     << "FileDevice Yes\n";
   // The administrators are the group of whoever runs the test.
   if (getuid() == 0) c << "SystemGroup root\n";
