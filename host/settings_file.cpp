@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/files.h"
 #include "platform/property_list.h"
 
 namespace ZR_NS::host {
@@ -21,7 +22,10 @@ bool loadSettingsFile(const std::string& path, platform::PrintSettings* settings
 
 bool saveSettingsFile(const std::string& path, const platform::PrintSettings& settings,
                       std::string* error) {
-  if (!platform::writePropertyListFile(path, settings.toDictionary())) {
+  const std::string xml = platform::serializePropertyList(settings.toDictionary());
+  // Replaced as a whole, so a full disk or a crash never leaves the saved
+  // settings cut short.
+  if (xml.empty() || !platform::replaceFileContents(path, xml)) {
     *error = "cannot write the settings file " + path;
     return false;
   }

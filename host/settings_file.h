@@ -14,7 +14,8 @@ namespace ZR_NS::host {
 bool loadSettingsFile(const std::string& path, platform::PrintSettings* settings,
                       std::string* error);
 
-// Writes the whole store; false with a message in *error when it cannot.
+// Writes the whole store, replacing the file in one step; false with a
+// message in *error when it cannot (the old file is then kept).
 bool saveSettingsFile(const std::string& path, const platform::PrintSettings& settings,
                       std::string* error);
 

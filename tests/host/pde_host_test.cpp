@@ -304,6 +304,21 @@ TEST(PdeHostRun, FailedScriptLeavesTheSettingsFileAlone) {
   EXPECT_TRUE(readFile(settings).empty());
 }
 
+TEST(PdeHostRun, FullDiskKeepsTheOldSettingsFile) {
+  // Writing the settings in place once left a cut-short file when the disk
+  // filled up; a file-size limit stands in for the full disk.
+  const std::string settings = makeTempDir("settings") + "/preset.plist";
+  const std::string before = readFile(sourcePath("examples/sample-settings.plist"));
+  writeFile(settings, before);
+  RunResult r = runProgram({"/bin/sh", "-c",
+                            "trap '' XFSZ; ulimit -f 2; exec \"$0\" --settings \"$1\" run view "
+                            "restore 'select menu_Brightness 0' save",
+                            pdeHostPath(), settings});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("cannot write the settings file"), std::string::npos) << r.err;
+  EXPECT_EQ(readFile(settings), before);
+}
+
 TEST(PdeHostDemo, WithoutADisplayPrintsTheSummaryAndAPicture) {
   const std::string dir = makeTempDir("demo");
   RunResult r = runProgram({"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" demo", dir, pdeHostPath()},
