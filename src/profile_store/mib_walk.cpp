@@ -80,12 +80,22 @@ void registerWalkSettings() {
   }
 }
 
+// The parser restarts getopt at index 1, which keeps getopt's place inside
+// an argument of the previous vector, freed since. Reinitialise the scanner
+// on a vector of our own first.
+void resetOptionScanner() {
+  char name[] = "snmpwalk";
+  char* none[] = {name, nullptr};
+  optind = 0;
+  getopt(1, none, "");
+}
+
 // The parser scans with getopt: start it afresh for every walk and keep its
 // complaints about unknown options off the terminal.
 int parseArguments(int argc, char** argv, netsnmp_session* session) {
   const int savedOpterr = opterr;
   opterr = 0;
-  optind = 0;
+  resetOptionScanner();
   const int arg =
       netsnmp_parse_args(argc, argv, session, kLocalOptions, optProc, NETSNMP_PARSE_ARGS_NOLOGGING);
   opterr = savedOpterr;

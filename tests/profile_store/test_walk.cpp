@@ -256,6 +256,24 @@ TEST_F(WalkTest, RefusedArgumentsAnswerTheParserAndStillMerge) {
   expectMergedAsFailed();
 }
 
+TEST_F(WalkTest, WalkAfterARefusedOneReadsOnlyItsOwnArguments) {
+  SnmpAgent::Options options;
+  options.view = kPrivateMib;
+  options.overrides = asOverrides(profileTableLines(sampleProfileRows(1)));
+  startAgent(options);
+  char tool[] = "snmpwalk";
+  char help[] = "-h\0r7";
+  char* refused[] = {tool, help};
+  ASSERT_LT(mib_walk(2, refused), 0);
+  // The option scanner kept its place in the refused vector, whose memory
+  // now holds other bytes, and read them as options of the next walk.
+  help[2] = 'r';
+  const WalkRun run = walk(walkArguments());
+  EXPECT_EQ(0, run.result) << run.err;
+  EXPECT_EQ("", run.err);
+  EXPECT_EQ(1, PlistForSpool.iNum);
+}
+
 TEST_F(WalkTest, SessionThatCannotOpenFailsAndStillMerges) {
   storeMenuAndWalkResult();
   agent_.stop();
@@ -263,7 +281,7 @@ TEST_F(WalkTest, SessionThatCannotOpenFailsAndStillMerges) {
   // Nothing listens for TCP there, so the session cannot be opened.
   args[args.size() - 2] = "tcp:" + SnmpAgent::address();
   const WalkRun run = walk(args);
-  EXPECT_EQ(1, run.result);
+  EXPECT_EQ(1, run.result) << run.err;
   EXPECT_EQ("", run.err);
   EXPECT_LT(run.seconds, 0.5);
   expectMergedAsFailed();

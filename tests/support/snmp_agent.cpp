@@ -20,6 +20,7 @@ namespace {
 
 constexpr char kSnmpd[] = "/usr/sbin/snmpd";
 constexpr char kPython[] = "/usr/bin/python3";
+constexpr char kSnmpget[] = "/usr/bin/snmpget";
 constexpr char kReadyMark[] = "NET-SNMP version";
 constexpr auto kStartLimit = std::chrono::seconds(15);
 constexpr auto kStopLimit = std::chrono::seconds(3);
@@ -188,7 +189,15 @@ bool SnmpAgent::start(const Options& options) {
   if (pid_ < 0) return false;
   const auto until = std::chrono::steady_clock::now() + kStartLimit;
   while (std::chrono::steady_clock::now() < until) {
-    if (readFile(logPath).find(kReadyMark) != std::string::npos) return true;
+    if (readFile(logPath).find(kReadyMark) != std::string::npos) {
+      // The pass_persist helper starts with the first request: start it now,
+      // so that a walk's short time-outs never wait for the interpreter.
+      if (!options.tableLines.empty() && !options.communities.empty()) {
+        runProgram({kSnmpget, "-v", "1", "-c", options.communities.front(), "-t", "5", "-r", "0",
+                    address(), kAgentProfileEntry});
+      }
+      return true;
+    }
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;
