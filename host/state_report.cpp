@@ -16,6 +16,7 @@
 
 #include "json_text.h"
 #include "outlets.h"
+#include "platform/view_state.h"
 
 namespace ZR_NS::host {
 
@@ -151,10 +152,14 @@ std::string stateReport(QWidget* panelView) {
   const std::string face = shownFace();
   std::string window = "null";
   if (QWidget* modal = openModalWindow()) {
-    window = JsonObject()
-                 .add("name", jsonString(utf8(modal->objectName())))
-                 .add("title", jsonString(utf8(modal->windowTitle())))
-                 .str();
+    JsonObject entry;
+    entry.add("name", jsonString(utf8(modal->objectName())))
+        .add("title", jsonString(utf8(modal->windowTitle())));
+    // A controller may publish its mode on the window (the profile window's
+    // idle, adding, editing).
+    const QVariant mode = modal->property(platform::kReportedModeProperty);
+    if (mode.isValid()) entry.add("mode", std::to_string(mode.toLongLong()));
+    window = entry.str();
   }
   return JsonObject()
       .add("outlets", outlets.str())

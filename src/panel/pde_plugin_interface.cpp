@@ -53,8 +53,9 @@ std::string PDEPlugInInterface::panelKind() {
 
 platform::View* PDEPlugInInterface::panelView() {
   myLoad();
-  // The printer query blocks this call until it is done.
-  if (session != nullptr) PDECommon::commonGetProfilesFromMIB(session);
+  // The printer query blocks this call until it is done; it backs up the
+  // profile list file even when there is no session to ask.
+  PDECommon::commonGetProfilesFromMIB(session);
   return pdeMainView;
 }
 
