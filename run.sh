@@ -7,4 +7,7 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
+# The icon of profiles present on the printer and the profile folder live
+# outside the bundle; a missing right to install them only costs the icon.
+./scripts/install-printer-files.sh || echo "run.sh: printer files not installed (no rights?)" >&2
 exec ./build/pde-host demo "$@"
