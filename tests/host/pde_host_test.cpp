@@ -4,9 +4,11 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <array>
+#include <string>
+#include <vector>
 
 #include "host/host_run.h"
+#include "support/panel_keywords.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::test {
@@ -60,33 +62,7 @@ TEST(PdeHostRun, KeysAreTheTwentySevenKeywordsInOrder) {
   RunResult r = runHost({"run", "keys"});
   ASSERT_EQ(r.status, 0) << r.err;
   const QJsonArray keys = parseReport(outputLines(r.out).at(0)).array();
-  const std::array<const char*, 27> expected = {"VXImageRGBSource",
-                                                "VXImageRenderIntent",
-                                                "VXImageGrayTreatment",
-                                                "VXImageDestinationProfile",
-                                                "VXImageHalftone",
-                                                "VXImageEdgeEnhance",
-                                                "VXTextRGBSource",
-                                                "VXTextRenderIntent",
-                                                "VXTextGrayTreatment",
-                                                "VXTextDestinationProfile",
-                                                "VXTextHalftone",
-                                                "VXTextEdgeEnhance",
-                                                "VXGraphicsRGBSource",
-                                                "VXGraphicsRenderIntent",
-                                                "VXGraphicsGrayTreatment",
-                                                "VXGraphicsDestinationProfile",
-                                                "VXGraphicsHalftone",
-                                                "VXGraphicsEdgeEnhance",
-                                                "VXSimSource",
-                                                "VXSimRenderIntent",
-                                                "VXSimGrayTreatment",
-                                                "VXQuickColor",
-                                                "VXBrightness",
-                                                "VXColorAsGray",
-                                                "VXEconoMode",
-                                                "VXEdgeType",
-                                                "VXGlossyMode"};
+  const std::vector<std::string> expected = panelKeywords();
   ASSERT_EQ(keys.size(), int(expected.size())) << r.out;
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(keys.at(int(i)).toString().toStdString(), expected[i]) << i;

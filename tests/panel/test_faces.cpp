@@ -9,6 +9,7 @@
 
 #include "panel_fixture.h"
 #include "platform/widgets.h"
+#include "support/panel_keywords.h"
 
 namespace ZR_NS::test {
 namespace {
@@ -175,34 +176,8 @@ TEST_P(FaceKeysTest, AddPPDArrayAppendsTheBoundKeysInTableOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, FaceKeysTest,
-                         ::testing::Values(KeysCase{"ColorOptions",
-                                                    false,
-                                                    {"VXQuickColor", "VXBrightness",
-                                                     "VXColorAsGray", "VXEconoMode", "VXEdgeType",
-                                                     "VXGlossyMode"}},
-                                           KeysCase{"Advanced",
-                                                    true,
-                                                    {"VXImageRGBSource",
-                                                     "VXImageRenderIntent",
-                                                     "VXImageGrayTreatment",
-                                                     "VXImageDestinationProfile",
-                                                     "VXImageHalftone",
-                                                     "VXImageEdgeEnhance",
-                                                     "VXTextRGBSource",
-                                                     "VXTextRenderIntent",
-                                                     "VXTextGrayTreatment",
-                                                     "VXTextDestinationProfile",
-                                                     "VXTextHalftone",
-                                                     "VXTextEdgeEnhance",
-                                                     "VXGraphicsRGBSource",
-                                                     "VXGraphicsRenderIntent",
-                                                     "VXGraphicsGrayTreatment",
-                                                     "VXGraphicsDestinationProfile",
-                                                     "VXGraphicsHalftone",
-                                                     "VXGraphicsEdgeEnhance",
-                                                     "VXSimSource",
-                                                     "VXSimRenderIntent",
-                                                     "VXSimGrayTreatment"}}),
+                         ::testing::Values(KeysCase{"ColorOptions", false, kColorFaceKeywords},
+                                           KeysCase{"Advanced", true, kAdvancedFaceKeywords}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FaceTest, QuickColorAndEconomyValues) {

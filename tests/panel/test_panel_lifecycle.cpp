@@ -8,43 +8,12 @@
 
 #include "option_model/control_item.h"
 #include "panel_fixture.h"
+#include "support/panel_keywords.h"
 
 namespace ZR_NS::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::vector<std::string> kAdvancedKeys = {
-    "VXImageRGBSource",
-    "VXImageRenderIntent",
-    "VXImageGrayTreatment",
-    "VXImageDestinationProfile",
-    "VXImageHalftone",
-    "VXImageEdgeEnhance",
-    "VXTextRGBSource",
-    "VXTextRenderIntent",
-    "VXTextGrayTreatment",
-    "VXTextDestinationProfile",
-    "VXTextHalftone",
-    "VXTextEdgeEnhance",
-    "VXGraphicsRGBSource",
-    "VXGraphicsRenderIntent",
-    "VXGraphicsGrayTreatment",
-    "VXGraphicsDestinationProfile",
-    "VXGraphicsHalftone",
-    "VXGraphicsEdgeEnhance",
-    "VXSimSource",
-    "VXSimRenderIntent",
-    "VXSimGrayTreatment",
-};
-const std::vector<std::string> kColorKeys = {"VXQuickColor", "VXBrightness", "VXColorAsGray",
-                                             "VXEconoMode",  "VXEdgeType",   "VXGlossyMode"};
-
-std::vector<std::string> allKeys() {
-  std::vector<std::string> keys = kAdvancedKeys;
-  keys.insert(keys.end(), kColorKeys.begin(), kColorKeys.end());
-  return keys;
-}
 
 // A copy of the built bundle without the panel's layout.
 std::string bundleWithoutLayout() {
@@ -120,9 +89,9 @@ TEST_F(PanelTest, NameAndKindMatchTheBundle) {
 
 TEST_F(PanelTest, KeysLoadThePanelAndListTheAdvancedKeysFirst) {
   PDEPlugInInterface& p = makePanel();
-  EXPECT_EQ(p.supportedPPDOptionKeys(), allKeys());
+  EXPECT_EQ(p.supportedPPDOptionKeys(), panelKeywords());
   EXPECT_TRUE(p.isLoaded());
-  EXPECT_EQ(p.supportedPPDOptionKeys(), allKeys());  // a second call loads nothing more
+  EXPECT_EQ(p.supportedPPDOptionKeys(), panelKeywords());  // a second call loads nothing more
 }
 
 TEST_F(PanelTest, ViewLoadsAndAnswersThePanelsView) {
@@ -267,7 +236,7 @@ TEST_F(MissingLayoutTest, TheNextCallTriesTheLoadAgain) {
   EXPECT_EQ(p.panelView(), nullptr);
   fs::copy_file(fs::path(bundlePath()) / "Contents/Resources/PDEMain.ui",
                 fs::path(path_) / "Contents/Resources/PDEMain.ui");
-  EXPECT_EQ(p.supportedPPDOptionKeys(), allKeys());
+  EXPECT_EQ(p.supportedPPDOptionKeys(), panelKeywords());
   EXPECT_TRUE(p.isLoaded());
   EXPECT_NE(p.panelView(), nullptr);
 }
@@ -292,7 +261,7 @@ TEST_F(MissingLayoutTest, ALayoutWithoutThePanelsViewLeavesNoObjectsBehind) {
 
   fs::copy_file(fs::path(bundlePath()) / "Contents/Resources/PDEMain.ui", layout,
                 fs::copy_options::overwrite_existing);
-  EXPECT_EQ(p.supportedPPDOptionKeys(), allKeys());
+  EXPECT_EQ(p.supportedPPDOptionKeys(), panelKeywords());
   EXPECT_NE(p.compoundTable(), nullptr);
 }
 
