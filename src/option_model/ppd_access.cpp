@@ -3,6 +3,7 @@
 // and the translations between control states and PPD choices.
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "option_model/option_keys.h"
 #include "option_model/pde_common.h"
@@ -22,14 +23,30 @@ bool isStoredOn(const platform::ValueRef& value) {
          std::end(kStoredOnValues);
 }
 
-// Clears a choice's mark the library set, in the choice and in the PPD's
-// list of marked choices (which ppdIsMarked and ppdFindMarkedChoice read),
-// then brings every option's conflicted flag back in line with the marks.
-void unmarkChoice(ppd_file_t* ppd, ppd_option_t* option, const char* choice) {
-  ppd_choice_t* marked = ppdFindChoice(option, choice);
-  if (!marked) return;
-  marked->marked = 0;
-  if (ppd->marked) cupsArrayRemove(ppd->marked, marked);
+// Every marked choice of the PPD. Marking some options changes the marks of
+// others (PageSize and PageRegion clear each other), so a query that marks
+// a choice puts back all of them, not just its own option's.
+std::vector<ppd_choice_t*> markedChoices(ppd_file_t* ppd) {
+  std::vector<ppd_choice_t*> marked;
+  if (!ppd->marked) return marked;
+  for (auto* c = static_cast<ppd_choice_t*>(cupsArrayFirst(ppd->marked)); c;
+       c = static_cast<ppd_choice_t*>(cupsArrayNext(ppd->marked))) {
+    marked.push_back(c);
+  }
+  return marked;
+}
+
+void restoreMarks(ppd_file_t* ppd, const std::vector<ppd_choice_t*>& marked) {
+  if (!ppd->marked) return;
+  for (auto* c = static_cast<ppd_choice_t*>(cupsArrayFirst(ppd->marked)); c;
+       c = static_cast<ppd_choice_t*>(cupsArrayNext(ppd->marked))) {
+    c->marked = 0;
+  }
+  cupsArrayClear(ppd->marked);
+  for (ppd_choice_t* c : marked) {
+    c->marked = 1;
+    cupsArrayAdd(ppd->marked, c);
+  }
   ppdConflicts(ppd);
 }
 
@@ -73,14 +90,10 @@ bool PDECommon::commonIsPPDChoiceConflicted(ppd_file_t* ppd, const char* option,
   if (!record) return false;
   if (ppdIsMarked(ppd, option, choice)) return record->conflicted != 0;
 
-  ppd_choice_t* before = ppdFindMarkedChoice(ppd, option);
+  const std::vector<ppd_choice_t*> before = markedChoices(ppd);
   ppdMarkOption(ppd, option, choice);
   const bool answer = record->conflicted != 0;
-  if (before) {
-    ppdMarkOption(ppd, option, before->choice);
-  } else {
-    unmarkChoice(ppd, record, choice);
-  }
+  restoreMarks(ppd, before);
   return answer;
 }
 

@@ -196,6 +196,9 @@ ValueRef CreatePropsDictionary(int32_t classIndex, const ProfileList* list) {
   return classDict;
 }
 
+// Leaves a list whose iNum counts its used slots as it is; otherwise moves
+// the used slots to the front in order, zero-fills the rest and sets iNum to
+// their count.
 void VXPlistCheckWithInMenu_Dict(ProfileList* list) {
   if (!list) return;
   int32_t used = 0;
@@ -203,6 +206,15 @@ void VXPlistCheckWithInMenu_Dict(ProfileList* list) {
     if (item.iInMenu != kStateEmpty) ++used;
   }
   if (used == list->iNum) return;
+  // A used slot behind an empty one would be cut off by the zero-fill, and
+  // the next read would cut again: move the used slots to the front first,
+  // in their order.
+  int32_t packed = 0;
+  for (int slot = 0; slot < kProfileSlots; ++slot) {
+    if (list->litem[slot].iInMenu == kStateEmpty) continue;
+    if (slot != packed) list->litem[packed] = list->litem[slot];
+    ++packed;
+  }
   for (int slot = used; slot < kProfileSlots; ++slot) list->litem[slot] = ProfileItem{};
   list->iNum = used;
 }
