@@ -63,6 +63,8 @@ bool stepView(ScriptRunner& run, const Args&, std::string* error) {
     return false;
   }
   run.setPanelView(w);
+  // A print dialog that puts a panel on screen tells it so.
+  run.panel()->willShow();
   run.window()->adjustSize();
   return true;
 }
