@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <iostream>
 
+#include "platform/qt_text.h"
 #include "platform/widgets.h"
 #include "print_job.h"
 #include "printer_choices.h"
@@ -25,12 +26,10 @@ namespace ZR_NS::host {
 
 namespace {
 
+using platform::toQt;
+
 constexpr int kMaxCopies = 999;
 constexpr int kSummaryMinimumWidth = 380;
-
-QString qt(const std::string& s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 template <class W>
 W* named(W* w, const char* name) {
@@ -45,7 +44,7 @@ DialogWindow::DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printer
     : panels_(panels), printers_(std::move(printers)), preselected_(preselected) {
   setObjectName("pdehost_dialog");
   printerPopup_ = named(new QComboBox, "pdehost_printerPopup");
-  for (const auto& p : printers_) printerPopup_->addItem(qt(p.label));
+  for (const auto& p : printers_) printerPopup_->addItem(toQt(p.label));
   panelPopup_ = named(new QComboBox, "pdehost_panelPopup");
   frame_ = new PanelFrame;
   summary_ = named(new QTreeWidget, "pdehost_summary");
@@ -54,7 +53,7 @@ DialogWindow::DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printer
   summary_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   summary_->setMinimumWidth(kSummaryMinimumWidth);
   file_ = named(new QLineEdit, "pdehost_file");
-  if (file) file_->setText(qt(*file));
+  if (file) file_->setText(toQt(*file));
   auto* choose = named(new QPushButton(tr("Choose…")), "pdehost_chooseFile");
   copies_ = named(new QSpinBox, "pdehost_copies");
   copies_->setRange(1, kMaxCopies);
@@ -110,7 +109,7 @@ bool DialogWindow::openPrinter(size_t index, std::string* error) {
   }
   // Host order: the view (embedded at once), then restore on creation.
   for (const auto& panel : panels_->panels()) {
-    panelPopup_->addItem(qt(panel->panelName()));
+    panelPopup_->addItem(toQt(panel->panelName()));
     platform::View* view = panel->panelView();
     views_.push_back(view);
     frame_->embed(view);
@@ -125,7 +124,7 @@ void DialogWindow::choosePrinter(int index) {
   if (index < 0 || size_t(index) >= printers_.size()) return;
   std::string error;
   if (!openPrinter(size_t(index), &error)) {
-    QMessageBox::warning(this, tr("Printer"), qt(error));
+    QMessageBox::warning(this, tr("Printer"), toQt(error));
   }
 }
 
@@ -134,7 +133,7 @@ void DialogWindow::showPanel(int index) {
   if (!panel) return;
   shown_ = index;
   panelPopup_->setCurrentIndex(index);
-  setWindowTitle(qt(panel->panelName()));
+  setWindowTitle(toQt(panel->panelName()));
   frame_->embed(views_[size_t(index)]);
   panel->willShow();
   refreshSummary();
@@ -145,13 +144,14 @@ void DialogWindow::refreshSummary() {
   summary_->clear();
   for (const auto& panel : panels_->panels()) {
     platform::ValueRef info = panel->summaryInfo();
-    auto* top = new QTreeWidgetItem(summary_, {qt(panel->panelName())});
+    auto* top = new QTreeWidgetItem(summary_, {toQt(panel->panelName())});
     platform::ValueRef order = info ? info->get(platform::kSummaryDisplayOrderKey) : nullptr;
     if (!order) continue;
     for (const auto& name : order->items()) {
       if (!name) continue;
       platform::ValueRef value = info->get(name->stringValue());
-      new QTreeWidgetItem(top, {qt(name->stringValue()), qt(value ? value->stringValue() : "")});
+      new QTreeWidgetItem(top,
+                          {toQt(name->stringValue()), toQt(value ? value->stringValue() : "")});
     }
   }
   summary_->expandAll();
@@ -179,7 +179,7 @@ void DialogWindow::print() {
   std::string error;
   const std::string file = file_->text().toStdString();
   if (!printWithPanels(*panels_, file, copies_->value(), &outcome, &error)) {
-    QMessageBox::warning(this, tr("Print"), qt(error));
+    QMessageBox::warning(this, tr("Print"), toQt(error));
     return;
   }
   job_ = outcome.job;

@@ -16,47 +16,35 @@
 
 #include "json_text.h"
 #include "outlets.h"
+#include "platform/qt_text.h"
 #include "platform/view_state.h"
 
 namespace ZR_NS::host {
 
 namespace {
 
-std::string utf8(const QString& s) {
-  return s.toUtf8().toStdString();
-}
-
-// 1 on, 0 off, -1 mixed, as the panel reads a check box.
-int checkValue(Qt::CheckState state) {
-  switch (state) {
-    case Qt::Checked:
-      return 1;
-    case Qt::PartiallyChecked:
-      return -1;
-    default:
-      return 0;
-  }
-}
+using platform::checkStateValue;
+using platform::fromQt;
 
 void addPopup(JsonObject& o, QComboBox* box) {
   std::vector<std::string> items;
-  for (int i = 0; i < box->count(); ++i) items.push_back(utf8(box->itemText(i)));
-  o.add("title", jsonString(utf8(box->currentText())))
+  for (int i = 0; i < box->count(); ++i) items.push_back(fromQt(box->itemText(i)));
+  o.add("title", jsonString(fromQt(box->currentText())))
       .add("selected", jsonInt(box->currentIndex()))
       .add("items", jsonStringArray(items));
 }
 
 void addTabs(JsonObject& o, QTabWidget* tabs) {
   std::vector<std::string> labels;
-  for (int i = 0; i < tabs->count(); ++i) labels.push_back(utf8(tabs->tabText(i)));
+  for (int i = 0; i < tabs->count(); ++i) labels.push_back(fromQt(tabs->tabText(i)));
   o.add("selected", jsonInt(tabs->currentIndex())).add("tabs", jsonStringArray(labels));
 }
 
 // A cell with a check state reports that state; any other its text.
 std::string cellJson(const QModelIndex& index) {
   const QVariant check = index.data(Qt::CheckStateRole);
-  if (check.isValid()) return jsonInt(checkValue(static_cast<Qt::CheckState>(check.toInt())));
-  return jsonString(utf8(index.data(Qt::DisplayRole).toString()));
+  if (check.isValid()) return jsonInt(checkStateValue(static_cast<Qt::CheckState>(check.toInt())));
+  return jsonString(fromQt(index.data(Qt::DisplayRole).toString()));
 }
 
 void addTable(JsonObject& o, QTableView* table) {
@@ -65,7 +53,7 @@ void addTable(JsonObject& o, QTableView* table) {
   int selected = -1;
   if (model) {
     for (int c = 0; c < model->columnCount(); ++c) {
-      columns.push_back(utf8(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()));
+      columns.push_back(fromQt(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()));
     }
     for (int r = 0; r < model->rowCount(); ++r) {
       std::vector<std::string> cells;
@@ -94,15 +82,15 @@ std::string outletState(QWidget* w) {
       break;
     case OutletKind::CheckBox: {
       auto* box = static_cast<QCheckBox*>(w);
-      o.add("title", jsonString(utf8(box->text())))
-          .add("state", jsonInt(checkValue(box->checkState())));
+      o.add("title", jsonString(fromQt(box->text())))
+          .add("state", jsonInt(checkStateValue(box->checkState())));
       break;
     }
     case OutletKind::Label:
-      o.add("title", jsonString(utf8(static_cast<QLabel*>(w)->text())));
+      o.add("title", jsonString(fromQt(static_cast<QLabel*>(w)->text())));
       break;
     case OutletKind::Button:
-      o.add("title", jsonString(utf8(static_cast<QAbstractButton*>(w)->text())));
+      o.add("title", jsonString(fromQt(static_cast<QAbstractButton*>(w)->text())));
       break;
     case OutletKind::TabView:
       addTabs(o, static_cast<QTabWidget*>(w));
@@ -111,10 +99,10 @@ std::string outletState(QWidget* w) {
       addTable(o, static_cast<QTableView*>(w));
       break;
     case OutletKind::TextField:
-      o.add("text", jsonString(utf8(static_cast<QLineEdit*>(w)->text())));
+      o.add("text", jsonString(fromQt(static_cast<QLineEdit*>(w)->text())));
       break;
     case OutletKind::Box:
-      o.add("title", jsonString(utf8(static_cast<QGroupBox*>(w)->title())));
+      o.add("title", jsonString(fromQt(static_cast<QGroupBox*>(w)->title())));
       break;
     case OutletKind::View:
       break;
@@ -136,7 +124,7 @@ std::string shownFace() {
   if (!container) return {};
   for (QWidget* face : faces) {
     if (container->isAncestorOf(face) && face->isVisibleTo(container))
-      return utf8(face->objectName());
+      return fromQt(face->objectName());
   }
   return {};
 }
@@ -147,14 +135,14 @@ std::string stateReport(QWidget* panelView) {
   for (QWidget* w : findOutlets(panelView)) {
     // Names are unique within a layout; the first of a repeated name answers.
     if (!seen.insert(w->objectName()).second) continue;
-    outlets.add(utf8(w->objectName()), outletState(w));
+    outlets.add(fromQt(w->objectName()), outletState(w));
   }
   const std::string face = shownFace();
   std::string window = "null";
   if (QWidget* modal = openModalWindow()) {
     JsonObject entry;
-    entry.add("name", jsonString(utf8(modal->objectName())))
-        .add("title", jsonString(utf8(modal->windowTitle())));
+    entry.add("name", jsonString(fromQt(modal->objectName())))
+        .add("title", jsonString(fromQt(modal->windowTitle())));
     // A controller may publish its mode on the window (the profile window's
     // idle, adding, editing).
     const QVariant mode = modal->property(platform::kReportedModeProperty);

@@ -8,12 +8,14 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include "platform/qt_text.h"
+
 namespace ZR_NS::host {
 
 namespace {
 
 std::string nameOf(const QWidget* w) {
-  return w->objectName().toUtf8().toStdString();
+  return platform::fromQt(w->objectName());
 }
 
 template <class T>
@@ -86,7 +88,7 @@ bool userType(QWidget* w, const std::string& text, std::string* error) {
   auto* edit = as<QLineEdit>(w, "a text field", error);
   if (!edit) return false;
   focus(edit);
-  const QString all = QString::fromUtf8(text.data(), qsizetype(text.size()));
+  const QString all = platform::toQt(text);
   for (qsizetype i = 0; i < all.size();) {
     // A surrogate pair is one key.
     const qsizetype n = (all.at(i).isHighSurrogate() && i + 1 < all.size()) ? 2 : 1;
@@ -105,7 +107,7 @@ bool userPaste(QWidget* w, const std::string& text, std::string* error) {
   if (!edit) return false;
   focus(edit);
   // insert() is one edit: textEdited fires once, as for a paste.
-  edit->insert(QString::fromUtf8(text.data(), qsizetype(text.size())));
+  edit->insert(platform::toQt(text));
   return true;
 }
 

@@ -6,15 +6,12 @@
 #include <QScreen>
 #include <optional>
 
+#include "platform/qt_text.h"
 #include "platform/widgets.h"
 
 namespace ZR_NS::platform {
 
 namespace {
-
-QString toQt(const std::string& s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 // One running modal loop; window is null for an open panel.
 struct ModalRun {
@@ -76,7 +73,7 @@ void Window::setTitle(const std::string& title) {
 
 std::string Window::title() const {
   QDialog* d = dialog();
-  return d ? d->windowTitle().toUtf8().toStdString() : std::string();
+  return d ? fromQt(d->windowTitle()) : std::string();
 }
 
 void Window::center() {
@@ -149,7 +146,7 @@ bool OpenPanel::runModalForDirectory(const std::string& directory, const std::st
   if (stopped || code != QDialog::Accepted) return false;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return false;
-  url_ = chosen.first().toUtf8().toStdString();
+  url_ = fromQt(chosen.first());
   return true;
 }
 

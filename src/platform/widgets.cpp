@@ -17,18 +17,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/qt_text.h"
 #include "platform/widget_support.h"
 
 namespace ZR_NS::platform {
 
 namespace {
-
-QString toQt(const std::string& s) {
-  return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-std::string fromQt(const QString& s) {
-  return s.toUtf8().toStdString();
-}
 
 bool environmentHas(const char* name) {
   const char* v = std::getenv(name);
@@ -355,15 +349,7 @@ std::unique_ptr<CheckBox> CheckBox::create(QWidget* parent) {
 
 int32_t CheckBox::intValue() const {
   auto* box = static_cast<QCheckBox*>(widget());
-  if (!box) return 0;
-  switch (box->checkState()) {
-    case Qt::Checked:
-      return 1;
-    case Qt::PartiallyChecked:
-      return -1;
-    default:
-      return 0;
-  }
+  return box ? checkStateValue(box->checkState()) : 0;
 }
 
 void CheckBox::setIntValue(int32_t v) {
