@@ -3,17 +3,9 @@
 #include <unistd.h>
 
 #include "job_options.h"
+#include "platform/files.h"
 
 namespace ZR_NS::host {
-
-namespace {
-
-std::string baseName(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
 
 bool printWithPanels(PanelHost& panels, const std::string& file, int copies, PrintOutcome* outcome,
                      std::string* error) {
@@ -39,7 +31,7 @@ bool printWithPanels(PanelHost& panels, const std::string& file, int copies, Pri
   if (copies > 1) options.emplace_back(kCopiesOption, std::to_string(copies));
   const PrinterChoice& printer = panels.printer();
   const std::string queue = printer.queue ? *printer.queue : printer.printerId;
-  const int job = submitJob(queue, file, baseName(file), options, error);
+  const int job = submitJob(queue, file, platform::pathFileName(file), options, error);
   if (job <= 0) return false;
   outcome->job = job;
   outcome->options = std::move(options);

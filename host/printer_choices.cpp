@@ -1,19 +1,12 @@
 #include "printer_choices.h"
 
+#include "platform/files.h"
+
 namespace ZR_NS::host {
-
-namespace {
-
-std::string baseName(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
 
 PrinterChoice commandLinePrinter(const HostOptions& options) {
   PrinterChoice p;
-  p.label = options.printerId + " (" + baseName(options.ppd) + ")";
+  p.label = options.printerId + " (" + platform::pathFileName(options.ppd) + ")";
   p.ppdPath = options.ppd;
   p.printerId = options.printerId;
   p.deviceURI = options.deviceURI;

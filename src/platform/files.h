@@ -67,6 +67,9 @@ std::string preferencesDirectory();
 // exists afterwards. Creates nothing when the home is unknown.
 bool ensurePreferencesDirectory();
 
+// The part of path after its last '/'; the whole path when it has none.
+std::string pathFileName(const std::string& path);
+
 // True when something exists at path (following links, as stat does).
 bool fileExists(const std::string& path);
 // True when path itself is a symbolic link.
