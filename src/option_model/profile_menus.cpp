@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "option_model/digit_pair.h"
+#include "option_model/option_keys.h"
 #include "option_model/pde_common.h"
 #include "option_model/record_controls.h"
 #include "platform/bundle.h"
@@ -23,7 +24,6 @@ using platform::ValueRef;
 // Print-settings keys formed from a record's ppdKey ("%sCustom", "%sCustomFilename").
 constexpr const char* kCustomSuffix = "Custom";
 constexpr const char* kCustomFilenameSuffix = "CustomFilename";
-constexpr const char* kCustomMarkerTrue = "True";
 // A recorded path longer than this is not looked for.
 constexpr size_t kMaxEncodedPathLength = 1023;
 

@@ -16,14 +16,6 @@ namespace {
 using platform::Value;
 using platform::ValueRef;
 
-constexpr const char* kCustomMarkerTrue = "True";
-constexpr const char* kCustomMarkerFalse = "False";
-
-bool isProfilePopUp(const PDEControlItem& record) {
-  return record.flag == kFlagRGBSource || record.flag == kFlagDestination ||
-         record.flag == kFlagSimulation;
-}
-
 int32_t choiceCount(const PDEControlItem& record) {
   return record.choices ? static_cast<int32_t>(record.choices->size()) : 0;
 }
@@ -144,8 +136,8 @@ int32_t PDECommon::commonSyncPaneFromTicket(platform::PrintSettings* settings,
   for (PDEControlItem* record = table; record->control; ++record) {
     if (!hasPPDKey(*record)) continue;
     int32_t value = -1;
-    const ValueRef marker =
-        isProfilePopUp(*record) ? commonGetTicketAddedProfileFlag(record, printerDict) : nullptr;
+    // Null for a record that is no profile pop-up.
+    const ValueRef marker = commonGetTicketAddedProfileFlag(record, printerDict);
     if (commonCFTypeIsValid(marker, Value::Type::String) &&
         marker->stringValue() == kCustomMarkerTrue) {
       const int32_t position = commonGetTicketAddedProfile(record, printerDict);
