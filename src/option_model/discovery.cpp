@@ -59,6 +59,19 @@ std::optional<std::string> bonjourText(const std::string& uri) {
       service->name, service->type, service->domain, kBonjourResolveSeconds));
 }
 
+// The current printer's device URI; none without a session, a printer or a
+// URI.
+std::optional<std::string> currentDeviceURI(const platform::PrintSession* session) {
+  const platform::Printer* printer = nullptr;
+  if (!session || platform::PMSessionGetCurrentPrinter(session, &printer) != platform::kPMNoError ||
+      !printer) {
+    return std::nullopt;
+  }
+  std::string uri;
+  if (platform::PMPrinterCopyDeviceURI(printer, &uri) != platform::kPMNoError) return std::nullopt;
+  return uri;
+}
+
 }  // namespace
 
 std::optional<BonjourService> splitBonjourHostName(const std::string& hostName) {
@@ -122,28 +135,16 @@ int16_t PDECommon::commoniGetProtocolByUrl(const std::string* uri) {
 }
 
 int16_t PDECommon::commoniGetProtocol(const platform::PrintSession* session) {
-  const platform::Printer* printer = nullptr;
-  if (!session || platform::PMSessionGetCurrentPrinter(session, &printer) != platform::kPMNoError ||
-      !printer) {
-    return kProtocolOther;
-  }
-  std::string uri;
-  if (platform::PMPrinterCopyDeviceURI(printer, &uri) != platform::kPMNoError) {
-    return kProtocolOther;
-  }
-  return commoniGetProtocolByUrl(&uri);
+  const std::optional<std::string> uri = currentDeviceURI(session);
+  if (!uri) return kProtocolOther;
+  return commoniGetProtocolByUrl(&*uri);
 }
 
 int32_t PDECommon::commonGetProfilesFromMIB(const platform::PrintSession* session) {
   VXPListSwapProfile(kSwapBackUp);
-  const platform::Printer* printer = nullptr;
-  if (!session || platform::PMSessionGetCurrentPrinter(session, &printer) != platform::kPMNoError ||
-      !printer) {
-    return kStatusOK;
-  }
-  std::string uri;
-  if (platform::PMPrinterCopyDeviceURI(printer, &uri) != platform::kPMNoError) return kStatusOK;
-  const std::optional<std::string> host = discoveryWalkHost(uri);
+  const std::optional<std::string> uri = currentDeviceURI(session);
+  if (!uri) return kStatusOK;
+  const std::optional<std::string> host = discoveryWalkHost(*uri);
   if (!host) return kStatusOK;
   WalkArguments arguments;
   buildWalkArguments(platform::snmpReadCommunity(), *host, &arguments);
