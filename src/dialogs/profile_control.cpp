@@ -13,6 +13,7 @@
 #include "platform/bundle.h"
 #include "platform/text_field.h"
 #include "platform/view_state.h"
+#include "profile_store/list_ops.h"
 #include "profile_store/utf8_text.h"
 
 namespace ZR_NS {
@@ -75,10 +76,6 @@ bool selectionMayChangeIn(int32_t mode) {
     if (row.mode == mode) return row.selectionMayChange;
   }
   return false;
-}
-
-int32_t usedCount(const ProfileList& list) {
-  return std::clamp(list.iNum, 0, kProfileSlots);
 }
 
 // A 32-byte name field as text: up to its first zero byte, never past the
@@ -324,7 +321,7 @@ void ProfileControl::appendToDeleteList(const ProfileItem& item) {
 bool ProfileControl::isCustomProfile() {
   ProfileList* list = currentProfileDict();
   const int32_t row = _profileTableView ? _profileTableView->selectedRow() : -1;
-  if (!list || row < 0 || row >= usedCount(*list)) return false;
+  if (!list || row < 0 || row >= usedSlots(*list)) return false;
   const InMenuTreatment* t = inMenuTreatment(list->litem[row].iInMenu);
   return t && !t->allEditable;
 }
@@ -420,7 +417,7 @@ void ProfileControl::profileOK(platform::Object*) {
 
   const int32_t selected = _profileTableView ? _profileTableView->selectedRow() : -1;
   const bool editing = buttonIdentify == kModeEditing;
-  for (int32_t row = 0; row < usedCount(*list); ++row) {
+  for (int32_t row = 0; row < usedSlots(*list); ++row) {
     if (editing && row == selected) continue;
     const ProfileItem& item = list->litem[row];
     if (fieldText(item.FileName) == fileName && item.iLocation == location) return;
@@ -437,7 +434,7 @@ void ProfileControl::profileOK(platform::Object*) {
     }
     if (slot < 0) return;
   } else if (editing) {
-    if (selected < 0 || selected >= usedCount(*list)) return;
+    if (selected < 0 || selected >= usedSlots(*list)) return;
     slot = selected;
     custom = isCustomProfile();
     appendToDeleteList(list->litem[slot]);
@@ -480,7 +477,7 @@ void ProfileControl::deleteButton(platform::Object*) {
   vProfileSettingsAllDisablePart();
   ProfileList* list = currentProfileDict();
   const int32_t row = _profileTableView ? _profileTableView->selectedRow() : -1;
-  const int32_t used = list ? usedCount(*list) : 0;
+  const int32_t used = list ? usedSlots(*list) : 0;
   if (!list || row < 0 || row >= used) return;
 
   appendToDeleteList(list->litem[row]);
@@ -497,14 +494,14 @@ void ProfileControl::deleteButton(platform::Object*) {
 
 int32_t ProfileControl::numberOfRowsInTableView(platform::TableView*) {
   ProfileList* list = currentProfileDict();
-  return list ? usedCount(*list) : 0;
+  return list ? usedSlots(*list) : 0;
 }
 
 platform::ValueRef ProfileControl::objectValueForTableColumn(platform::TableView*,
                                                              platform::TableColumn* column,
                                                              int32_t row) {
   ProfileList* list = currentProfileDict();
-  if (!list || !column || row < 0 || row >= usedCount(*list)) return platform::Value::string("");
+  if (!list || !column || row < 0 || row >= usedSlots(*list)) return platform::Value::string("");
   const ProfileItem& item = list->litem[row];
   const std::string& id = column->identifier();
   const InMenuTreatment* treatment = inMenuTreatment(item.iInMenu);
@@ -533,7 +530,7 @@ void ProfileControl::setObjectValue(platform::TableView* table, const platform::
   (void)table;
   ProfileList* list = currentProfileDict();
   if (!list || !column || column->identifier() != kColumnInMenu) return;
-  if (row < 0 || row >= usedCount(*list)) return;
+  if (row < 0 || row >= usedSlots(*list)) return;
   ProfileItem& item = list->litem[row];
   if (const InMenuTreatment* t = inMenuTreatment(item.iInMenu)) item.iInMenu = t->toggledTo;
 }
@@ -545,7 +542,7 @@ bool ProfileControl::selectionShouldChangeInTableView(platform::TableView*) {
 bool ProfileControl::shouldSelectRow(platform::TableView*, int32_t row) {
   if (buttonIdentify == kModeIdle) vHandlingButtonSetDisable(true, true, true);
   ProfileList* list = currentProfileDict();
-  if (!list || row < 0 || row >= usedCount(*list)) return true;
+  if (!list || row < 0 || row >= usedSlots(*list)) return true;
   const ProfileItem& item = list->litem[row];
   const InMenuTreatment* treatment = inMenuTreatment(item.iInMenu);
   if (treatment && treatment->onPrinter) vHandlingButtonSetDisable(true, true, false);
