@@ -1,20 +1,38 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test. With --sanitize it
-# also builds and runs the whole suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Installs what is missing, builds, and runs every test. Then it builds and
+# runs the whole suite again under AddressSanitizer and UndefinedBehavior-
+# Sanitizer (build-asan), LeakSanitizer included, and builds the libFuzzer targets with clang (build-fuzz) for their short runs.
+#   --quick      the plain build and its tests only
+#   --sanitize   accepted for older callers; the sanitizer runs are the default
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 jobs="$(nproc)"
+mode="${1:-}"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" --timeout 300)
 
-if [ "${1:-}" = "--sanitize" ]; then
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZR_SANITIZE=ON -DZR_BUILD_BENCH=OFF >/dev/null
-  cmake --build build-asan -j"$jobs"
-  (cd build-asan && QT_QPA_PLATFORM=offscreen \
-    ASAN_OPTIONS=halt_on_error=1:detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --output-on-failure -j"$jobs" --timeout 600)
+if [ "$mode" = "--quick" ]; then
+  exit 0
 fi
+
+suppressions="$PWD/tests/sanitizers/lsan.supp"
+sanitizer_env=(QT_QPA_PLATFORM=offscreen
+  "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1"
+  "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+  "LSAN_OPTIONS=suppressions=$suppressions:print_suppressions=0")
+
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZR_SANITIZE=ON -DZR_BUILD_BENCH=OFF >/dev/null
+cmake --build build-asan -j"$jobs"
+# Every test leak-checked, the panel's whole lifecycle in pde-host among them
+# (LeakCheck.*): only the libraries' own process-long allocations are
+# suppressed, each explained in tests/sanitizers/lsan.supp.
+(cd build-asan && env "${sanitizer_env[@]}" ctest --output-on-failure -j"$jobs" --timeout 600)
+
+cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZR_FUZZ=ON \
+  -DZR_SANITIZE=ON -DZR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+cmake --build build-fuzz --target zr_fuzz_all -j"$jobs"
+(cd build-fuzz && env "${sanitizer_env[@]}" ctest --output-on-failure -j"$jobs" -R '^fuzz\.')
