@@ -11,28 +11,41 @@ constexpr char kReplacementCharacter[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 constexpr const char* kUTF8 = "UTF-8";
 const iconv_t kInvalidIconv = reinterpret_cast<iconv_t>(-1);
 
-std::string decodeWith(const IconvHandle& cd, std::string_view bytes) {
+constexpr size_t kChunkBytes = 256;
+
+// Each ASCII byte as it is, every other byte as U+FFFD.
+std::string asciiWithReplacements(std::string_view bytes) {
   std::string out;
-  if (!cd.valid()) {
-    // No converter for the encoding: keep what is ASCII, replace the rest.
-    for (char c : bytes) {
-      if (static_cast<unsigned char>(c) < 0x80) {
-        out.push_back(c);
-      } else {
-        out += kReplacementCharacter;
-      }
+  for (char c : bytes) {
+    if (static_cast<unsigned char>(c) < 0x80) {
+      out.push_back(c);
+    } else {
+      out += kReplacementCharacter;
     }
-    return out;
   }
+  return out;
+}
+
+// One iconv call through a chunk-sized buffer, appending what it wrote to
+// out; answers what iconv answered. A null in flushes the shift state.
+size_t convertChunk(const IconvHandle& cd, char** in, size_t* inLeft, std::string* out) {
+  char buffer[kChunkBytes];
+  char* o = buffer;
+  size_t oLeft = sizeof buffer;
+  const size_t r = iconv(cd.get(), in, inLeft, &o, &oLeft);
+  out->append(buffer, static_cast<size_t>(o - buffer));
+  return r;
+}
+
+std::string decodeWith(const IconvHandle& cd, std::string_view bytes) {
+  // No converter for the encoding: keep what is ASCII, replace the rest.
+  if (!cd.valid()) return asciiWithReplacements(bytes);
+  std::string out;
   iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
   char* in = const_cast<char*>(bytes.data());
   size_t inLeft = bytes.size();
-  char buffer[256];
   while (inLeft > 0) {
-    char* o = buffer;
-    size_t oLeft = sizeof buffer;
-    const size_t r = iconv(cd.get(), &in, &inLeft, &o, &oLeft);
-    out.append(buffer, static_cast<size_t>(o - buffer));
+    const size_t r = convertChunk(cd, &in, &inLeft, &out);
     if (r != static_cast<size_t>(-1) || errno == E2BIG) continue;
     // EILSEQ or EINVAL: one byte that does not decode.
     out += kReplacementCharacter;
@@ -40,10 +53,7 @@ std::string decodeWith(const IconvHandle& cd, std::string_view bytes) {
     --inLeft;
     iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
   }
-  char* o = buffer;
-  size_t oLeft = sizeof buffer;
-  iconv(cd.get(), nullptr, nullptr, &o, &oLeft);
-  out.append(buffer, static_cast<size_t>(o - buffer));
+  convertChunk(cd, nullptr, nullptr, &out);
   return out;
 }
 
@@ -104,12 +114,8 @@ bool encodeFromUTF8(std::string_view utf8, const char* toEncoding, std::string* 
   std::string out;
   char* in = const_cast<char*>(utf8.data());
   size_t inLeft = utf8.size();
-  char buffer[256];
   while (inLeft > 0) {
-    char* o = buffer;
-    size_t oLeft = sizeof buffer;
-    const size_t r = iconv(cd.get(), &in, &inLeft, &o, &oLeft);
-    out.append(buffer, static_cast<size_t>(o - buffer));
+    const size_t r = convertChunk(cd, &in, &inLeft, &out);
     if (r == static_cast<size_t>(-1) ? errno != E2BIG : r != 0) return false;  // lossy
   }
   *bytes = std::move(out);
@@ -154,16 +160,7 @@ bool decodeASCII(const char* bytes, std::string* out) {
 }
 
 std::string decodeASCIILenient(const char* bytes) {
-  std::string out;
-  if (!bytes) return out;
-  for (const char* p = bytes; *p; ++p) {
-    if (static_cast<unsigned char>(*p) < 0x80) {
-      out.push_back(*p);
-    } else {
-      out += kReplacementCharacter;
-    }
-  }
-  return out;
+  return bytes ? asciiWithReplacements(bytes) : std::string();
 }
 
 }  // namespace ZR_NS
