@@ -140,28 +140,27 @@ bool PDEPlugInInterface::performAction(std::string_view action, platform::Object
   return platform::dispatchAction(this, kPanelActions, action, sender);
 }
 
-void PDEPlugInInterface::myLoad() {
-  if (pdeMainView != nullptr) return;
-
-  registerPanelLayoutClasses();
-  // A layout that failed (or lacked the panel's view) before must leave no
-  // objects and no outlets behind; a later call tries again from scratch.
+void PDEPlugInInterface::forgetLayout() {
   pdeMainView = nullptr;
   painChange = nullptr;
   onColorView = nullptr;
   onAdvancedView = nullptr;
   profileControl = nullptr;
   nib_.reset();
+}
+
+void PDEPlugInInterface::myLoad() {
+  if (pdeMainView != nullptr) return;
+
+  registerPanelLayoutClasses();
+  // A layout that failed (or lacked the panel's view) before must leave no
+  // objects and no outlets behind; a later call tries again from scratch.
+  forgetLayout();
   if (const platform::Bundle* bundle = resourceBundle()) {
     nib_ = bundle->loadNibNamed(kMainLayoutName, this);
   }
   if (nib_ == nullptr || pdeMainView == nullptr) {
-    pdeMainView = nullptr;
-    painChange = nullptr;
-    onColorView = nullptr;
-    onAdvancedView = nullptr;
-    profileControl = nullptr;
-    nib_.reset();
+    forgetLayout();
     return;
   }
 

@@ -77,6 +77,8 @@ class PDEPlugInInterface : public platform::PDEPanel, public platform::Object {
  private:
   // The bundle whose layout and strings the panel uses.
   static const platform::Bundle* resourceBundle();
+  // Drops the layout's outlets, then its objects.
+  void forgetLayout();
 
   platform::PDEPluginCallback* pdePluginCallbackObject = nullptr;  // the host's, not owned
   PDEControlItem* compTable = nullptr;                             // owned records only
