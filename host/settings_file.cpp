@@ -1,7 +1,5 @@
 #include "settings_file.h"
 
-#include <sys/stat.h>
-
 #include "platform/files.h"
 #include "platform/property_list.h"
 
@@ -9,8 +7,7 @@ namespace ZR_NS::host {
 
 bool loadSettingsFile(const std::string& path, platform::PrintSettings* settings,
                       std::string* error) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return true;
+  if (!platform::fileExists(path)) return true;
   platform::ValueRef dict = platform::readPropertyListFile(path);
   if (!dict || !dict->isDictionary()) {
     *error = "the settings file " + path + " is not a property-list dictionary";
