@@ -6,9 +6,9 @@
 #include <cups/ppd.h>
 
 #include <QJsonObject>
-#include <memory>
 
 #include "host/host_run.h"
+#include "ppd_file.h"
 #include "support/cups_scheduler.h"
 #include "support/test_env.h"
 
@@ -49,10 +49,7 @@ std::string CupsPrint::skipReason_;
 
 // The keyword of the option's choice at that position in the example PPD.
 std::string choiceKeyword(const char* option, int position) {
-  struct Closer {
-    void operator()(ppd_file_t* p) const { ppdClose(p); }
-  };
-  std::unique_ptr<ppd_file_t, Closer> ppd(ppdOpenFile(sourcePath("examples/ZR450-9.ppd").c_str()));
+  host::PPDFile ppd(ppdOpenFile(sourcePath("examples/ZR450-9.ppd").c_str()));
   if (!ppd) return {};
   ppd_option_t* o = ppdFindOption(ppd.get(), option);
   return o && position < o->num_choices ? o->choices[position].choice : "";

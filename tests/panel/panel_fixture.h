@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "option_model/ppd_file.h"
 #include "panel/advanced_color_options.h"
 #include "panel/color_options.h"
 #include "panel/pain_change_controller.h"
@@ -27,13 +28,8 @@ namespace ZR_NS::test {
 inline constexpr const char* kPanelPrinterId = "ZR450-9";
 inline constexpr const char* kModelKey = "ZR450-9Mono";
 
-struct PPDCloser {
-  void operator()(ppd_file_t* p) const { ppdClose(p); }
-};
-using PPDFile = std::unique_ptr<ppd_file_t, PPDCloser>;
-
 inline PPDFile openExamplePPD() {
-  return PPDFile(ppdOpenFile(sourcePath("examples/ZR450-9.ppd").c_str()));
+  return openPPDFile(sourcePath("examples/ZR450-9.ppd"));
 }
 
 // The host's side: the PPD, the print settings and the session. A test can
