@@ -14,7 +14,10 @@ void backUp(const std::string& file, const std::string& twin) {
   if (!from.valid()) return;
   platform::FileDescriptor to = platform::createExclusive(twin);
   if (!to.valid()) return;
-  platform::copyChunked(from.get(), to.get());
+  // A copy cut short (a full disk) is no backup: restoring it would put a
+  // broken file in place, so the twin stays deleted as when it cannot open.
+  const bool copied = platform::copyChunked(from.get(), to.get());
+  if (!to.close() || !copied) platform::removeFile(twin);
 }
 
 void restore(const std::string& file, const std::string& twin) {
