@@ -40,41 +40,25 @@ const ClassDescription* findRegistered(const std::string& className) {
   return nullptr;
 }
 
+template <class Wrapper, class QtWidget>
+std::unique_ptr<Object> wrap(QWidget* w) {
+  return std::make_unique<Wrapper>(static_cast<QtWidget*>(w));
+}
+
 // Standard wrappers by Qt class, most derived first.
 struct StandardWrapper {
   const char* qtClass;
   std::unique_ptr<Object> (*make)(QWidget* widget);
 };
 constexpr StandardWrapper kStandardWrappers[] = {
-    {"QComboBox",
-     [](QWidget* w) -> std::unique_ptr<Object> {
-       return std::make_unique<PopUpButton>(static_cast<QComboBox*>(w));
-     }},
-    {"QCheckBox",
-     [](QWidget* w) -> std::unique_ptr<Object> {
-       return std::make_unique<CheckBox>(static_cast<QCheckBox*>(w));
-     }},
-    {"QAbstractButton",
-     [](QWidget* w) -> std::unique_ptr<Object> {
-       return std::make_unique<PushButton>(static_cast<QAbstractButton*>(w));
-     }},
-    {"QLabel",
-     [](QWidget* w) -> std::unique_ptr<Object> {
-       return std::make_unique<Label>(static_cast<QLabel*>(w));
-     }},
-    {"QTabWidget",
-     [](QWidget* w) -> std::unique_ptr<Object> {
-       return std::make_unique<TabView>(static_cast<QTabWidget*>(w));
-     }},
-    {"QGroupBox",
-     [](QWidget* w) -> std::unique_ptr<Object> {
-       return std::make_unique<Box>(static_cast<QGroupBox*>(w));
-     }},
-    {"QDialog",
-     [](QWidget* w) -> std::unique_ptr<Object> {
-       return std::make_unique<Window>(static_cast<QDialog*>(w));
-     }},
-    {"QWidget", [](QWidget* w) -> std::unique_ptr<Object> { return std::make_unique<View>(w); }},
+    {"QComboBox", wrap<PopUpButton, QComboBox>},
+    {"QCheckBox", wrap<CheckBox, QCheckBox>},
+    {"QAbstractButton", wrap<PushButton, QAbstractButton>},
+    {"QLabel", wrap<Label, QLabel>},
+    {"QTabWidget", wrap<TabView, QTabWidget>},
+    {"QGroupBox", wrap<Box, QGroupBox>},
+    {"QDialog", wrap<Window, QDialog>},
+    {"QWidget", wrap<View, QWidget>},
 };
 
 std::unique_ptr<Object> makeStandardWrapper(QWidget* w) {
