@@ -3,6 +3,7 @@
 #include <new>
 
 #include "option_model/pde_common.h"
+#include "option_model/record_controls.h"
 
 namespace ZR_NS {
 
@@ -25,10 +26,6 @@ platform::View* asKind(int32_t kind, platform::Object* value) {
     default:
       return dynamic_cast<platform::View*>(value);
   }
-}
-
-bool hasPPDKey(const PDEControlItem& record) {
-  return record.ppdKey != nullptr && record.ppdKey[0] != '\0';
 }
 
 }  // namespace
