@@ -1,19 +1,11 @@
-// UTF-8 checks for the names the profile list file holds.
+// UTF-8 checks for the names the profile list file holds: the platform's.
 #pragma once
 
-#include <cstddef>
-#include <string_view>
-
-#include "platform/names.h"
+#include "platform/utf8_text.h"
 
 namespace ZR_NS {
 
-// True when text is well-formed UTF-8 (no overlong forms, no surrogates,
-// nothing above U+10FFFF).
-bool isValidUtf8(std::string_view text);
-
-// The length of the longest prefix of well-formed text that has at most
-// maxBytes bytes and does not split a character.
-size_t utf8PrefixLength(std::string_view text, size_t maxBytes);
+using platform::isValidUtf8;
+using platform::utf8PrefixLength;
 
 }  // namespace ZR_NS

@@ -1,8 +1,8 @@
-#include "profile_store/utf8_text.h"
+#include "platform/utf8_text.h"
 
 #include <cstdint>
 
-namespace ZR_NS {
+namespace ZR_NS::platform {
 
 namespace {
 
@@ -56,4 +56,4 @@ size_t utf8PrefixLength(std::string_view text, size_t maxBytes) {
   return used;
 }
 
-}  // namespace ZR_NS
+}  // namespace ZR_NS::platform
