@@ -1,0 +1,70 @@
+// One round of the profile list file at full size (three lists of 500 used
+// slots, about 9000 keys): read all three lists, then write them back. With
+// ZR_BENCH_PLIST_COPY set, the file is also copied there, so another reader
+// (Python's plistlib in scripts/bench.sh) can be timed on the same bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "profile_store/plist_file.h"
+#include "profile_store/profile_list.h"
+#include "support/test_env.h"
+
+namespace zt = ZR_NS::test;
+using ZR_NS::ProfileItem;
+using ZR_NS::ProfileList;
+
+namespace {
+
+constexpr char kCopyVariable[] = "ZR_BENCH_PLIST_COPY";
+
+std::unique_ptr<ProfileList> fullList() {
+  auto list = std::make_unique<ProfileList>();
+  for (int i = 0; i < ZR_NS::kProfileSlots; ++i) {
+    ProfileItem& item = list->litem[i];
+    item.iIndexOnDevice = i + 1;
+    item.iInMenu = ZR_NS::kStateFoundShown;
+    item.iProfileClass = 3;
+    item.iLocation = i % 2 ? ZR_NS::kLocationCard : ZR_NS::kLocationDisk;
+    std::snprintf(item.FileName, sizeof item.FileName, "PROF%04d.ICC", i + 1);
+    std::snprintf(item.ProfileName, sizeof item.ProfileName, "Profile %d", i + 1);
+  }
+  list->iNum = ZR_NS::kProfileSlots;
+  return list;
+}
+
+void BM_ReadAndWriteFullFile(benchmark::State& state) {
+  auto list = fullList();
+  if (ZR_NS::VXPListWriteProfile_All(list.get(), list.get(), list.get()) != 0) {
+    return state.SkipWithError("cannot write the profile list file");
+  }
+  if (const char* copy = std::getenv(kCopyVariable)) {
+    zt::writeFile(copy, zt::readFile(ZR_NS::profileListPath()));
+  }
+  auto rgb = std::make_unique<ProfileList>();
+  auto sim = std::make_unique<ProfileList>();
+  auto dst = std::make_unique<ProfileList>();
+  for (auto _ : state) {
+    *rgb = {};
+    *sim = {};
+    *dst = {};
+    if (ZR_NS::VXPListReadProfile_All(rgb.get(), sim.get(), dst.get()) != 0 ||
+        ZR_NS::VXPListWriteProfile_All(rgb.get(), sim.get(), dst.get()) != 0) {
+      return state.SkipWithError("round trip failed");
+    }
+  }
+}
+BENCHMARK(BM_ReadAndWriteFullFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zt::useThrowawayHome();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
