@@ -6,6 +6,7 @@
 #include <string>
 
 #include "option_model/pde_common.h"
+#include "option_model/record_controls.h"
 
 namespace ZR_NS {
 
@@ -68,9 +69,6 @@ bool isPreset(int16_t preset) {
 // the record with the row's summary name.
 platform::PopUpButton* findPopUp(const PDEControlItem* table, const PresetRow& row) {
   if (table == nullptr) return nullptr;
-  auto popUpOf = [](const PDEControlItem* r) {
-    return r->kind == kKindPopUp ? dynamic_cast<platform::PopUpButton*>(r->control) : nullptr;
-  };
   for (const PDEControlItem* r = table; r->control != nullptr && r->kind != kKindEnd; ++r) {
     platform::PopUpButton* popUp = popUpOf(r);
     if (popUp != nullptr && popUp->name() == row.outlet) return popUp;
