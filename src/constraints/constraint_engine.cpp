@@ -61,9 +61,9 @@ bool conditionHolds(const CstCondition& c, const PDEControlItem* table) {
 void setTargetEnabled(int32_t rule, PDEControlItem* table, bool enabled) {
   const CstRule* r = ruleAt(rule);
   if (r == nullptr || r->options == nullptr) return;
+  PDEControlItem* target = findCstControl(table, r->target.identifier);
+  if (target == nullptr || target->control == nullptr) return;
   for (int i = 0; i < r->optionCount; ++i) {
-    PDEControlItem* target = findCstControl(table, r->target.identifier);
-    if (target == nullptr || target->control == nullptr) return;
     if (r->options[i].code == kCstGrayOut) target->control->setEnabled(enabled);
   }
 }
