@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
+
 extern char** environ;
 
 namespace ZR_NS::platform {
@@ -35,10 +37,6 @@ bool isExecutableFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-bool endsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
 std::string withoutTrailingSlashes(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
@@ -46,8 +44,7 @@ std::string withoutTrailingSlashes(std::string path) {
 
 // The application's stem: "Name" of ".../Name.app".
 std::string applicationStem(const std::string& appPath) {
-  const size_t slash = appPath.rfind('/');
-  std::string name = slash == std::string::npos ? appPath : appPath.substr(slash + 1);
+  const std::string name = pathFileName(appPath);
   return name.substr(0, name.size() - kApplicationSuffix.size());
 }
 
@@ -145,8 +142,7 @@ bool spawnDetached(const std::string& program, const std::string& argument) {
 
 OSStatus FSPathMakeRef(const char* path, FSRef* ref) {
   if (path == nullptr || ref == nullptr || *path == '\0') return kLSParamErr;
-  struct stat st;
-  if (::stat(path, &st) != 0) return kLSFileNotFoundErr;
+  if (!fileExists(path)) return kLSFileNotFoundErr;
   ref->path = path;
   return kLSNoError;
 }
@@ -154,7 +150,7 @@ OSStatus FSPathMakeRef(const char* path, FSRef* ref) {
 LaunchPlan LSPlanOpen(const FSRef& ref) {
   const std::string path = withoutTrailingSlashes(ref.path);
   if (path.empty()) return {};
-  if (isDirectory(path) && endsWith(path, kApplicationSuffix)) {
+  if (isDirectory(path) && std::string_view(path).ends_with(kApplicationSuffix)) {
     const std::string executable = applicationExecutable(path);
     if (!executable.empty()) return {executable, {}};
   } else if (isExecutableFile(path)) {
@@ -167,8 +163,7 @@ LaunchPlan LSPlanOpen(const FSRef& ref) {
 }
 
 OSStatus LSOpenFSRef(const FSRef& ref) {
-  struct stat st;
-  if (ref.path.empty() || ::stat(ref.path.c_str(), &st) != 0) return kLSFileNotFoundErr;
+  if (ref.path.empty() || !fileExists(ref.path)) return kLSFileNotFoundErr;
   const LaunchPlan plan = LSPlanOpen(ref);
   if (plan.program.empty()) return kLSApplicationNotFoundErr;
   return spawnDetached(plan.program, plan.argument) ? kLSNoError : kLSLaunchFailedErr;
