@@ -179,6 +179,7 @@ void ProfileControl::showProfileManagementWindow(platform::Object*) {
 
 void ProfileControl::initWithProfileControl() {
   setMode(kModeIdle);
+  iconReadFrom_.reset();
   if (onAdvancedView) onAdvancedView->setControlValueToTicket();
   protocolType = PDECommon::commoniGetProtocol(session);
 
@@ -302,6 +303,14 @@ const ProfileList& ProfileControl::deleteList(int32_t classIndex) const {
   return classIndex == kClassSIM   ? plistSIMDDelete
          : classIndex == kClassDST ? plistDSTDelete
                                    : plistRGBDelete;
+}
+
+const std::shared_ptr<platform::Image>& ProfileControl::iconImage() {
+  if (iconReadFrom_ != iconPath_) {
+    icon_ = platform::Image::imageWithContentsOfFile(iconPath_);
+    iconReadFrom_ = iconPath_;
+  }
+  return icon_;
 }
 
 bool ProfileControl::usesPapStore() const {
@@ -513,9 +522,7 @@ platform::ValueRef ProfileControl::objectValueForTableColumn(platform::TableView
     if (protocolType == kProtocolLPD || protocolType == kProtocolBonjour) {
       platform::Cell* cell = column->dataCell();
       cell->setImage(nullptr);
-      if (treatment && treatment->onPrinter) {
-        cell->setImage(platform::Image::imageWithContentsOfFile(iconPath_));
-      }
+      if (treatment && treatment->onPrinter) cell->setImage(iconImage());
     }
     return platform::Value::string("");
   }

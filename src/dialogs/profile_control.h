@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -156,8 +157,14 @@ class ProfileControl : public platform::Object,
   // The nine controls of the edit group.
   std::array<platform::Control*, 9> editGroup() const;
 
+  // The "icon" column's image: read once per opening of the window and per
+  // icon path, not for every row the table draws.
+  const std::shared_ptr<platform::Image>& iconImage();
+
   std::unique_ptr<platform::Nib> windowNib_;
   std::string iconPath_ = kProfileIconPath;
+  std::shared_ptr<platform::Image> icon_;
+  std::optional<std::string> iconReadFrom_;  // the path icon_ was read from
 };
 
 // Registers the dialogs' classes (ProfileControl, VXTextField, the table
