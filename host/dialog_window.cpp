@@ -183,9 +183,8 @@ void DialogWindow::print() {
     return;
   }
   job_ = outcome.job;
-  const PrinterChoice& printer = panels_->printer();
-  std::cout << "printed " << file << " on " << (printer.queue ? *printer.queue : printer.printerId)
-            << " as job " << job_ << std::endl;
+  std::cout << "printed " << file << " on " << panels_->printer().jobQueue() << " as job " << job_
+            << std::endl;
   close();
 }
 

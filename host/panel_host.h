@@ -20,6 +20,9 @@ struct PrinterChoice {
   std::string ppdPath;
   std::string printerId;
   std::optional<std::string> deviceURI;
+
+  // The queue a job goes to: the CUPS queue, else the printer id.
+  const std::string& jobQueue() const { return queue ? *queue : printerId; }
 };
 
 class PanelHost {

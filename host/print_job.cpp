@@ -29,9 +29,8 @@ bool printWithPanels(PanelHost& panels, const std::string& file, int copies, Pri
   }
   JobOptions options = jobOptionsFromSettings(*panels.settings(), panels.ppd());
   if (copies > 1) options.emplace_back(kCopiesOption, std::to_string(copies));
-  const PrinterChoice& printer = panels.printer();
-  const std::string queue = printer.queue ? *printer.queue : printer.printerId;
-  const int job = submitJob(queue, file, platform::pathFileName(file), options, error);
+  const int job =
+      submitJob(panels.printer().jobQueue(), file, platform::pathFileName(file), options, error);
   if (job <= 0) return false;
   outcome->job = job;
   outcome->options = std::move(options);
