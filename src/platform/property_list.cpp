@@ -40,9 +40,11 @@ ValueRef fromNode(plist_t node, int depth) {
   if (!node || depth > 256) return nullptr;
   switch (plist_get_node_type(node)) {
     case PLIST_STRING: {
-      PlistString s;
-      plist_get_string_val(node, &s.text);
-      return Value::string(s.text ? s.text : "");
+      // Not plist_get_string_val: it asserts (and so aborts the host) on a
+      // string holding a zero byte, which a damaged file can carry.
+      uint64_t length = 0;
+      const char* text = plist_get_string_ptr(node, &length);
+      return Value::string(text ? std::string(text, static_cast<size_t>(length)) : std::string());
     }
     case PLIST_UINT: {
       uint64_t v = 0;
@@ -102,10 +104,14 @@ ValueRef fromNode(plist_t node, int depth) {
 plist_t toNode(const ValueRef& v, int depth) {
   if (!v || depth > 256) return nullptr;
   switch (v->type()) {
-    case Value::Type::String: return plist_new_string(v->stringValue().c_str());
-    case Value::Type::Integer: return plist_new_uint(static_cast<uint64_t>(v->integerValue()));
-    case Value::Type::Real: return plist_new_real(v->realValue());
-    case Value::Type::Boolean: return plist_new_bool(v->boolValue() ? 1 : 0);
+    case Value::Type::String:
+      return plist_new_string(v->stringValue().c_str());
+    case Value::Type::Integer:
+      return plist_new_uint(static_cast<uint64_t>(v->integerValue()));
+    case Value::Type::Real:
+      return plist_new_real(v->realValue());
+    case Value::Type::Boolean:
+      return plist_new_bool(v->boolValue() ? 1 : 0);
     case Value::Type::Data: {
       const auto& d = v->dataValue();
       return plist_new_data(reinterpret_cast<const char*>(d.data()), d.size());
@@ -156,7 +162,8 @@ std::string serializePropertyList(const ValueRef& v) {
 ValueRef readPropertyListFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   return parsePropertyList(bytes);
 }
 

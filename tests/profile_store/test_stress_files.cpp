@@ -222,6 +222,32 @@ TEST_F(StressFileTest, HoleWithAWrongCountKeepsEveryEntryAcrossReadsAndWrites) {
   EXPECT_EQ(0, std::memcmp(first.get(), second.get(), sizeof(Lists)));
 }
 
+// Zero bytes inside a stored name made the property-list library assert,
+// which ended the whole print dialog. The file as the fuzzer found it is
+// refused for its other faults; mended, it reads up to the first zero.
+TEST_F(StressFileTest, ZeroBytesInsideANameAreReadUpToTheFirstOne) {
+  std::string found =
+      readFile(sourcePath("tests/fuzz/corpus/profile_file/zero_bytes_in_a_name.plist"));
+  writeFile(filePath(), found);
+  auto lists = someLists();
+  EXPECT_EQ(-1, VXPListReadProfile_All(&lists->rgb, &lists->sim, &lists->dst));
+  EXPECT_STREQ("NEW.ICC", lists->rgb.litem[0].FileName);
+
+  const std::string refused = "<key>InMenu</key><string>6</string>";
+  const size_t at = found.find(refused);
+  ASSERT_NE(std::string::npos, at);
+  found.replace(at, refused.size(),
+                "<key>InMenu</key><dict><key>InMenu0000</key><integer>6</integer></dict>");
+  writeFile(filePath(), found);
+  auto mended = std::make_unique<Lists>();
+  ASSERT_TRUE(readsBack(mended.get()));
+  ASSERT_EQ(1, mended->dst.iNum);
+  EXPECT_STREQ("PAd", mended->dst.litem[0].FileName);
+  for (size_t i = 3; i < sizeof mended->dst.litem[0].FileName; ++i) {
+    EXPECT_EQ('\0', mended->dst.litem[0].FileName[i]) << i;
+  }
+}
+
 // --- symbolic links in place of the twin ----------------------------------
 
 TEST_F(StressFileTest, BackupReplacesALinkedTwinWithoutWritingItsTarget) {
