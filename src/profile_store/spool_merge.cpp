@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "profile_store/list_ops.h"
+
 namespace ZR_NS {
 
 namespace {
@@ -108,12 +110,6 @@ void clearSlot(ProfileItem* item) {
   *item = ProfileItem{};
 }
 
-// The number of slots a search may look at: a merged list can carry an iNum
-// outside 0..500, which must not lead a search past the slots.
-int32_t searchBound(int32_t count) {
-  return std::clamp(count, 0, kProfileSlots);
-}
-
 bool sameProfile(const ProfileItem& a, const ProfileItem& b) {
   return std::memcmp(a.FileName, b.FileName, kProfileNameBytes) == 0 && a.iLocation == b.iLocation;
 }
@@ -187,7 +183,9 @@ void vDeleteMIBprofilesTemporary(int32_t walkFlag, ProfileList* list) {
 void vRestructDetail(int32_t spoolSlot, ProfileList* list) {
   if (!list || spoolSlot < 0 || spoolSlot >= kProfileSlots) return;
   const ProfileItem& row = PlistForSpool.litem[spoolSlot];
-  const int32_t bound = searchBound(list->iNum);
+  // A merged list can carry an iNum outside 0..500; the search stays within
+  // the slots.
+  const int32_t bound = usedSlots(*list);
   for (int32_t i = 0; i < bound; ++i) {
     ProfileItem& item = list->litem[i];
     if (!sameProfile(item, row)) continue;
@@ -222,7 +220,7 @@ int32_t vRestructPlistSpool2Current(int32_t walkFlag) {
   }
 
   // An agent that repeats column 1 can count past the spool's slots.
-  const int32_t rows = searchBound(PlistForSpool.iNum);
+  const int32_t rows = usedSlots(PlistForSpool);
   for (int32_t slot = 0; slot < rows; ++slot) {
     const ProfileItem& row = PlistForSpool.litem[slot];
     if (!isTakenLocation(row.iLocation) || !bJudgement8point3Format(row.FileName)) continue;
