@@ -227,7 +227,7 @@ TEST(Bonjour, WithoutTheDaemonResolutionFailsAtOnce) {
   EXPECT_EQ(std::nullopt, discoveryWalkHost("dnssd://Office%20Printer._printer._tcp.local./"));
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 0.5);
+  EXPECT_LT(seconds, 0.5 * timingAllowance());
   if (saved) {
     setenv("DBUS_SYSTEM_BUS_ADDRESS", previous.c_str(), 1);
   } else {
@@ -344,7 +344,7 @@ TEST_F(DiscoveryTest, SilentPrinterKeepsTheMenuEntriesUnconfirmed) {
   agent_.stop();
   const double seconds = discover("lpd://127.0.0.1/queue");
   EXPECT_GT(seconds, 0.9);
-  EXPECT_LT(seconds, 2.5);
+  EXPECT_LT(seconds, 2.5 * timingAllowance());
   auto lists = readLists();
   ASSERT_EQ(1, lists->rgb.iNum);
   EXPECT_EQ(kStateUnconfirmedShown, lists->rgb.litem[0].iInMenu);

@@ -110,7 +110,7 @@ TEST_F(HostDiscoveryTest, SilentPrinterKeepsMenuEntriesAsUnconfirmed) {
   ASSERT_EQ(0, r.status) << r.err;
   expectQuiet(r.err);
   EXPECT_GT(seconds, 0.9);
-  EXPECT_LT(seconds, 4.0);
+  EXPECT_LT(seconds, 4.0 * timingAllowance());
   const std::vector<Entry> rgb = entries("RGB");
   ASSERT_EQ(1u, rgb.size());
   EXPECT_EQ("MENU.ICC", rgb[0].fileName);

@@ -174,7 +174,7 @@ TEST_P(HostilePrinterTest, WalkEndsInTimeAndTheFileKeepsItsProfiles) {
   const Walked walked = walkAgent();
   agent_.stop();
   EXPECT_EQ(c.result, walked.result);
-  EXPECT_LT(walked.seconds, c.boundSeconds);
+  EXPECT_LT(walked.seconds, c.boundSeconds * timingAllowance());
 
   ASSERT_NE(nullptr, platform::readPropertyListFile(profileListPath()));
   EXPECT_TRUE(independentParserReads(profileListPath()));

@@ -116,7 +116,7 @@ TEST_F(WalkTest, SilentPrinterFailsAfterAboutOneSecond) {
   EXPECT_EQ("", run.err);
   // Four attempts of 0.25 s when the arguments set no time-out or retries.
   EXPECT_GT(run.seconds, 0.9);
-  EXPECT_LT(run.seconds, 2.5);
+  EXPECT_LT(run.seconds, 2.5 * timingAllowance());
   EXPECT_EQ(0, PlistForSpool.iNum);
   expectMergedAsFailed();
 }
@@ -125,7 +125,7 @@ TEST_F(WalkTest, ArgumentsTimeOutAndRetriesAreKept) {
   agent_.stop();
   const WalkRun run = walk(walkArguments(kRoot, {"-t", "0.1", "-r", "1"}));
   EXPECT_EQ(1, run.result);
-  EXPECT_LT(run.seconds, 0.6);
+  EXPECT_LT(run.seconds, 0.6 * timingAllowance());
 }
 
 TEST_F(WalkTest, RepeatedOidEndsWithOneAfterSpoolingItAgain) {
@@ -283,7 +283,7 @@ TEST_F(WalkTest, SessionThatCannotOpenFailsAndStillMerges) {
   const WalkRun run = walk(args);
   EXPECT_EQ(1, run.result) << run.err;
   EXPECT_EQ("", run.err);
-  EXPECT_LT(run.seconds, 0.5);
+  EXPECT_LT(run.seconds, 0.5 * timingAllowance());
   expectMergedAsFailed();
 }
 

@@ -34,6 +34,20 @@ std::string sourcePath(const std::string& relative) { return std::string(ZR_SOUR
 std::string bundlePath() { return ZR_BUNDLE_DIR; }
 std::string pdeHostPath() { return ZR_PDE_HOST; }
 
+double timingAllowance() {
+#if defined(__SANITIZE_ADDRESS__)
+  return 4.0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return 4.0;
+#else
+  return 1.0;
+#endif
+#else
+  return 1.0;
+#endif
+}
+
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;

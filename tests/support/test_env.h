@@ -19,6 +19,10 @@ std::string sourcePath(const std::string& relative);  // in the source tree
 std::string bundlePath();                              // the built bundle
 std::string pdeHostPath();                             // the built pde-host
 
+// How much longer the sanitizer builds may take than the plain one, for the
+// bounds that tell a prompt answer from a late one (1 in the plain build).
+double timingAllowance();
+
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
 
