@@ -9,6 +9,7 @@
 
 #include "profile_store/profile_list.h"
 #include "profile_store/spool_merge.h"
+#include "support/run_benchmarks.h"
 #include "support/test_env.h"
 
 namespace zt = ZR_NS::test;
@@ -63,9 +64,5 @@ int main(int argc, char** argv) {
   const std::string home = zt::useThrowawayHome();
   ::mkdir((home + "/Library").c_str(), 0755);
   ::mkdir((home + "/Library/Preferences").c_str(), 0755);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runBenchmarks(argc, argv);
 }

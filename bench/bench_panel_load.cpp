@@ -18,6 +18,7 @@
 #include "platform/pde_host.h"
 #include "platform/print_core.h"
 #include "platform/widgets.h"
+#include "support/run_benchmarks.h"
 #include "support/test_env.h"
 
 namespace zt = ZR_NS::test;
@@ -98,9 +99,5 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   zt::useThrowawayHome();
   platform::ensureApplication();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runBenchmarks(argc, argv);
 }

@@ -8,6 +8,7 @@
 
 #include "profile_store/backup_twin.h"
 #include "profile_store/profile_list.h"
+#include "support/run_benchmarks.h"
 #include "support/test_env.h"
 
 namespace zt = ZR_NS::test;
@@ -94,9 +95,5 @@ BENCHMARK(BM_MappingPap)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   zt::useThrowawayHome();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runBenchmarks(argc, argv);
 }

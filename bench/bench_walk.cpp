@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "profile_store/mib_walk.h"
+#include "support/run_benchmarks.h"
 #include "support/snmp_agent.h"
 #include "support/test_env.h"
 
@@ -97,10 +98,7 @@ BENCHMARK(BM_SilentPrinter)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 int main(int argc, char** argv) {
   zt::useThrowawayHome();
   zt::SnmpAgent::port();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int status = bench::runBenchmarks(argc, argv);
   tableAgent().stop();
-  return 0;
+  return status;
 }
