@@ -34,7 +34,13 @@ enum : int16_t {
 
 // One PPD choice: option keyword, default choice keyword, choice keyword,
 // choice text, "ConflictTrue"/"ConflictFalse".
-enum ChoiceField { kChoiceOption = 0, kChoiceDefault, kChoiceKeyword, kChoiceText, kChoiceConflict };
+enum ChoiceField {
+  kChoiceOption = 0,
+  kChoiceDefault,
+  kChoiceKeyword,
+  kChoiceText,
+  kChoiceConflict
+};
 using ChoiceEntry = std::array<std::string, 5>;
 using ChoiceArray = std::vector<ChoiceEntry>;
 
@@ -52,7 +58,7 @@ struct PDEControlItem {
   ChoiceArray* choices;     // owned by the record, or null
 };
 
-inline constexpr PDEControlItem kEndRecord = {nullptr, kKindEnd, "", nullptr, nullptr, "", 0,
-                                              nullptr};
+inline constexpr PDEControlItem kEndRecord = {nullptr, kKindEnd, "", nullptr,
+                                              nullptr, "",       0,  nullptr};
 
 }  // namespace ZR_NS

@@ -59,7 +59,9 @@ PMStatus PMSessionGetCurrentPrinter(const PrintSession* session, const Printer**
   return *printer ? kPMNoError : kPMInvalidParameter;
 }
 
-const std::string* PMPrinterGetID(const Printer* printer) { return printer ? &printer->id : nullptr; }
+const std::string* PMPrinterGetID(const Printer* printer) {
+  return printer ? &printer->id : nullptr;
+}
 
 PMStatus PMPrinterCopyDeviceURI(const Printer* printer, std::string* uri) {
   if (!printer || !uri || !printer->deviceURI) return kPMInvalidParameter;

@@ -31,8 +31,8 @@ class PrintSettings {
 };
 
 struct Printer {
-  std::string id;                         // the queue name
-  std::optional<std::string> deviceURI;   // the device address, when known
+  std::string id;                        // the queue name
+  std::optional<std::string> deviceURI;  // the device address, when known
 };
 
 class PrintSession {
@@ -50,8 +50,8 @@ constexpr PMStatus kPMInvalidParameter = -50;
 
 PMStatus PMPrintSettingsGetValue(const PrintSettings* settings, const std::string& key,
                                  ValueRef* value);
-PMStatus PMPrintSettingsSetValue(PrintSettings* settings, const std::string& key,
-                                 ValueRef value, bool locked);
+PMStatus PMPrintSettingsSetValue(PrintSettings* settings, const std::string& key, ValueRef value,
+                                 bool locked);
 PMStatus PMSessionGetCurrentPrinter(const PrintSession* session, const Printer** printer);
 // The printer's identifier, or null.
 const std::string* PMPrinterGetID(const Printer* printer);

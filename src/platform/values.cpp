@@ -45,29 +45,43 @@ ValueRef Value::dictionary(DictionaryStorage items) {
   return v;
 }
 
-const std::string& Value::stringValue() const { return type_ == Type::String ? string_ : kEmptyString; }
+const std::string& Value::stringValue() const {
+  return type_ == Type::String ? string_ : kEmptyString;
+}
 
 int64_t Value::integerValue() const {
   switch (type_) {
-    case Type::Integer: return integer_;
-    case Type::Real: return static_cast<int64_t>(real_);
-    case Type::Boolean: return bool_ ? 1 : 0;
-    default: return 0;
+    case Type::Integer:
+      return integer_;
+    case Type::Real:
+      return static_cast<int64_t>(real_);
+    case Type::Boolean:
+      return bool_ ? 1 : 0;
+    default:
+      return 0;
   }
 }
 
 double Value::realValue() const {
   switch (type_) {
-    case Type::Integer: return static_cast<double>(integer_);
-    case Type::Real: return real_;
-    case Type::Boolean: return bool_ ? 1 : 0;
-    default: return 0;
+    case Type::Integer:
+      return static_cast<double>(integer_);
+    case Type::Real:
+      return real_;
+    case Type::Boolean:
+      return bool_ ? 1 : 0;
+    default:
+      return 0;
   }
 }
 
-bool Value::boolValue() const { return integerValue() != 0 || (type_ == Type::Real && real_ != 0); }
+bool Value::boolValue() const {
+  return integerValue() != 0 || (type_ == Type::Real && real_ != 0);
+}
 
-const std::vector<uint8_t>& Value::dataValue() const { return type_ == Type::Data ? data_ : kEmptyData; }
+const std::vector<uint8_t>& Value::dataValue() const {
+  return type_ == Type::Data ? data_ : kEmptyData;
+}
 
 void Value::append(ValueRef v) {
   if (type_ == Type::Array) array_.push_back(std::move(v));
@@ -112,11 +126,16 @@ ValueRef Value::deepCopy() const {
 bool Value::equals(const Value& o) const {
   if (type_ != o.type_) return false;
   switch (type_) {
-    case Type::String: return string_ == o.string_;
-    case Type::Integer: return integer_ == o.integer_;
-    case Type::Real: return real_ == o.real_;
-    case Type::Boolean: return bool_ == o.bool_;
-    case Type::Data: return data_ == o.data_;
+    case Type::String:
+      return string_ == o.string_;
+    case Type::Integer:
+      return integer_ == o.integer_;
+    case Type::Real:
+      return real_ == o.real_;
+    case Type::Boolean:
+      return bool_ == o.bool_;
+    case Type::Data:
+      return data_ == o.data_;
     case Type::Array:
       if (array_.size() != o.array_.size()) return false;
       for (size_t i = 0; i < array_.size(); ++i) {
@@ -143,17 +162,29 @@ bool Value::equals(const Value& o) const {
   return false;
 }
 
-bool isValid(const ValueRef& v, Value::Type t) { return v && v->type() == t; }
+bool isValid(const ValueRef& v, Value::Type t) {
+  return v && v->type() == t;
+}
 
 std::string jsonQuote(const std::string& s) {
   std::string out = "\"";
   for (unsigned char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -170,14 +201,17 @@ std::string jsonQuote(const std::string& s) {
 std::string toJson(const ValueRef& v) {
   if (!v) return "null";
   switch (v->type()) {
-    case Value::Type::String: return jsonQuote(v->stringValue());
-    case Value::Type::Integer: return std::to_string(v->integerValue());
+    case Value::Type::String:
+      return jsonQuote(v->stringValue());
+    case Value::Type::Integer:
+      return std::to_string(v->integerValue());
     case Value::Type::Real: {
       char buf[32];
       std::snprintf(buf, sizeof buf, "%.17g", v->realValue());
       return buf;
     }
-    case Value::Type::Boolean: return v->boolValue() ? "true" : "false";
+    case Value::Type::Boolean:
+      return v->boolValue() ? "true" : "false";
     case Value::Type::Data: {
       static const char* hex = "0123456789abcdef";
       std::string s;

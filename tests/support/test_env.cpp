@@ -30,9 +30,15 @@ std::string makeTempDir(const std::string& stem) {
   return pattern;
 }
 
-std::string sourcePath(const std::string& relative) { return std::string(ZR_SOURCE_DIR) + "/" + relative; }
-std::string bundlePath() { return ZR_BUNDLE_DIR; }
-std::string pdeHostPath() { return ZR_PDE_HOST; }
+std::string sourcePath(const std::string& relative) {
+  return std::string(ZR_SOURCE_DIR) + "/" + relative;
+}
+std::string bundlePath() {
+  return ZR_BUNDLE_DIR;
+}
+std::string pdeHostPath() {
+  return ZR_PDE_HOST;
+}
 
 double timingAllowance() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -60,7 +66,8 @@ void writeFile(const std::string& path, const std::string& content) {
   out << content;
 }
 
-RunResult runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
+RunResult runProgram(const std::vector<std::string>& argv,
+                     const std::vector<std::string>& extraEnv) {
   RunResult result;
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return result;

@@ -16,8 +16,8 @@ const std::string& useThrowawayHome();
 std::string makeTempDir(const std::string& stem);
 
 std::string sourcePath(const std::string& relative);  // in the source tree
-std::string bundlePath();                              // the built bundle
-std::string pdeHostPath();                             // the built pde-host
+std::string bundlePath();                             // the built bundle
+std::string pdeHostPath();                            // the built pde-host
 
 // How much longer the sanitizer builds may take than the plain one, for the
 // bounds that tell a prompt answer from a late one (1 in the plain build).
