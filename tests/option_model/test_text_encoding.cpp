@@ -124,31 +124,38 @@ TEST(Decoding, LongTextsDecodeWhole) {
   EXPECT_EQ(decodeToUTF8(latin1, "ISO-8859-1"), expected);
 }
 
-TEST(ChoiceTexts, UTF8SpelledWithoutHyphenDecodesMultiByteTexts) {
-  PPDFile ppd = test::openFixturePPD("utf8");
+// The choice texts of a fixture PPD, by its encoding line.
+struct ChoiceTextCase {
+  const char* what;
+  const char* fixture;
+  const char* second;  // expected text of the second and third choice
+  const char* third;
+};
+
+class ChoiceTexts : public testing::TestWithParam<ChoiceTextCase> {};
+
+TEST_P(ChoiceTexts, DecodeWithThePPDsEncoding) {
+  const ChoiceTextCase& c = GetParam();
+  PPDFile ppd = test::openFixturePPD(c.fixture);
   ASSERT_TRUE(ppd);
   ChoiceArray choices;
   int16_t count = 0;
   PDECommon::commonGetUIListFromPPD(ppd.get(), "VXImageHalftone", &choices, &count);
-  ASSERT_EQ(choices.size(), 3u);
-  EXPECT_EQ(choices[1][kChoiceText], "D\xc3\xa9tail");
-  EXPECT_EQ(choices[2][kChoiceText], "\xe6\x97\xa5\xe6\x9c\xac");
+  ASSERT_EQ(choices.size(), 3u) << c.what;
+  EXPECT_EQ(choices[1][kChoiceText], c.second) << c.what;
+  EXPECT_EQ(choices[2][kChoiceText], c.third) << c.what;
 }
 
-TEST(ChoiceTexts, UnknownEncodingReadsTheBytesAsMacRoman) {
-  PPDFile ppd = test::openFixturePPD("unknown_encoding");
-  ASSERT_TRUE(ppd);
-  ChoiceArray choices;
-  int16_t count = 0;
-  PDECommon::commonGetUIListFromPPD(ppd.get(), "VXImageHalftone", &choices, &count);
-  ASSERT_EQ(choices.size(), 3u);
-  EXPECT_EQ(choices[1][kChoiceText], "D\xc3\xa9tail");
-  EXPECT_EQ(choices[2][kChoiceText], "Gl\xc3\xa4tten");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, ChoiceTexts,
+    testing::Values(ChoiceTextCase{"UTF8 spelled without hyphen decodes multi-byte texts", "utf8",
+                                   "D\xc3\xa9tail", "\xe6\x97\xa5\xe6\x9c\xac"},
+                    ChoiceTextCase{"an unknown encoding reads the bytes as Mac OS Roman",
+                                   "unknown_encoding", "D\xc3\xa9tail", "Gl\xc3\xa4tten"}));
 
 // A text that does not decode once dropped its entry (and its menu item),
 // so choice indexes and menu indexes fell apart.
-TEST(ChoiceTexts, UndecodableBytesStillGiveOneEntryAndOneItemPerChoice) {
+TEST(UndecodableChoiceTexts, StillGiveOneEntryAndOneItemPerChoice) {
   PPDFile ppd = test::openFixturePPD("undecodable");
   ASSERT_TRUE(ppd);
   test::TableFixture table({{kKindPopUp, "VXImageHalftone", nullptr, "Image Halftone", "", 0}});
