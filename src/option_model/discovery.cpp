@@ -3,7 +3,6 @@
 #include "option_model/discovery.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "option_model/pde_common.h"
 #include "platform/preferences.h"
@@ -32,6 +31,7 @@ constexpr size_t kBonjourMinParts = 4;
 constexpr size_t kCommunityIndex = 3;
 constexpr char kHostEnd = ':';
 constexpr char kOptionMark = '-';
+constexpr char kIPv6PeerPrefix[] = "udp6:[";
 
 std::vector<std::string> splitAtDots(const std::string& text) {
   std::vector<std::string> parts;
@@ -44,10 +44,19 @@ std::vector<std::string> splitAtDots(const std::string& text) {
   }
 }
 
+// The host of the LPD net location: without a user part, a port or the
+// brackets of an IPv6 literal, which would each name another host.
 std::optional<std::string> lpdText(const std::string& uri) {
   const std::optional<std::string> location = platform::urlNetLocation(uri);
-  if (!location) return std::nullopt;
-  return platform::toMacRomanText(*location, kNetLocationBytes);
+  if (!location || !platform::toMacRomanText(*location, kNetLocationBytes)) return std::nullopt;
+  const std::optional<std::string> host = platform::urlHostName(uri);
+  const size_t at = location->rfind('@');
+  const bool literal = location->compare(at == std::string::npos ? 0 : at + 1, 1, "[") == 0;
+  if (!host || !literal) return host;
+  // Brackets hold an IPv6 address only; its zone is written "%25eth0".
+  std::optional<std::string> address = platform::replacePercentEscapes(*host);
+  if (!address || !platform::isIPv6Address(*address)) return std::nullopt;
+  return address;
 }
 
 std::optional<std::string> bonjourText(const std::string& uri) {
@@ -83,16 +92,22 @@ std::optional<BonjourService> splitBonjourHostName(const std::string& hostName) 
 }
 
 std::optional<std::string> hostFromAddresses(const std::vector<platform::ServiceAddress>& found) {
-  if (found.empty() || found.front().family != platform::ServiceAddress::Family::kIPv4) {
-    return std::nullopt;
+  using Family = platform::ServiceAddress::Family;
+  for (const Family family : {Family::kIPv4, Family::kIPv6}) {
+    const auto first = std::find_if(found.begin(), found.end(),
+                                    [family](const auto& a) { return a.family == family; });
+    if (first != found.end()) return platform::serviceAddressText(*first);
   }
-  const auto& b = found.front().bytes;
-  char text[16];
-  std::snprintf(text, sizeof text, "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
-  return std::string(text);
+  return std::nullopt;
 }
 
 std::optional<std::string> walkHostFromText(const std::string& text) {
+  // An IPv6 address is all colons: it goes to the walk as an explicit peer.
+  if (platform::isIPv6Address(text)) {
+    std::string peer = std::string(kIPv6PeerPrefix) + text + "]";
+    if (peer.size() > kWalkHostBytes) return std::nullopt;
+    return peer;
+  }
   std::string host = text.substr(0, text.find(kHostEnd));
   if (host.size() > kWalkHostBytes) host.resize(kWalkHostBytes);
   if (host.empty() || host[0] == kOptionMark) return std::nullopt;

@@ -29,17 +29,18 @@ struct BonjourService {
 // four parts or a name whose escapes do not decode.
 std::optional<BonjourService> splitBonjourHostName(const std::string& hostName);
 
-// The dotted IPv4 text of the first resolved address; none when there is
-// none or the first is not IPv4 (the walk speaks to an IPv4 host only).
+// The text of the first resolved IPv4 address, else of the first IPv6 one;
+// none when nothing resolved.
 std::optional<std::string> hostFromAddresses(const std::vector<platform::ServiceAddress>& found);
 
-// The walk's host from a net location or address text: up to its first ":",
-// at most 255 characters; none when empty or when it would read as an option
-// of the walk's argument parser (a leading "-").
+// The walk's host from a host name or address text: up to its first ":",
+// at most 255 characters; an IPv6 address as the peer "udp6:[address]". None
+// when empty or when it would read as an option of the walk's argument parser
+// (a leading "-").
 std::optional<std::string> walkHostFromText(const std::string& text);
 
-// The host to walk for a device URI: the LPD net location or the resolved
-// IPv4 address of the Bonjour service; none when nothing is to be walked.
+// The host to walk for a device URI: the host of the LPD net location or the
+// resolved address of the Bonjour service; none when nothing is to be walked.
 std::optional<std::string> discoveryWalkHost(const std::string& uri);
 
 // The walk tool's argument vector; argv points into text, which the walk may

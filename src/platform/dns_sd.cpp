@@ -1,16 +1,19 @@
 // Avahi-backed service resolution: a simple poll runs the client and one
-// service resolver until the answer or the time limit.
+// service resolver per address family until the answer or the time limit.
 #include "platform/dns_sd.h"
 
+#include <arpa/inet.h>
 #include <avahi-client/client.h>
 #include <avahi-client/lookup.h>
 #include <avahi-common/error.h>
 #include <avahi-common/simple-watch.h>
 #include <avahi-common/timeval.h>
+#include <net/if.h>
 #include <sys/time.h>
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace ZR_NS::platform {
 
@@ -26,16 +29,9 @@ struct ResolverFree {
   void operator()(AvahiServiceResolver* r) const { avahi_service_resolver_free(r); }
 };
 
-struct Resolution {
-  AvahiSimplePoll* poll = nullptr;
-  bool finished = false;
-  std::vector<ServiceAddress> addresses;
-
-  void finish() {
-    finished = true;
-    avahi_simple_poll_quit(poll);
-  }
-};
+// How long an IPv6 answer waits for the IPv4 one: a responder sends a host's
+// addresses together, so a late IPv4 answer means the host has none.
+constexpr unsigned kIPv4GraceMilliseconds = 150;
 
 // The poll's timeout, freed through the poll API that made it.
 class PollTimeout {
@@ -55,35 +51,86 @@ class PollTimeout {
   AvahiTimeout* timeout_;
 };
 
+void onTimeout(AvahiTimeout*, void* data);
+
+// One resolver per address family; IPv4 wins, IPv6 serves when the service
+// has no IPv4 address.
+struct Resolution {
+  AvahiSimplePoll* poll = nullptr;
+  const AvahiPoll* api = nullptr;
+  bool finished = false;
+  int pending = 0;  // resolvers that have not answered yet
+  std::optional<ServiceAddress> ipv4;
+  std::optional<ServiceAddress> ipv6;
+  std::unique_ptr<PollTimeout> grace;
+
+  void finish() {
+    finished = true;
+    avahi_simple_poll_quit(poll);
+  }
+
+  void answered() {
+    --pending;
+    if (ipv4 || pending <= 0) {
+      finish();
+    } else if (ipv6 && !grace) {
+      struct timeval when;
+      avahi_elapse_time(&when, kIPv4GraceMilliseconds, 0);
+      grace = std::make_unique<PollTimeout>(api, &when, onTimeout, this);
+    }
+  }
+};
+
 void onClientState(AvahiClient*, AvahiClientState state, void* data) {
   if (state == AVAHI_CLIENT_FAILURE) static_cast<Resolution*>(data)->finish();
 }
 
 // The address is only valid inside the callback: copy it out here.
-void onResolved(AvahiServiceResolver*, AvahiIfIndex, AvahiProtocol, AvahiResolverEvent event,
-                const char*, const char*, const char*, const char*, const AvahiAddress* address,
-                uint16_t, AvahiStringList*, AvahiLookupResultFlags, void* data) {
+void onResolved(AvahiServiceResolver*, AvahiIfIndex interface, AvahiProtocol,
+                AvahiResolverEvent event, const char*, const char*, const char*, const char*,
+                const AvahiAddress* address, uint16_t, AvahiStringList*, AvahiLookupResultFlags,
+                void* data) {
   auto* resolution = static_cast<Resolution*>(data);
+  if (resolution->finished) return;
   if (event == AVAHI_RESOLVER_FOUND && address) {
     ServiceAddress found;
-    if (address->proto == AVAHI_PROTO_INET) {
+    found.interfaceIndex = interface >= 0 ? uint32_t(interface) : 0;
+    if (address->proto == AVAHI_PROTO_INET && !resolution->ipv4) {
       found.family = ServiceAddress::Family::kIPv4;
       std::memcpy(found.bytes.data(), &address->data.ipv4.address, 4);
-      resolution->addresses.push_back(found);
-    } else if (address->proto == AVAHI_PROTO_INET6) {
+      resolution->ipv4 = found;
+    } else if (address->proto == AVAHI_PROTO_INET6 && !resolution->ipv6) {
       found.family = ServiceAddress::Family::kIPv6;
       std::memcpy(found.bytes.data(), address->data.ipv6.address, 16);
-      resolution->addresses.push_back(found);
+      resolution->ipv6 = found;
     }
   }
-  resolution->finish();
+  resolution->answered();
 }
 
 void onTimeout(AvahiTimeout*, void* data) {
   static_cast<Resolution*>(data)->finish();
 }
 
+bool isLinkLocal(const ServiceAddress& a) {
+  return a.family == ServiceAddress::Family::kIPv6 && a.bytes[0] == 0xfe &&
+         (a.bytes[1] & 0xc0) == 0x80;
+}
+
 }  // namespace
+
+std::string serviceAddressText(const ServiceAddress& address) {
+  char text[INET6_ADDRSTRLEN] = {};
+  const int family = address.family == ServiceAddress::Family::kIPv4 ? AF_INET : AF_INET6;
+  if (!inet_ntop(family, address.bytes.data(), text, sizeof text)) return {};
+  std::string out = text;
+  char name[IF_NAMESIZE] = {};
+  if (isLinkLocal(address) && address.interfaceIndex &&
+      if_indextoname(address.interfaceIndex, name)) {
+    out += std::string("%") + name;
+  }
+  return out;
+}
 
 std::vector<ServiceAddress> resolveServiceAddresses(const std::string& name,
                                                     const std::string& type,
@@ -94,6 +141,7 @@ std::vector<ServiceAddress> resolveServiceAddresses(const std::string& name,
   Resolution resolution;
   resolution.poll = poll.get();
   const AvahiPoll* api = avahi_simple_poll_get(poll.get());
+  resolution.api = api;
 
   int error = 0;
   // Without the daemon this fails at once rather than waiting for it.
@@ -101,11 +149,16 @@ std::vector<ServiceAddress> resolveServiceAddresses(const std::string& name,
       avahi_client_new(api, AvahiClientFlags(0), onClientState, &resolution, &error));
   if (!client) return {};
 
-  std::unique_ptr<AvahiServiceResolver, ResolverFree> resolver(
-      avahi_service_resolver_new(client.get(), AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, name.c_str(),
-                                 type.c_str(), domain.empty() ? nullptr : domain.c_str(),
-                                 AVAHI_PROTO_INET, AvahiLookupFlags(0), onResolved, &resolution));
-  if (!resolver) return {};
+  std::unique_ptr<AvahiServiceResolver, ResolverFree> resolvers[2];
+  const AvahiProtocol families[2] = {AVAHI_PROTO_INET, AVAHI_PROTO_INET6};
+  for (int i = 0; i < 2; ++i) {
+    resolvers[i].reset(
+        avahi_service_resolver_new(client.get(), AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, name.c_str(),
+                                   type.c_str(), domain.empty() ? nullptr : domain.c_str(),
+                                   families[i], AvahiLookupFlags(0), onResolved, &resolution));
+    if (!resolvers[i]) return {};
+    ++resolution.pending;
+  }
 
   struct timeval deadline;
   const long milliseconds = timeoutSeconds > 0 ? long(timeoutSeconds * 1000.0) : 0;
@@ -116,12 +169,10 @@ std::vector<ServiceAddress> resolveServiceAddresses(const std::string& name,
   while (!resolution.finished) {
     if (avahi_simple_poll_iterate(poll.get(), -1) != 0) break;
   }
-  // Answers come only from the IPv4 lookup, but keep the promise explicit.
-  std::vector<ServiceAddress> ipv4;
-  for (const ServiceAddress& a : resolution.addresses) {
-    if (a.family == ServiceAddress::Family::kIPv4) ipv4.push_back(a);
-  }
-  return ipv4;
+  std::vector<ServiceAddress> found;
+  if (resolution.ipv4) found.push_back(*resolution.ipv4);
+  if (resolution.ipv6) found.push_back(*resolution.ipv6);
+  return found;
 }
 
 }  // namespace ZR_NS::platform

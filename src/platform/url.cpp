@@ -1,6 +1,10 @@
 // URL text operations.
 #include "platform/url.h"
 
+#include <arpa/inet.h>
+
+#include <array>
+
 #include "platform/utf8_text.h"
 
 namespace ZR_NS::platform {
@@ -86,6 +90,20 @@ std::optional<std::string> replacePercentEscapes(const std::string& text) {
   }
   if (!isValidUtf8(out)) return std::nullopt;
   return out;
+}
+
+bool isIPv6Address(const std::string& text) {
+  const size_t percent = text.find('%');
+  const std::string address = text.substr(0, percent);
+  if (percent != std::string::npos) {
+    const std::string zone = text.substr(percent + 1);
+    if (zone.empty()) return false;
+    for (char c : zone) {
+      if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != '.' && c != '-' && c != '_') return false;
+    }
+  }
+  std::array<unsigned char, 16> bytes{};
+  return inet_pton(AF_INET6, address.c_str(), bytes.data()) == 1;
 }
 
 std::optional<std::string> toMacRomanText(const std::string& utf8, size_t maxBytes) {

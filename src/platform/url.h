@@ -23,6 +23,9 @@ std::optional<std::string> urlHostName(const std::string& uri);
 // is malformed or the result is not valid UTF-8.
 std::optional<std::string> replacePercentEscapes(const std::string& text);
 
+// Whether the text is an IPv6 address, optionally with a zone ("fe80::1%eth0").
+bool isIPv6Address(const std::string& text);
+
 // The text in Mac OS Roman of at most maxBytes bytes. Only the ASCII half of
 // the encoding is served, which is all a URL's net location holds; none for
 // other characters or a text that does not fit.

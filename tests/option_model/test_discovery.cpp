@@ -81,14 +81,15 @@ TEST_P(WalkHostTest, CutsBeforeTheFirstColon) {
   EXPECT_EQ(GetParam().host, walkHostFromText(GetParam().text)) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, WalkHostTest,
-                         testing::Values(HostCase{"printer:515", "printer"},
-                                         HostCase{"192.0.2.7", "192.0.2.7"},
-                                         HostCase{"udp:printer", "udp"},
-                                         HostCase{":515", std::nullopt}, HostCase{"", std::nullopt},
-                                         // A host read as an option could reconfigure the walk.
-                                         HostCase{"-Lf/tmp/x", std::nullopt},
-                                         HostCase{"-Cc", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WalkHostTest,
+    testing::Values(HostCase{"printer:515", "printer"}, HostCase{"192.0.2.7", "192.0.2.7"},
+                    HostCase{"udp:printer", "udp"}, HostCase{"::1", "udp6:[::1]"},
+                    HostCase{"2001:db8::7", "udp6:[2001:db8::7]"},
+                    HostCase{"fe80::1%veth0", "udp6:[fe80::1%veth0]"},
+                    HostCase{":515", std::nullopt}, HostCase{"", std::nullopt},
+                    // A host read as an option could reconfigure the walk.
+                    HostCase{"-Lf/tmp/x", std::nullopt}, HostCase{"-Cc", std::nullopt}));
 
 TEST(WalkHost, LongTextIsCutTo255) {
   EXPECT_EQ(std::string(255, 'h'), walkHostFromText(std::string(300, 'h')));
@@ -107,17 +108,22 @@ TEST_P(DiscoveryHostTest, FromTheDeviceUri) {
 
 INSTANTIATE_TEST_SUITE_P(
     Uris, DiscoveryHostTest,
-    testing::Values(UriHostCase{"lpd://printer:515/queue", "printer"},
-                    UriHostCase{"lpd://printer.example/queue", "printer.example"},
-                    UriHostCase{"lpd://192.0.2.7", "192.0.2.7"},
-                    UriHostCase{"lpd://ops@printer:515/q", "ops@printer"},
-                    UriHostCase{"lpd:///queue", std::nullopt},
-                    UriHostCase{"lpd://-Ci/queue", std::nullopt},
-                    UriHostCase{"lpd://prin ter/queue", std::nullopt},
-                    UriHostCase{"usb://ZR/450-9", std::nullopt},
-                    UriHostCase{"ipp://printer/ipp", std::nullopt},
-                    UriHostCase{"mdns://printer.local/", std::nullopt},
-                    UriHostCase{"dnssd://Office._printer._tcp/", std::nullopt}));
+    testing::Values(
+        UriHostCase{"lpd://printer:515/queue", "printer"},
+        UriHostCase{"lpd://printer.example/queue", "printer.example"},
+        UriHostCase{"lpd://192.0.2.7", "192.0.2.7"},
+        // The user part names no host: the host follows it.
+        UriHostCase{"lpd://ops@printer:515/q", "printer"},
+        UriHostCase{"lpd://user@127.0.0.1/q", "127.0.0.1"},
+        UriHostCase{"lpd://[::1]:515/q", "udp6:[::1]"},
+        UriHostCase{"lpd://[2001:db8::7]/q", "udp6:[2001:db8::7]"},
+        UriHostCase{"lpd://[fe80::1%25eth0]/q", "udp6:[fe80::1%eth0]"},
+        UriHostCase{"lpd://[::1/q", std::nullopt}, UriHostCase{"lpd://[printer]/q", std::nullopt},
+        UriHostCase{"lpd:///queue", std::nullopt}, UriHostCase{"lpd://-Ci/queue", std::nullopt},
+        UriHostCase{"lpd://prin ter/queue", std::nullopt},
+        UriHostCase{"usb://ZR/450-9", std::nullopt}, UriHostCase{"ipp://printer/ipp", std::nullopt},
+        UriHostCase{"mdns://printer.local/", std::nullopt},
+        UriHostCase{"dnssd://Office._printer._tcp/", std::nullopt}));
 
 struct BonjourCase {
   const char* hostName;
@@ -155,14 +161,22 @@ platform::ServiceAddress address(platform::ServiceAddress::Family family,
   return a;
 }
 
-TEST(ResolvedHost, FirstAddressWrittenAsDottedIPv4) {
+TEST(ResolvedHost, FirstIPv4AddressElseFirstIPv6) {
   using F = platform::ServiceAddress::Family;
   EXPECT_EQ("192.0.2.250", hostFromAddresses({address(F::kIPv4, {192, 0, 2, 250}),
                                               address(F::kIPv4, {10, 0, 0, 1})}));
   EXPECT_EQ(std::nullopt, hostFromAddresses({}));
-  // An IPv6 answer read as IPv4 would walk the bytes of another record.
-  EXPECT_EQ(std::nullopt, hostFromAddresses({address(F::kIPv6, {0xfe, 0x80, 0, 0, 0, 0, 0, 1}),
-                                             address(F::kIPv4, {192, 0, 2, 1})}));
+  const auto v6 = address(F::kIPv6, {0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+  EXPECT_EQ("192.0.2.1", hostFromAddresses({v6, address(F::kIPv4, {192, 0, 2, 1})}));
+  EXPECT_EQ("2001:db8::1", hostFromAddresses({v6}));
+}
+
+TEST(ResolvedHost, LinkLocalIPv6CarriesItsInterface) {
+  auto linkLocal = address(platform::ServiceAddress::Family::kIPv6,
+                           {0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+  EXPECT_EQ("fe80::1", platform::serviceAddressText(linkLocal));
+  linkLocal.interfaceIndex = 1;  // the loopback interface
+  EXPECT_EQ("fe80::1%lo", platform::serviceAddressText(linkLocal));
 }
 
 TEST(WalkArgumentsTest, EightStringsAsTheWalkToolTakesThem) {
@@ -261,8 +275,10 @@ class DiscoveryTest : public HomeTest {
     before_ = readFile(profileListPath());
   }
 
-  void startTable(std::vector<std::string> communities = {kAgentCommunity}) {
+  void startTable(std::vector<std::string> communities = {kAgentCommunity},
+                  const std::string& listenHost = "127.0.0.1") {
     SnmpAgent::Options options;
+    options.listenHost = listenHost;
     options.communities = std::move(communities);
     options.view = ".1.3.6.1.4.1.99999";
     options.overrides = asOverrides(profileTableLines(sampleProfileRows(4)));
@@ -314,6 +330,18 @@ TEST_F(DiscoveryTest, LpdPrinterIsWalkedAndMergedAfterTheBackup) {
 TEST_F(DiscoveryTest, PortOfTheNetLocationIsCutAway) {
   startTable();
   discover("lpd://127.0.0.1:515/queue");
+  expectWalked();
+}
+
+TEST_F(DiscoveryTest, UserPartOfTheNetLocationIsDropped) {
+  startTable();
+  discover("lpd://user@127.0.0.1/queue");
+  expectWalked();
+}
+
+TEST_F(DiscoveryTest, IPv6PrinterIsWalked) {
+  startTable({kAgentCommunity}, "::1");
+  discover("lpd://[::1]:515/queue");
   expectWalked();
 }
 

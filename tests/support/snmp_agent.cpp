@@ -135,9 +135,15 @@ SnmpAgent::~SnmpAgent() {
 bool SnmpAgent::start(const Options& options) {
   stop();
   folder_ = makeTempDir("snmpd");
+  const bool ipv6 = options.listenHost.find(':') != std::string::npos;
+  const std::string endpoint =
+      (ipv6 ? "udp6:[" + options.listenHost + "]" : "udp:" + options.listenHost) + ":" +
+      std::to_string(port());
   std::string conf;
-  for (const std::string& c : options.communities)
-    conf += "rocommunity " + c + " 127.0.0.1 " + options.view + "\n";
+  for (const std::string& c : options.communities) {
+    conf += std::string(ipv6 ? "rocommunity6 " : "rocommunity ") + c + " " + options.listenHost +
+            " " + options.view + "\n";
+  }
   for (const std::string& line : options.overrides) {
     const size_t a = line.find(' ');
     const size_t b = line.find(' ', a + 1);
@@ -156,7 +162,6 @@ bool SnmpAgent::start(const Options& options) {
   const std::string confPath = folder_ + "/snmpd.conf";
   const std::string logPath = folder_ + "/snmpd.log";
   writeFile(confPath, conf);
-  const std::string listen = "udp:" + address();
   const std::string persist = folder_ + "/persist";
 
   // Everything the child needs is made before the fork.
@@ -171,7 +176,7 @@ bool SnmpAgent::start(const Options& options) {
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::vector<std::string> args = {kSnmpd, "-f", "-Lo", "-C", "-c", confPath, listen};
+  std::vector<std::string> args = {kSnmpd, "-f", "-Lo", "-C", "-c", confPath, endpoint};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -194,7 +199,7 @@ bool SnmpAgent::start(const Options& options) {
       // so that a walk's short time-outs never wait for the interpreter.
       if (!options.tableLines.empty() && !options.communities.empty()) {
         runProgram({kSnmpget, "-v", "1", "-c", options.communities.front(), "-t", "5", "-r", "0",
-                    address(), kAgentProfileEntry});
+                    endpoint, kAgentProfileEntry});
       }
       return true;
     }

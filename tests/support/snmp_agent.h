@@ -51,6 +51,8 @@ class SnmpAgent {
     // "OID TYPE VALUE" lines served through pass_persist below the profile
     // entry, in exactly this order.
     std::vector<std::string> tableLines;
+    // The address it listens on and serves (an IPv6 one without brackets).
+    std::string listenHost = "127.0.0.1";
   };
 
   // The port all agents of this process use. The first call also writes the
