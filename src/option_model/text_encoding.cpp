@@ -3,9 +3,21 @@
 #include <cerrno>
 #include <string_view>
 
+#include "platform/utf8_text.h"
+
 namespace ZR_NS {
 
 namespace {
+
+// As the PPD library compares encoding names: ASCII letters in either case.
+bool equalsIgnoringASCIICase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
 
 constexpr char kReplacementCharacter[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 constexpr const char* kUTF8 = "UTF-8";
@@ -35,6 +47,26 @@ size_t convertChunk(const IconvHandle& cd, char** in, size_t* inLeft, std::strin
   const size_t r = iconv(cd.get(), in, inLeft, &o, &oLeft);
   out->append(buffer, static_cast<size_t>(o - buffer));
   return r;
+}
+
+// UTF-8 is checked here rather than by iconv: glibc's reader passes code
+// points above U+10FFFF, also in the old five- and six-byte forms.
+std::string decodeUTF8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  while (!bytes.empty()) {
+    const size_t valid = platform::utf8PrefixLength(bytes, bytes.size());
+    out.append(bytes.substr(0, valid));
+    bytes.remove_prefix(valid);
+    if (bytes.empty()) break;
+    out += kReplacementCharacter;
+    bytes.remove_prefix(1);
+  }
+  return out;
+}
+
+bool isUTF8Name(std::string_view name) {
+  return equalsIgnoringASCIICase(name, "UTF-8") || equalsIgnoringASCIICase(name, "UTF8");
 }
 
 std::string decodeWith(const IconvHandle& cd, std::string_view bytes) {
@@ -70,16 +102,22 @@ const PPDEncoding& encodingForName(const char* languageEncoding) {
 const char* libraryTextCharset(const char* languageEncoding) {
   if (!languageEncoding) return kLibraryDefaultCharset;
   for (const auto& row : kLibraryConversions) {
-    if (row.ppdName == languageEncoding) return row.iconvName;
+    if (equalsIgnoringASCIICase(row.ppdName, languageEncoding)) return row.iconvName;
   }
   return nullptr;
 }
 
 const char* languageEncodingOf(const ppd_file_t* ppd) {
   if (!ppd) return nullptr;
-  ppd_attr_t* attr =
-      ppdFindAttr(const_cast<ppd_file_t*>(ppd), kPPDLanguageEncodingKeyword, nullptr);
-  if (attr && attr->value) return attr->value;
+  // The library finds attributes whatever the keyword's capitalisation, but
+  // takes the file's encoding only from the keyword as written here.
+  auto* file = const_cast<ppd_file_t*>(ppd);
+  for (ppd_attr_t* attr = ppdFindAttr(file, kPPDLanguageEncodingKeyword, nullptr); attr;
+       attr = ppdFindNextAttr(file, kPPDLanguageEncodingKeyword, nullptr)) {
+    if (std::string_view(attr->name) == kPPDLanguageEncodingKeyword && attr->value) {
+      return attr->value;
+    }
+  }
   return nullptr;
 }
 
@@ -123,6 +161,7 @@ bool encodeFromUTF8(std::string_view utf8, const char* toEncoding, std::string* 
 }
 
 std::string decodeToUTF8(std::string_view bytes, const char* fromEncoding) {
+  if (fromEncoding && isUTF8Name(fromEncoding)) return decodeUTF8(bytes);
   const IconvHandle cd(kUTF8, fromEncoding);
   return decodeWith(cd, bytes);
 }

@@ -53,9 +53,10 @@ inline constexpr PPDEncoding kPPDFallbackEncoding = {"", kCFStringEncodingMacRom
                                                      kNSMacOSRomanStringEncoding, "MACINTOSH"};
 
 // How the PPD library hands over translation strings (option and choice
-// texts): it converts the encodings it knows to UTF-8, a file without the
-// line counting as ISO Latin-1, and passes the others through unchanged.
-// Keywords always pass through unchanged.
+// texts): it converts the encodings it knows to UTF-8, matching their names
+// in any capitalisation, a file without the line counting as ISO Latin-1,
+// and passes the others through unchanged. Keywords always pass through
+// unchanged.
 struct LibraryConversion {
   std::string_view ppdName;
   const char* iconvName;  // what the library converted from
@@ -68,6 +69,8 @@ inline constexpr const char* kLibraryDefaultCharset = "ISO-8859-1";
 
 // The charset the library converted a file's texts from, or null when it
 // passed them through; a null value stands for a file without the line.
+// The name matches as the library matches it, whatever its capitalisation,
+// unlike the table of the PPD's own encoding above.
 const char* libraryTextCharset(const char* languageEncoding);
 
 // The row for a LanguageEncoding value; the fallback for null or unknown.
@@ -100,7 +103,9 @@ bool encodeFromUTF8(std::string_view utf8, const char* toEncoding, std::string* 
 
 // Bytes in `fromEncoding` as UTF-8. Never fails: a byte that does not decode
 // (also a truncated sequence at the end) becomes U+FFFD and decoding goes on
-// with the next byte, so every input yields valid UTF-8.
+// with the next byte, so every input yields valid UTF-8. From UTF-8 only
+// well-formed characters are kept: no overlong forms, no surrogates, nothing
+// above U+10FFFF.
 std::string decodeToUTF8(std::string_view bytes, const char* fromEncoding);
 
 // Decodes the strings one PPD's library records hold, with the PPD's

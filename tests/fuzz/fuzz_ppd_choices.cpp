@@ -1,6 +1,7 @@
 // Arbitrary PPD text through libcups into the option model's choice entries
 // and pop-up menus. Every option the library parsed gives one entry and one
-// menu item per choice, the texts are UTF-8, and asking whether a choice
+// menu item per choice, the texts are well-formed UTF-8 (nothing above
+// U+10FFFF, no surrogates, no overlong forms), and asking whether a choice
 // conflicts leaves the PPD's marks as they were.
 #include <cups/ppd.h>
 
@@ -15,28 +16,12 @@
 #include "option_model/pde_common.h"
 #include "option_model/ppd_file.h"
 #include "platform/files.h"
+#include "platform/utf8_text.h"
 #include "platform/widgets.h"
 
 namespace {
 
 using namespace ZR_NS;
-
-bool isUtf8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    const size_t tail = lead < 0x80             ? 0
-                        : (lead & 0xE0) == 0xC0 ? 1
-                        : (lead & 0xF0) == 0xE0 ? 2
-                        : (lead & 0xF8) == 0xF0 ? 3
-                                                : 4;
-    if (tail == 4 || i + tail >= s.size()) return false;
-    for (size_t k = 1; k <= tail; ++k) {
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += tail + 1;
-  }
-  return true;
-}
 
 // The marked choice of every option, by address.
 std::vector<const ppd_choice_t*> marks(ppd_file_t* ppd, const std::vector<ppd_option_t*>& options) {
@@ -57,7 +42,7 @@ void checkOption(ppd_file_t* ppd, ppd_option_t* option) {
   ZR_FUZZ_REQUIRE(array && array->size() == choices);
   for (const ChoiceEntry& entry : *array) {
     for (const std::string& field : entry) {
-      ZR_FUZZ_REQUIRE(isUtf8(field));
+      ZR_FUZZ_REQUIRE(platform::isValidUtf8(field));
     }
     ZR_FUZZ_REQUIRE(entry[kChoiceConflict] == kConflictTrue ||
                     entry[kChoiceConflict] == kConflictFalse);
@@ -68,7 +53,7 @@ void checkOption(ppd_file_t* ppd, ppd_option_t* option) {
   PDECommon::commonReBuildMenuFromPPD(ppd, &record);
   ZR_FUZZ_REQUIRE(static_cast<size_t>(popUp->numberOfItems()) == choices);
   for (int32_t i = 0; i < popUp->numberOfItems(); ++i) {
-    ZR_FUZZ_REQUIRE(isUtf8(popUp->itemTitleAtIndex(i)));
+    ZR_FUZZ_REQUIRE(platform::isValidUtf8(popUp->itemTitleAtIndex(i)));
   }
 }
 
