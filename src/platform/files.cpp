@@ -37,12 +37,72 @@ void syncDirectory(const std::string& dir) {
   if (fd.valid()) ::fsync(fd.get());
 }
 
+// The whole of a regular file's content; false when it cannot be read.
+bool readWhole(int fd, size_t size, std::string* out) {
+  out->resize(size);
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pread(fd, out->data() + done, size - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  // A file that grew meanwhile is not the one we hold.
+  char more;
+  return ::pread(fd, &more, 1, static_cast<off_t>(size)) == 0;
+}
+
+bool cutTo(int fd, off_t size) {
+  return ::ftruncate(fd, size) == 0;
+}
+
+bool writeAllAt(int fd, std::string_view bytes, off_t offset) {
+  return ::lseek(fd, offset, SEEK_SET) == offset && writeAll(fd, bytes);
+}
+
+// Makes sure the file has blocks for size bytes before a byte of it changes:
+// the blocks are reserved without changing the file's size, or, where the
+// file system cannot reserve, the part beyond the old end is written first
+// (and cut off again when it does not fit).
+bool reserveFor(int fd, std::string_view bytes, size_t oldSize) {
+  if (bytes.empty()) return true;
+  const off_t size = static_cast<off_t>(bytes.size());
+  int rc;
+  do {
+    rc = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size);
+  } while (rc != 0 && errno == EINTR);
+  if (rc == 0) return true;
+  if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
+  if (bytes.size() <= oldSize) return true;
+  if (writeAllAt(fd, bytes.substr(oldSize), static_cast<off_t>(oldSize)) && ::fsync(fd) == 0) {
+    return true;
+  }
+  cutTo(fd, static_cast<off_t>(oldSize));
+  return false;
+}
+
+// The folder takes no new file, so the file itself is rewritten, but only
+// when the new content is sure to fit: the old content stays as it was
+// until the space is reserved, and is put back when the rewrite still
+// fails. Only an existing regular file is written; a link is not followed
+// out of the folder.
 bool writeInPlace(const std::string& path, std::string_view bytes) {
-  // The folder takes no new file here, so only an existing file is written;
-  // a link is not followed out of the folder.
-  FileDescriptor fd(openRetrying(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW));
+  FileDescriptor fd(openRetrying(path.c_str(), O_RDWR | O_NOFOLLOW));
   if (!fd.valid()) return false;
-  if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) return false;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::string old;
+  if (!readWhole(fd.get(), static_cast<size_t>(st.st_size), &old)) return false;
+  if (!reserveFor(fd.get(), bytes, old.size())) return false;
+
+  const bool written = writeAllAt(fd.get(), bytes, 0) &&
+                       cutTo(fd.get(), static_cast<off_t>(bytes.size())) && ::fsync(fd.get()) == 0;
+  if (!written) {
+    // Best effort: the old blocks are still the file's, so the old content fits.
+    if (writeAllAt(fd.get(), old, 0)) cutTo(fd.get(), st.st_size);
+    ::fsync(fd.get());
+    return false;
+  }
   return fd.close();
 }
 

@@ -96,9 +96,10 @@ bool copyChunked(int from, int to);
 
 // Replaces the whole file with bytes so that a crash or a full disk never
 // leaves it truncated: a temporary file in the same folder is written,
-// flushed and renamed over path. When the folder refuses a temporary file,
-// the file is written in place. False when the bytes could not be stored;
-// the old file is then unchanged unless the in-place write failed midway.
+// flushed and renamed over path. When the folder refuses a temporary file
+// (no permission, no free inode), an existing regular file is rewritten in
+// place, but only once space for all of bytes is reserved. False when the
+// bytes could not be stored; the old file is then byte for byte unchanged.
 bool replaceFileContents(const std::string& path, std::string_view bytes);
 
 // Removes the directory entry (a link itself, never its target); true on

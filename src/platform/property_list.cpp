@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/files.h"
+
 namespace ZR_NS::platform {
 
 namespace {
@@ -169,12 +171,7 @@ ValueRef readPropertyListFile(const std::string& path) {
 
 bool writePropertyListFile(const std::string& path, const ValueRef& v) {
   std::string xml = serializePropertyList(v);
-  if (xml.empty()) return false;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(xml.data(), static_cast<std::streamsize>(xml.size()));
-  out.flush();
-  return static_cast<bool>(out);
+  return !xml.empty() && replaceFileContents(path, xml);
 }
 
 }  // namespace ZR_NS::platform

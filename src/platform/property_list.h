@@ -14,7 +14,9 @@ ValueRef parsePropertyList(const std::vector<uint8_t>& bytes);
 // Serialises as an XML property list (version 1.0); empty on failure.
 std::string serializePropertyList(const ValueRef& v);
 
-// Whole-file helpers; a missing or unparsable file reads as null.
+// Whole-file helpers; a missing or unparsable file reads as null. A write
+// replaces the file as a whole (replaceFileContents): false when it could
+// not, and the old file is then unchanged.
 ValueRef readPropertyListFile(const std::string& path);
 bool writePropertyListFile(const std::string& path, const ValueRef& v);
 

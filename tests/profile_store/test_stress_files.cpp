@@ -4,7 +4,6 @@
 // preferences folder, and leaves a file that reads.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "profile_store/backup_twin.h"
 #include "profile_store/list_ops.h"
 #include "profile_store/spool_merge.h"
+#include "support/small_tmpfs.h"
 #include "test_plist_file_fixture.h"
 
 namespace ZR_NS::test {
@@ -125,33 +125,20 @@ class FullDiskTest : public StressFileTest {
  protected:
   void SetUp() override {
     StressFileTest::SetUp();
-    mount_ = makeTempDir("full");
-    if (::mount("tmpfs", mount_.c_str(), "tmpfs", 0, kFullDiskSize) != 0) {
-      mount_.clear();
-      GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
-                   << "); needs root or CAP_SYS_ADMIN";
+    std::string reason;
+    if (!disk_.mount(mountOptions(), &reason)) {
+      GTEST_SKIP() << reason;
     }
-    ::chmod(mount_.c_str(), 0755);
-    setenv("ZR450_HOME", mount_.c_str(), 1);
-    prefs_ = mount_ + "/Library/Preferences";
-    ::mkdir((mount_ + "/Library").c_str(), 0755);
+    setenv("ZR450_HOME", disk_.path().c_str(), 1);
+    prefs_ = disk_.path() + "/Library/Preferences";
+    ::mkdir((disk_.path() + "/Library").c_str(), 0755);
     ::mkdir(prefs_.c_str(), 0755);
   }
-  void TearDown() override {
-    if (!mount_.empty()) ::umount2(mount_.c_str(), MNT_DETACH);
-    StressFileTest::TearDown();
-  }
+  virtual std::string mountOptions() const { return kFullDiskSize; }
   // Takes every free block of the small file system.
-  void fillDisk() {
-    const int fd = ::open((mount_ + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    const std::string block(4096, 'x');
-    while (::write(fd, block.data(), block.size()) > 0) {
-    }
-    ::close(fd);
-  }
+  void fillDisk() { disk_.exhaustBlocks(); }
 
-  std::string mount_;
+  SmallTmpfs disk_;
 };
 
 TEST_F(FullDiskTest, WriteFailsAndTheOldFileStaysWhole) {
@@ -182,6 +169,76 @@ TEST_F(FullDiskTest, BackupThatDoesNotFitLeavesNoBrokenTwin) {
   auto after = std::make_unique<Lists>();
   EXPECT_TRUE(readsBack(after.get()));
 }
+
+// Without a free inode no temporary file can be made, and the file was
+// then truncated and rewritten in place: on a disk that was full too, it
+// was left cut short, every profile gone, and the write answered 0. It is
+// rewritten in place only when all of the new content fits.
+struct ExhaustedDiskCase {
+  const char* name;
+  bool noBlockLeft;
+  bool noInodeLeft;
+  bool oldFileLarger;  // the file holds longer names than the new lists
+  int32_t expected;
+};
+
+void PrintTo(const ExhaustedDiskCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ExhaustedDiskTest : public FullDiskTest,
+                          public testing::WithParamInterface<ExhaustedDiskCase> {
+ protected:
+  // Room for a few whole files, and few inodes.
+  std::string mountOptions() const override { return "size=4m,nr_inodes=16"; }
+};
+
+std::unique_ptr<Lists> listsWithLongNames() {
+  auto lists = std::make_unique<Lists>();
+  for (ProfileList* list : {&lists->rgb, &lists->sim, &lists->dst}) {
+    for (int i = 0; i < kProfileSlots; ++i) {
+      list->litem[i] = profile(i + 1, kStateFoundShown, "LONGER-THAN-ANY-NEW-NAME.ICC",
+                               kLocationDisk, "A profile name of 31 bytes ...");
+    }
+    list->iNum = kProfileSlots;
+  }
+  return lists;
+}
+
+TEST_P(ExhaustedDiskTest, WriteStoresAllOrLeavesTheOldFileByteForByte) {
+  const ExhaustedDiskCase& c = GetParam();
+  if (c.oldFileLarger) {
+    auto old = listsWithLongNames();
+    ASSERT_EQ(0, VXPListWriteProfile_All(&old->rgb, &old->sim, &old->dst));
+  } else {
+    installFixture(kFixture);
+  }
+  const std::string before = readFile(filePath());
+  if (c.noBlockLeft) disk_.exhaustBlocks();
+  if (c.noInodeLeft) {
+    ASSERT_GT(disk_.exhaustInodes(), 0);
+  }
+
+  auto lists = someLists();
+  EXPECT_EQ(c.expected, VXPListWriteProfile_All(&lists->rgb, &lists->sim, &lists->dst));
+  EXPECT_EQ(std::vector<std::string>{fileNameOf(filePath())}, preferencesEntries());
+  auto after = std::make_unique<Lists>();
+  ASSERT_TRUE(readsBack(after.get()));
+  if (c.expected == 0) {
+    EXPECT_EQ(0, std::memcmp(lists.get(), after.get(), sizeof(Lists)));
+  } else {
+    EXPECT_EQ(before, readFile(filePath()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, ExhaustedDiskTest,
+    testing::Values(ExhaustedDiskCase{"NoBlockLeft", true, false, false, -1},
+                    ExhaustedDiskCase{"NoInodeLeftButRoom", false, true, false, 0},
+                    ExhaustedDiskCase{"NoInodeAndNoBlockLeft", true, true, false, -1},
+                    ExhaustedDiskCase{"NoInodeAndNoBlockLeftButTheNewFileIsSmaller", true, true,
+                                      true, 0}),
+    [](const testing::TestParamInfo<ExhaustedDiskCase>& info) { return info.param.name; });
 
 // --- garbage in place of the file -----------------------------------------
 
