@@ -10,7 +10,7 @@ packages=(
   libplist-dev
   qt6-base-dev qt6-tools-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
   qt6-image-formats-plugins
-  libavahi-client-dev
+  libavahi-client-dev avahi-daemon avahi-utils dbus iproute2
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth

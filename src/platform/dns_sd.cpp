@@ -149,11 +149,13 @@ std::vector<ServiceAddress> resolveServiceAddresses(const std::string& name,
       avahi_client_new(api, AvahiClientFlags(0), onClientState, &resolution, &error));
   if (!client) return {};
 
+  // Each family asked over its own transport: an answer that came over IPv6
+  // carries no IPv4 address records.
   std::unique_ptr<AvahiServiceResolver, ResolverFree> resolvers[2];
   const AvahiProtocol families[2] = {AVAHI_PROTO_INET, AVAHI_PROTO_INET6};
   for (int i = 0; i < 2; ++i) {
     resolvers[i].reset(
-        avahi_service_resolver_new(client.get(), AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, name.c_str(),
+        avahi_service_resolver_new(client.get(), AVAHI_IF_UNSPEC, families[i], name.c_str(),
                                    type.c_str(), domain.empty() ? nullptr : domain.c_str(),
                                    families[i], AvahiLookupFlags(0), onResolved, &resolution));
     if (!resolvers[i]) return {};
