@@ -21,6 +21,7 @@
 #include "platform/widgets.h"
 #include "print_job.h"
 #include "printer_choices.h"
+#include "printer_defaults.h"
 
 namespace ZR_NS::host {
 
@@ -57,6 +58,8 @@ DialogWindow::DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printer
   auto* choose = named(new QPushButton(tr("Choose…")), "pdehost_chooseFile");
   copies_ = named(new QSpinBox, "pdehost_copies");
   copies_->setRange(1, kMaxCopies);
+  saveDefaults_ = named(new QPushButton(tr("Save as Defaults")), "pdehost_saveDefaults");
+  auto* reset = named(new QPushButton(tr("Reset")), "pdehost_reset");
   auto* cancel = named(new QPushButton(tr("Cancel")), "pdehost_cancel");
   auto* printButton = named(new QPushButton(tr("Print")), "pdehost_print");
   printButton->setDefault(true);
@@ -74,6 +77,8 @@ DialogWindow::DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printer
   job->addWidget(named(new QLabel(tr("Copies:")), "pdehost_copiesLabel"));
   job->addWidget(copies_);
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(saveDefaults_);
+  buttons->addWidget(reset);
   buttons->addStretch(1);
   buttons->addWidget(cancel);
   buttons->addWidget(printButton);
@@ -86,6 +91,8 @@ DialogWindow::DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printer
   connect(printerPopup_, &QComboBox::activated, this, [this](int i) { choosePrinter(i); });
   connect(panelPopup_, &QComboBox::activated, this, [this](int i) { showPanel(i); });
   connect(choose, &QPushButton::clicked, this, [this] { chooseFile(); });
+  connect(saveDefaults_, &QPushButton::clicked, this, [this] { saveDefaults(); });
+  connect(reset, &QPushButton::clicked, this, [this] { resetToDefaults(); });
   connect(cancel, &QPushButton::clicked, this, [this] { close(); });
   connect(printButton, &QPushButton::clicked, this, [this] { print(); });
   // Any click or key may change a value the summary shows.
@@ -103,6 +110,8 @@ bool DialogWindow::openPrinter(size_t index, std::string* error) {
   panelPopup_->clear();
   PrinterChoice printer = printers_.at(index);
   completeDeviceURI(&printer);
+  // Only a CUPS queue has defaults to save.
+  saveDefaults_->setEnabled(printer.queue.has_value());
   if (!panels_->open(printer, error)) {
     summary_->clear();
     return false;
@@ -170,6 +179,18 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
 void DialogWindow::chooseFile() {
   const QString path = QFileDialog::getOpenFileName(this, tr("File to Print"), file_->text());
   if (!path.isEmpty()) file_->setText(path);
+}
+
+void DialogWindow::saveDefaults() {
+  std::string error;
+  if (!saveQueueDefaults(*panels_, &error)) {
+    QMessageBox::warning(this, tr("Save as Defaults"), toQt(error));
+  }
+}
+
+void DialogWindow::resetToDefaults() {
+  resetToQueueDefaults(*panels_);
+  refreshSummary();
 }
 
 void DialogWindow::print() {

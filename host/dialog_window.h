@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 class QTreeWidget;
 
@@ -37,6 +38,10 @@ class DialogWindow : public QWidget {
   void showPanel(int index);
   void refreshSummary();
   void chooseFile();
+  // The panels' settings become the queue's defaults in lpoptions.
+  void saveDefaults();
+  // Every panel control back to the queue's defaults, else the PPD's.
+  void resetToDefaults();
   void print();
 
   PanelHost* panels_;
@@ -52,6 +57,7 @@ class DialogWindow : public QWidget {
   QTreeWidget* summary_;
   QLineEdit* file_;
   QSpinBox* copies_;
+  QPushButton* saveDefaults_;
 };
 
 }  // namespace ZR_NS::host

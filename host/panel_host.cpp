@@ -1,5 +1,7 @@
 #include "panel_host.h"
 
+#include "printer_defaults.h"
+
 namespace ZR_NS::host {
 
 PanelHost::PanelHost(LoadedPlugin* plugin, platform::PrintSettings* settings)
@@ -39,6 +41,9 @@ bool PanelHost::open(const PrinterChoice& printer, std::string* error) {
   fetched_ = std::move(fetched);
   callback_ = std::move(callback);
   panels_ = std::move(*panels);
+  // Before any restore, so that a printer new to these settings shows its
+  // queue's saved defaults.
+  seedFromQueueDefaults(*this);
   return true;
 }
 

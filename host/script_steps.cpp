@@ -10,6 +10,7 @@
 #include "outlets.h"
 #include "platform/widgets.h"
 #include "print_job.h"
+#include "printer_defaults.h"
 #include "state_report.h"
 #include "user_input.h"
 
@@ -211,6 +212,17 @@ bool stepSubmit(ScriptRunner& run, const Args& a, std::string* error) {
   return true;
 }
 
+bool stepDefaults(ScriptRunner& run, const Args&, std::string* error) {
+  if (!needPanel(run, error)) return false;
+  return saveQueueDefaults(*run.panels(), error);
+}
+
+bool stepReset(ScriptRunner& run, const Args&, std::string* error) {
+  if (!needPanel(run, error)) return false;
+  resetToQueueDefaults(*run.panels());
+  return true;
+}
+
 constexpr StepRow kStepTable[] = {
     {"view", 0, false, "view", stepView},
     {"willShow", 0, false, "willShow", stepWillShow},
@@ -232,6 +244,8 @@ constexpr StepRow kStepTable[] = {
     {"choose-file", 1, true, "choose-file PATH", stepChooseFile},
     {"screenshot", 1, true, "screenshot FILE", stepScreenshot},
     {"submit", 1, true, "submit FILE", stepSubmit},
+    {"defaults", 0, false, "defaults", stepDefaults},
+    {"reset", 0, false, "reset", stepReset},
 };
 
 bool isBlank(char c) {
