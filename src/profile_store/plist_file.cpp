@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/property_list.h"
+#include "profile_store/name_text.h"
 #include "profile_store/utf8_text.h"
 
 namespace ZR_NS {
@@ -167,7 +168,13 @@ void ReadDictionaryStringEntry(const ValueRef& dict, const char* key, char* dst,
   if (!v || !v->isString()) return;
   std::string_view text = v->stringValue();
   text = text.substr(0, text.find('\0'));
-  size_t n = isValidUtf8(text) ? utf8PrefixLength(text, length - 1) : 0;
+  std::string scratch;
+  if (isValidUtf8(text)) {
+    text = storableName(text, &scratch);
+  } else {
+    text = {};
+  }
+  size_t n = utf8PrefixLength(text, length - 1);
   std::memcpy(dst, text.data(), n);
   dst[n] = '\0';
 }
@@ -187,7 +194,10 @@ ValueRef CreatePropsDictionary(int32_t classIndex, const ProfileList* list) {
       // A name fills at most its field, terminated or not.
       const char* name = item.*kFields[f].name;
       std::string_view text(name, strnlen(name, kProfileNameBytes));
-      if (isValidUtf8(text)) entries[f]->set(key.text, Value::string(std::string(text)));
+      std::string scratch;
+      if (isValidUtf8(text)) {
+        entries[f]->set(key.text, Value::string(std::string(storableName(text, &scratch))));
+      }
     }
   }
   ValueRef classDict = Value::dictionary();

@@ -38,7 +38,8 @@ std::string profileTwinPath();
 
 // The class dictionary for the file of one list (all 500 slots, "iNum" and
 // the six entry dictionaries), owned by the caller. Null for a null list or
-// a class index other than 0, 1, 2. A name that is not UTF-8 is left out.
+// a class index other than 0, 1, 2. A name that is not UTF-8 is left out;
+// a name loses the characters XML cannot carry (name_text.h).
 platform::ValueRef CreatePropsDictionary(int32_t classIndex, const ProfileList* list);
 
 // Stores the number under key as a 32-bit signed integer; leaves *out
@@ -46,7 +47,8 @@ platform::ValueRef CreatePropsDictionary(int32_t classIndex, const ProfileList* 
 void ReadDictionaryIntEntry(const platform::ValueRef& dict, const char* key, int32_t* out);
 
 // Copies the string under key as zero-terminated UTF-8 of at most length - 1
-// bytes, cut before a character that would not fit; a string that is not
+// bytes, cut before a character that would not fit, up to its first zero
+// byte and without the characters XML cannot carry; a string that is not
 // UTF-8 gives "". Leaves dst unchanged when the key is absent or its value is
 // not a string.
 void ReadDictionaryStringEntry(const platform::ValueRef& dict, const char* key, char* dst,

@@ -234,7 +234,20 @@ INSTANTIATE_TEST_SUITE_P(
         StringCase{"not_utf8", std::string("A\xFF\xFE"), false, 32, ""},
         StringCase{"overlong_slash", std::string("\xC0\xAF"), false, 32, ""},
         StringCase{"surrogate", std::string("\xED\xA0\x80"), false, 32, ""},
-        StringCase{"length_one", "ABC", false, 1, ""}, StringCase{"number", "", true, 32, nullptr},
+        StringCase{"length_one", "ABC", false, 1, ""},
+        // XML cannot carry them: a file holding them (raw) loses them.
+        StringCase{"control_characters",
+                   "ctl\x01\x02\x1b"
+                   "end\t\n\r",
+                   false, 32, "ctlend"},
+        StringCase{"controls_before_a_long_name", "\x01\x02\x03" + std::string(40, 'Q'), false, 32,
+                   "QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ"},
+        StringCase{"non_characters",
+                   "A\xEF\xBF\xBE"
+                   "B\xEF\xBF\xBF",
+                   false, 32, "AB"},
+        StringCase{"replacement_character_kept", "\xEF\xBF\xBD", false, 32, "\xEF\xBF\xBD"},
+        StringCase{"number", "", true, 32, nullptr},
         StringCase{"absent", std::nullopt, false, 32, nullptr}),
     [](const testing::TestParamInfo<StringCase>& info) { return info.param.name; });
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -99,6 +100,46 @@ TEST_F(ProfileFileTest, UnterminatedNameStaysWithinItsField) {
   auto back = emptyList();
   ASSERT_EQ(VXPListReadProfile_Dict(back.get(), kClassRGB), 0);
   EXPECT_EQ(std::string(back->litem[0].FileName), std::string(31, 'A'));
+}
+
+// What Python's plistlib finds in the file under the subscripts given (as
+// "['RGB']['iNum']"), printed; none when it refuses the file.
+std::optional<std::string> plistlibReads(const std::string& path, const std::string& subscripts) {
+  const RunResult r =
+      runProgram({"/usr/bin/python3", "-c",
+                  "import plistlib, sys\n"
+                  "top = plistlib.load(open(sys.argv[1], 'rb'))\n"
+                  "sys.stdout.buffer.write(str(eval('top' + sys.argv[2])).encode())",
+                  path, subscripts});
+  if (r.status != 0) return std::nullopt;
+  return r.out;
+}
+
+// Control bytes in a walked name were written raw, and every other XML
+// reader refused the whole file.
+TEST_F(ProfileFileTest, ControlCharactersLeaveNamesAndTheFileStaysValidXml) {
+  auto rgb = listOf({profile(1, 4, "CTL.ICC", kLocationDisk,
+                             "ctl\x01\x02\x1b"
+                             "end"),
+                     profile(2, 4, "TAB.ICC", kLocationDisk, "tab\tline\nfeed\r"),
+                     profile(3, 4, "NON.ICC", kLocationDisk,
+                             "A\xEF\xBF\xBE"
+                             "B\xEF\xBF\xBF")});
+  auto empty = emptyList();
+  ASSERT_EQ(VXPListWriteProfile_All(rgb.get(), empty.get(), empty.get()), 0);
+
+  const RunResult xmllint = runProgram({"/usr/bin/xmllint", "--noout", filePath()});
+  EXPECT_EQ(xmllint.status, 0) << xmllint.err;
+  EXPECT_EQ(plistlibReads(filePath(), "['RGB']['ProfileName']['ProfileName0000']"), "ctlend");
+  EXPECT_EQ(plistlibReads(filePath(), "['RGB']['ProfileName']['ProfileName0001']"), "tablinefeed");
+  EXPECT_EQ(plistlibReads(filePath(), "['RGB']['ProfileName']['ProfileName0002']"), "AB");
+
+  auto back = emptyList();
+  ASSERT_EQ(VXPListReadProfile_Dict(back.get(), kClassRGB), 0);
+  EXPECT_STREQ(back->litem[0].ProfileName, "ctlend");
+  EXPECT_STREQ(back->litem[1].ProfileName, "tablinefeed");
+  EXPECT_STREQ(back->litem[2].ProfileName, "AB");
+  EXPECT_STREQ(back->litem[0].FileName, "CTL.ICC");
 }
 
 TEST_F(ProfileFileTest, WriteDictReplacesOneClassAndReportsTheFile) {

@@ -1,0 +1,18 @@
+// The characters a name in the profile list file may hold: XML 1.0 cannot
+// carry control characters (U+0001 to U+001F) nor the non-characters U+FFFE
+// and U+FFFF, so a name loses them on its way into and out of the file, and
+// the file stays a property list every XML reader accepts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/names.h"
+
+namespace ZR_NS {
+
+// text without those characters: text itself when it holds none, else a
+// view of scratch, which receives the rest. text must be well-formed UTF-8.
+std::string_view storableName(std::string_view text, std::string* scratch);
+
+}  // namespace ZR_NS
