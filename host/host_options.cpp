@@ -43,7 +43,17 @@ constexpr ModeRow kModeTable[] = {
     {"dialog", Mode::Dialog},
     {"run", Mode::Run},
     {"demo", Mode::Demo},
+    {"printers", Mode::Printers},
 };
+
+constexpr std::string_view kHelpOptions[] = {"--help", "-h"};
+
+bool isHelpOption(std::string_view arg) {
+  for (std::string_view help : kHelpOptions) {
+    if (arg == help) return true;
+  }
+  return false;
+}
 
 const OptionRow* findOption(std::string_view name) {
   for (const auto& row : kOptionTable) {
@@ -63,14 +73,19 @@ std::string defaultBundlePath() {
 }
 
 const char* usageText() {
-  return "usage: pde-host [OPTIONS] dialog | run STEP... | demo\n"
+  return "usage: pde-host [OPTIONS] dialog | run STEP... | demo | printers\n"
+         "  dialog            the print dialog in a window\n"
+         "  run STEP...       a scripted session, no display needed\n"
+         "  demo              the main job on the shipped example printer\n"
+         "  printers          the scheduler's printers as one JSON document\n"
          "  --bundle DIR      the plug-in bundle (default: the one built beside pde-host)\n"
          "  --ppd FILE        the printer's PPD (default: examples/ZR450-9.ppd)\n"
          "  --printer NAME    a CUPS queue: its PPD, id and device URI from CUPS\n"
          "  --printer-id ID   the current printer's identifier (default ZR450-9)\n"
          "  --device-uri URI  the current printer's device URI (default: none)\n"
          "  --settings FILE   print settings (XML property list), read and written back\n"
-         "  --file FILE       the file to print (dialog)\n";
+         "  --file FILE       the file to print (dialog)\n"
+         "  --help            this text\n";
 }
 
 bool parseCommandLine(int argc, const char* const* argv, HostOptions* options, std::string* error) {
@@ -79,6 +94,10 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions* options, s
   int i = 1;
   for (; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (isHelpOption(arg)) {
+      options->help = true;
+      return true;
+    }
     if (!arg.starts_with("--")) break;
     const OptionRow* row = findOption(arg);
     if (!row) {
@@ -92,7 +111,7 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions* options, s
     row->apply(options, argv[++i]);
   }
   if (i >= argc) {
-    *error = "no mode given (dialog, run or demo)";
+    *error = "no mode given (dialog, run, demo or printers)";
     return false;
   }
   const std::string_view modeName = argv[i++];

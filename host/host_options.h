@@ -10,13 +10,14 @@
 
 namespace ZR_NS::host {
 
-enum class Mode { Dialog, Run, Demo };
+enum class Mode { Dialog, Run, Demo, Printers };
 
 inline constexpr const char* kDefaultPrinterId = "ZR450-9";
 inline constexpr const char* kExamplePPDRelativePath = "examples/ZR450-9.ppd";
 
 struct HostOptions {
   Mode mode = Mode::Dialog;
+  bool help = false;                   // --help: the usage, nothing else
   std::vector<std::string> steps;      // run only
   std::string bundle;                  // the built bundle unless --bundle
   std::string ppd;                     // the example PPD unless --ppd
@@ -35,10 +36,12 @@ std::string defaultBundlePath();
 
 // Parses argv[1..]; answers false with a message in *error for an unknown
 // option, a missing value or a missing or unknown mode (options unchanged
-// beyond what was parsed).
+// beyond what was parsed). --help (or -h) anywhere before the mode answers
+// true with options->help set, whatever else the line holds.
 bool parseCommandLine(int argc, const char* const* argv, HostOptions* options, std::string* error);
 
-// The usage text printed for a command-line error.
+// The usage text: on standard output for --help, on standard error for a
+// command-line error.
 const char* usageText();
 
 }  // namespace ZR_NS::host

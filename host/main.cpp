@@ -13,6 +13,8 @@
 #include "platform/widgets.h"
 #include "plugin_loader.h"
 #include "printer_choices.h"
+#include "printers_report.h"
+#include "runtime_folder.h"
 #include "script_steps.h"
 #include "settings_file.h"
 
@@ -32,7 +34,6 @@ constexpr const char* kApplicationName = "pde-host";
 // the session and would bury the host's own messages.
 constexpr const char* kHarmlessQtNotices[] = {
     "This plugin does not support propagateSizeHints()",
-    "XDG_RUNTIME_DIR not set",
 };
 
 QtMessageHandler previousHandler = nullptr;
@@ -98,8 +99,9 @@ int runScript(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
   return status;
 }
 
+// The dialog until Print or Cancel; *printed tells which ended it.
 int runDialog(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
-              const host::HostOptions& options) {
+              const host::HostOptions& options, bool* printed) {
   std::vector<host::Destination> dests;
   if (!options.ppdGiven || options.printer) dests = host::cupsDestinations();
   std::vector<host::PrinterChoice> printers;
@@ -111,6 +113,7 @@ int runDialog(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
   if (!window.start(&error)) return fail(error);
   window.show();
   QApplication::exec();
+  *printed = window.printedJob() > 0;
   panels.close();
   return 0;
 }
@@ -124,6 +127,17 @@ int main(int argc, char** argv) {
     std::cerr << "pde-host: " << error << "\n" << host::usageText();
     return kExitUsage;
   }
+  if (options.help) {
+    std::cout << host::usageText() << std::flush;
+    return 0;
+  }
+  if (options.mode == host::Mode::Printers) {
+    std::string json;
+    if (!host::printersReport(&json, &error)) return fail(error);
+    std::cout << json << std::endl;
+    return 0;
+  }
+  const host::PrivateRuntimeFolder runtimeFolder;
   const bool scripted =
       options.mode == host::Mode::Run || (options.mode == host::Mode::Demo && !hasDisplay());
   // A script never puts a window on a screen.
@@ -142,6 +156,8 @@ int main(int argc, char** argv) {
 
   int status = 0;
   std::string output;
+  // A dialog the user cancels leaves the settings file as it was.
+  bool saveSettings = true;
   switch (options.mode) {
     case host::Mode::Run:
       status = runScript(plugin.get(), &settings, options, options.steps, false, &output);
@@ -154,15 +170,18 @@ int main(int argc, char** argv) {
                       true, &output);
         if (status == 0) output += std::string("screenshot: ") + kDemoScreenshot + "\n";
       } else {
-        status = runDialog(plugin.get(), &settings, options);
+        status = runDialog(plugin.get(), &settings, options, &saveSettings);
       }
       break;
     case host::Mode::Dialog:
-      status = runDialog(plugin.get(), &settings, options);
+      status = runDialog(plugin.get(), &settings, options, &saveSettings);
       break;
+    case host::Mode::Printers:
+      break;  // answered before the toolkit started
   }
   if (status != 0) return status;
-  if (options.settingsFile && !host::saveSettingsFile(*options.settingsFile, settings, &error)) {
+  if (saveSettings && options.settingsFile &&
+      !host::saveSettingsFile(*options.settingsFile, settings, &error)) {
     return fail(error);
   }
   std::cout << output << std::flush;

@@ -1,10 +1,12 @@
 // Printing through a real scheduler: a private cupsd with a ZR450-9 queue
-// whose jobs stay queued, a scripted session that changes an option and
-// submits a file, and the job's options as the scheduler recorded them.
+// whose jobs stay queued, a queue of another model (the default) and one
+// without a PPD; scripted sessions that change options and submit a file,
+// and the job's options as the scheduler recorded them.
 #include <gtest/gtest.h>
 
 #include <cups/ppd.h>
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include "host/host_run.h"
@@ -16,7 +18,11 @@ namespace ZR_NS::test {
 namespace {
 
 constexpr const char* kQueue = "ZR450";
+constexpr const char* kOtherQueue = "Plain";
+constexpr const char* kBareQueue = "Bare";
 constexpr const char* kKeepingDevice = "file:/dev/null";
+constexpr const char* kOtherInfo = "Front desk laser";
+constexpr const char* kOtherLocation = "Room 2";
 
 class CupsPrint : public ::testing::Test {
  protected:
@@ -27,8 +33,16 @@ class CupsPrint : public ::testing::Test {
       skipReason_ = "no private CUPS scheduler can run here: " + why;
       return;
     }
+    // The ZR450 and the bare queue are paused, so their jobs stay queued as
+    // they arrived; the other model's queue is idle and the default.
     if (!scheduler_->addQueue(kQueue, sourcePath("examples/ZR450-9.ppd"), kKeepingDevice, &why) ||
-        !scheduler_->pauseQueue(kQueue, &why)) {
+        !scheduler_->pauseQueue(kQueue, &why) ||
+        !scheduler_->addQueue(kOtherQueue, sourcePath("tests/fixtures/host/other_model.ppd"),
+                              kKeepingDevice, &why) ||
+        !scheduler_->describeQueue(kOtherQueue, kOtherInfo, kOtherLocation, &why) ||
+        !scheduler_->makeDefault(kOtherQueue, &why) ||
+        !scheduler_->addQueue(kBareQueue, "", kKeepingDevice, &why) ||
+        !scheduler_->pauseQueue(kBareQueue, &why)) {
       skipReason_ = "the private scheduler refused the test queue: " + why;
     }
   }
@@ -53,6 +67,52 @@ std::string choiceKeyword(const char* option, int position) {
   if (!ppd) return {};
   ppd_option_t* o = ppdFindOption(ppd.get(), option);
   return o && position < o->num_choices ? o->choices[position].choice : "";
+}
+
+TEST_F(CupsPrint, PrintersListsEveryQueueWithItsStateAndPanel) {
+  RunResult r = runHost({"printers"}, scheduler_->clientEnvironment());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto lines = outputLines(r.out);
+  ASSERT_EQ(lines.size(), 1u) << r.out;
+  const QJsonArray printers = parseReport(lines[0]).object().value("printers").toArray();
+  ASSERT_EQ(printers.size(), 3) << r.out;
+  struct Expected {
+    const char* name;
+    const char* state;
+    bool isDefault;
+    bool panel;
+  };
+  // The default leads.
+  constexpr Expected kExpected[] = {
+      {kOtherQueue, "idle", true, false},
+      {kBareQueue, "stopped", false, false},
+      {kQueue, "stopped", false, true},
+  };
+  for (int i = 0; i < 3; ++i) {
+    const QJsonObject p = printers.at(i).toObject();
+    const Expected& e = kExpected[i];
+    EXPECT_EQ(p.value("name").toString(), e.name) << i;
+    EXPECT_EQ(p.value("state").toString(), e.state) << e.name;
+    EXPECT_EQ(p.value("default").toBool(), e.isDefault) << e.name;
+    EXPECT_EQ(p.value("panel").toBool(), e.panel) << e.name;
+    EXPECT_TRUE(p.value("accepting").toBool()) << e.name;
+    for (const char* member : {"info", "location", "make_model"}) {
+      EXPECT_TRUE(p.value(member).isString()) << e.name << " " << member;
+    }
+  }
+  const QJsonObject other = printers.at(0).toObject();
+  EXPECT_EQ(other.value("info").toString(), kOtherInfo);
+  EXPECT_EQ(other.value("location").toString(), kOtherLocation);
+  EXPECT_EQ(other.value("make_model").toString(), "Acme Laser 2");
+  EXPECT_EQ(printers.at(2).toObject().value("make_model").toString(), "ZR450-9 Color Laser");
+}
+
+TEST(CupsPrintWithoutScheduler, PrintersSaysThereIsNoScheduler) {
+  const std::string server = "127.0.0.1:" + std::to_string(unusedLoopbackPort());
+  RunResult r = runHost({"printers"}, {"CUPS_SERVER=" + server});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.out.empty()) << r.out;
+  EXPECT_NE(r.err.find("no print scheduler at " + server), std::string::npos) << r.err;
 }
 
 TEST_F(CupsPrint, SubmittedJobCarriesTheChosenOptions) {

@@ -27,24 +27,6 @@ constexpr auto kStopTimeout = std::chrono::seconds(10);
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
 constexpr const char* kFolders[] = {"root", "spool", "tmp", "cache", "state", "log", "ssl"};
 
-// A port nobody listens on now.
-int freeLoopbackPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return 0;
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = 0;
-  inet_pton(AF_INET, kLoopback, &addr.sin_addr);
-  socklen_t len = sizeof addr;
-  int port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
-    port = ntohs(addr.sin_port);
-  }
-  close(fd);
-  return port;
-}
-
 bool accepts(int port) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   if (fd < 0) return false;
@@ -93,6 +75,23 @@ std::string filesConfig(const std::string& dir) {
 
 }  // namespace
 
+int unusedLoopbackPort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return 0;
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = 0;
+  inet_pton(AF_INET, kLoopback, &addr.sin_addr);
+  socklen_t len = sizeof addr;
+  int port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
+    port = ntohs(addr.sin_port);
+  }
+  close(fd);
+  return port;
+}
+
 bool CupsScheduler::start(std::string* whyNot) {
   if (access(kCupsdPath, X_OK) != 0) {
     *whyNot = std::string(kCupsdPath) + " is not installed";
@@ -101,7 +100,7 @@ bool CupsScheduler::start(std::string* whyNot) {
   dir_ = makeTempDir("cupsd");
   chmod(dir_.c_str(), 0755);
   for (const char* folder : kFolders) mkdir((dir_ + "/" + folder).c_str(), 0755);
-  port_ = freeLoopbackPort();
+  port_ = unusedLoopbackPort();
   if (port_ == 0) {
     *whyNot = "no free loopback port";
     return false;
@@ -170,10 +169,32 @@ std::vector<std::string> CupsScheduler::clientEnvironment() const {
 
 bool CupsScheduler::addQueue(const std::string& name, const std::string& ppd,
                              const std::string& deviceURI, std::string* error) {
-  RunResult r =
-      runProgram({kLpadminPath, "-h", server(), "-p", name, "-E", "-v", deviceURI, "-P", ppd},
-                 clientEnvironment());
+  std::vector<std::string> argv{kLpadminPath, "-h", server(), "-p", name, "-E", "-v", deviceURI};
+  if (!ppd.empty()) argv.insert(argv.end(), {"-P", ppd});
+  RunResult r = runProgram(argv, clientEnvironment());
   if (r.status != 0) *error = "lpadmin failed: " + r.err;
+  return r.status == 0;
+}
+
+bool CupsScheduler::describeQueue(const std::string& name, const std::string& info,
+                                  const std::string& location, std::string* error) {
+  RunResult r = runProgram({kLpadminPath, "-h", server(), "-p", name, "-D", info, "-L", location},
+                           clientEnvironment());
+  if (r.status != 0) *error = "lpadmin failed: " + r.err;
+  return r.status == 0;
+}
+
+bool CupsScheduler::makeDefault(const std::string& name, std::string* error) {
+  RunResult r = runProgram({kLpadminPath, "-h", server(), "-d", name}, clientEnvironment());
+  if (r.status != 0) *error = "lpadmin failed: " + r.err;
+  return r.status == 0;
+}
+
+bool CupsScheduler::rejectJobs(const std::string& name, const std::string& reason,
+                               std::string* error) {
+  RunResult r =
+      runProgram({kCupsRejectPath, "-h", server(), "-r", reason, name}, clientEnvironment());
+  if (r.status != 0) *error = "cupsreject failed: " + r.err;
   return r.status == 0;
 }
 

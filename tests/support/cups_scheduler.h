@@ -16,7 +16,12 @@ namespace ZR_NS::test {
 inline constexpr const char* kCupsdPath = "/usr/sbin/cupsd";
 inline constexpr const char* kLpadminPath = "/usr/sbin/lpadmin";
 inline constexpr const char* kCupsDisablePath = "/usr/sbin/cupsdisable";
+inline constexpr const char* kCupsRejectPath = "/usr/sbin/cupsreject";
 inline constexpr const char* kIpptoolPath = "/usr/bin/ipptool";
+
+// A loopback TCP port nobody listens on now (0 when none can be found): a
+// scheduler's, or an address where no scheduler answers.
+int unusedLoopbackPort();
 
 class CupsScheduler {
  public:
@@ -36,9 +41,17 @@ class CupsScheduler {
   // The environment entries that point a client at this scheduler.
   std::vector<std::string> clientEnvironment() const;
 
-  // Adds an enabled queue with that PPD and device (lpadmin -E).
+  // Adds an enabled queue with that PPD and device (lpadmin -E); an empty
+  // ppd makes a queue without one.
   bool addQueue(const std::string& name, const std::string& ppd, const std::string& deviceURI,
                 std::string* error);
+  // Sets the queue's description and location (lpadmin -D, -L).
+  bool describeQueue(const std::string& name, const std::string& info, const std::string& location,
+                     std::string* error);
+  // Makes the queue the scheduler's default (lpadmin -d).
+  bool makeDefault(const std::string& name, std::string* error);
+  // Makes the queue refuse new jobs (cupsreject -r REASON).
+  bool rejectJobs(const std::string& name, const std::string& reason, std::string* error);
   // Stops the queue's processing, so that jobs stay queued as they arrived.
   bool pauseQueue(const std::string& name, std::string* error);
   // The job's attributes as the scheduler keeps them (ipptool

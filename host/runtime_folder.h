@@ -1,0 +1,30 @@
+// The per-user runtime folder Qt wants (XDG_RUNTIME_DIR): when the session
+// has none, the process gets a private one of its own for its lifetime, so
+// that Qt neither warns nor falls back to a shared place.
+#pragma once
+
+#include <string>
+
+#include "platform/names.h"
+
+namespace ZR_NS::host {
+
+class PrivateRuntimeFolder {
+ public:
+  // Makes a fresh folder (mode 0700) under the temporary folder and points
+  // XDG_RUNTIME_DIR at it when the variable is unset or empty; does nothing
+  // otherwise, or when no folder can be made.
+  PrivateRuntimeFolder();
+  // Removes the folder it made, with whatever was put into it.
+  ~PrivateRuntimeFolder();
+  PrivateRuntimeFolder(const PrivateRuntimeFolder&) = delete;
+  PrivateRuntimeFolder& operator=(const PrivateRuntimeFolder&) = delete;
+
+  // The folder made, or "" when the session's own was kept.
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace ZR_NS::host
