@@ -6,6 +6,7 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,8 @@ constexpr char kNotIncreasing[] = "[SNMP] Error: OID not increasing: %s >= %s";
 constexpr long kDefaultTimeoutMicroseconds = 250000;
 constexpr int kDefaultRetries = 3;
 constexpr size_t kOidTextBytes = MAX_OID_LEN * 11 + 1;
+
+using Clock = std::chrono::steady_clock;
 
 struct WalkSetting {
   const char* token;
@@ -131,6 +134,34 @@ class ParsedCommunity {
   char** argv_;
 };
 
+// Sends the request and waits for its answer, but never past the deadline:
+// only the attempts that fit before it are made, the last one cut short.
+// Answers STAT_TIMEOUT without sending when no time is left. The library
+// owns the request from here, sent or not.
+int requestBefore(Clock::time_point deadline, netsnmp_session* session, netsnmp_pdu* request,
+                  netsnmp_pdu** answer) {
+  const long left =
+      long(std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count());
+  if (left <= 0) {
+    snmp_free_pdu(request);
+    return STAT_TIMEOUT;
+  }
+  const long timeout = session->timeout;
+  const int retries = session->retries;
+  if (timeout > 0 && timeout * (long(retries) + 1) > left) {
+    if (left < timeout) {
+      session->timeout = left;
+      session->retries = 0;
+    } else {
+      session->retries = int(left / timeout) - 1;
+    }
+  }
+  const int status = snmp_synch_response(session, request, answer);
+  session->timeout = timeout;
+  session->retries = retries;
+  return status;
+}
+
 void applyDefaultTiming(netsnmp_session* session) {
   if (session->timeout == SNMP_DEFAULT_TIMEOUT) session->timeout = kDefaultTimeoutMicroseconds;
   if (session->retries == SNMP_DEFAULT_RETRIES) session->retries = kDefaultRetries;
@@ -160,8 +191,23 @@ void reportNotIncreasing(const oid* current, size_t currentLength, const netsnmp
   sDEBUGmsg[n] = '\0';
 }
 
+void getAndPrintBefore(Clock::time_point deadline, netsnmp_session* session, const oid* name,
+                       size_t length) {
+  netsnmp_pdu* request = snmp_pdu_create(SNMP_MSG_GET);
+  if (!request) return;
+  snmp_add_null_var(request, name, length);
+  netsnmp_pdu* answer = nullptr;
+  const int status = requestBefore(deadline, session, request, &answer);
+  PduHandle response(answer);
+  if (status != STAT_SUCCESS || !response || response->errstat != SNMP_ERR_NOERROR) return;
+  for (netsnmp_variable_list* v = response->variables; v; v = v->next_variable) {
+    countVariable();
+    print_variable(v->name, v->name_length, v);
+  }
+}
+
 // The walk proper; negative answers are the parser's refusal.
-int32_t walkSubtree(int argc, char** argv) {
+int32_t walkSubtree(int argc, char** argv, Clock::time_point deadline) {
   netsnmp_session session;
   const int arg = parseArguments(argc, argv, &session);
   const ParsedCommunity community(&session, argc, argv);
@@ -191,12 +237,19 @@ int32_t walkSubtree(int argc, char** argv) {
   std::memcpy(name, root, rootLength * sizeof(oid));
   size_t nameLength = rootLength;
   const bool checkOrdering = !walkSetting(kWalkDontCheckOrdering);
-  if (walkSetting(kWalkIncludeRequested)) snmp_get_and_print(ss.get(), root, rootLength);
+  if (walkSetting(kWalkIncludeRequested)) getAndPrintBefore(deadline, ss.get(), root, rootLength);
 
   int32_t result = kWalkResultOK;
   int status = STAT_SUCCESS;
+  int32_t taken = 0;  // variables of this walk
   bool running = true;
   while (running) {
+    // A printer whose table never ends, or that answers each request just
+    // within the time-out, is cut off here: as a failed walk.
+    if (taken >= kMaxWalkVariables) {
+      result = kWalkResultFailed;
+      break;
+    }
     netsnmp_pdu* request = snmp_pdu_create(SNMP_MSG_GETNEXT);
     if (!request) {
       status = STAT_ERROR;
@@ -205,8 +258,7 @@ int32_t walkSubtree(int argc, char** argv) {
     }
     snmp_add_null_var(request, name, nameLength);
     netsnmp_pdu* answer = nullptr;
-    // The library owns the request from here, sent or not.
-    status = snmp_synch_response(ss.get(), request, &answer);
+    status = requestBefore(deadline, ss.get(), request, &answer);
     PduHandle response(answer);
     if (status != STAT_SUCCESS || !response) {
       if (status != STAT_TIMEOUT) snmp_sess_perror(kToolName, ss.get());
@@ -225,6 +277,7 @@ int32_t walkSubtree(int argc, char** argv) {
         continue;
       }
       countVariable();
+      ++taken;
       vSpoolPlist(v->name, v->name_length, v, 0);
       if (verdict == WalkVerdict::kException) {
         running = false;
@@ -240,7 +293,9 @@ int32_t walkSubtree(int argc, char** argv) {
     }
   }
 
-  if (status == STAT_SUCCESS && numprinted == 0) snmp_get_and_print(ss.get(), root, rootLength);
+  if (status == STAT_SUCCESS && numprinted == 0) {
+    getAndPrintBefore(deadline, ss.get(), root, rootLength);
+  }
   ss.reset();
   if (walkSetting(kWalkPrintStatistics)) MyDebugMessage(kVariablesFound, numprinted);
   return result;
@@ -273,8 +328,9 @@ int32_t resultForErrorStatus(long errorStatus, int32_t resultSoFar) {
 int32_t mib_walk(int argc, char** argv) {
   quietLibrary();
   registerWalkSettings();
+  const Clock::time_point deadline = Clock::now() + kMaxWalkDuration;
   vSpoolPlist(nullptr, 0, nullptr, 1);
-  const int32_t result = walkSubtree(argc, argv);
+  const int32_t result = walkSubtree(argc, argv, deadline);
   // The parser's refusal counts as a failed walk for the merge.
   vRestructPlistSpool2Current(result < 0 ? kWalkFailed : result);
   return result;
@@ -297,17 +353,7 @@ void optProc(int /*argc*/, char* const* /*argv*/, int opt) {
 }
 
 void snmp_get_and_print(netsnmp_session* session, const oid* name, size_t length) {
-  netsnmp_pdu* request = snmp_pdu_create(SNMP_MSG_GET);
-  if (!request) return;
-  snmp_add_null_var(request, name, length);
-  netsnmp_pdu* answer = nullptr;
-  const int status = snmp_synch_response(session, request, &answer);
-  PduHandle response(answer);
-  if (status != STAT_SUCCESS || !response || response->errstat != SNMP_ERR_NOERROR) return;
-  for (netsnmp_variable_list* v = response->variables; v; v = v->next_variable) {
-    countVariable();
-    print_variable(v->name, v->name_length, v);
-  }
+  getAndPrintBefore(Clock::time_point::max(), session, name, length);
 }
 
 void MyDebugMessage(const char* /*text*/, int32_t /*number*/) {}

@@ -6,6 +6,7 @@
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -15,6 +16,11 @@ namespace ZR_NS {
 
 inline constexpr size_t kDebugMessageBytes = 128;
 inline constexpr size_t kMibRootLength = 6;
+
+// The overall bound of one walk, whichever comes first: a full profile table
+// is 500 rows of 7 columns, and a walk blocks the dialog.
+inline constexpr int32_t kMaxWalkVariables = 4000;
+inline constexpr std::chrono::seconds kMaxWalkDuration{10};
 
 // Result codes of a walk.
 enum : int32_t {
@@ -36,8 +42,8 @@ extern const oid objid_mib[kMibRootLength];  // default root 1.3.6.1.2.1
 
 // Walks the subtree named by the walk-tool style arguments and merges what it
 // found (also after a failure). Answers 0, 1 (request failed or timed out,
-// bad root, no session, OID not increasing), 2 (error status from the
-// printer) or the parser's refusal (negative).
+// bad root, no session, OID not increasing, cut off by the overall bound),
+// 2 (error status from the printer) or the parser's refusal (negative).
 int32_t mib_walk(int argc, char** argv);
 
 // The parser's callback for the "-C" option: toggles walk settings by letter.

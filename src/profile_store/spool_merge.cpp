@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "profile_store/list_ops.h"
+#include "profile_store/utf8_text.h"
 
 namespace ZR_NS {
 
@@ -72,13 +74,21 @@ bool isPosixAlnum(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
+// The text up to its first zero byte, cut to the field on a whole
+// character: a cut inside one would leave a name that is not UTF-8, which the
+// file leaves out. Text that is not UTF-8 where the cut falls is cut at the
+// field's size.
 void storeText(char (&field)[kProfileNameBytes], const netsnmp_variable_list* var) {
   std::memset(field, 0, sizeof field);
   if (!var->val.string) return;
-  const size_t available = std::min(var->val_len, kNameTextBytes);
-  const void* zero = std::memchr(var->val.string, 0, available);
-  const size_t n = zero ? size_t(static_cast<const u_char*>(zero) - var->val.string) : available;
-  std::memcpy(field, var->val.string, n);
+  const void* zero = std::memchr(var->val.string, 0, var->val_len);
+  const size_t length =
+      zero ? size_t(static_cast<const u_char*>(zero) - var->val.string) : var->val_len;
+  const std::string_view text(reinterpret_cast<const char*>(var->val.string), length);
+  size_t n = utf8PrefixLength(text, kNameTextBytes);
+  const size_t raw = std::min(length, kNameTextBytes);
+  if (n < raw && utf8PrefixLength(text.substr(n), raw) == 0) n = raw;
+  std::memcpy(field, text.data(), n);
 }
 
 void storeValue(ProfileItem* row, Field field, const netsnmp_variable_list* var) {

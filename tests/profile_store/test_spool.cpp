@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,49 @@ TEST_F(SpoolTest, ColumnOneCountsEveryValue) {
   EXPECT_EQ(0, PlistForSpool.litem[2].iIndexOnDevice);
   EXPECT_EQ(5, PlistForSpool.litem[4].iIndexOnDevice);
 }
+
+// Walked texts are cut at 31 bytes on a whole character: a cut inside one
+// left a name that is not UTF-8, which the file then dropped for good.
+struct CutCase {
+  const char* name;
+  std::string text;
+  std::string stored;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::string repeated(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+class SpoolCutTest : public SpoolTest, public testing::WithParamInterface<CutCase> {};
+
+TEST_P(SpoolCutTest, KeepsWholeCharactersWithin31Bytes) {
+  spool(cellName(3, 1), Variable::text(GetParam().text));
+  EXPECT_EQ(GetParam().stored, PlistForSpool.litem[0].ProfileName);
+  EXPECT_EQ('\0', PlistForSpool.litem[0].ProfileName[31]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SpoolCutTest,
+    testing::Values(CutCase{"TwoBytesEachCutBeforeTheCharacterThatCrossesByte31",
+                            "AB" + repeated("\xC3\xA9", 20), "AB" + repeated("\xC3\xA9", 14)},
+                    CutCase{"TwoByteCharacterEndingAtByte31IsKept",
+                            std::string(29, 'a') + "\xC3\xA9xyz",
+                            std::string(29, 'a') + "\xC3\xA9"},
+                    CutCase{"FourByteCharacterCrossingByte31IsLeftOut",
+                            std::string(29, 'a') + "\xF0\x9F\x8E\xA8", std::string(29, 'a')},
+                    CutCase{"ThreeByteCharactersCutOnTheirEdge", repeated("\xE2\x82\xAC", 11),
+                            repeated("\xE2\x82\xAC", 10)},
+                    CutCase{"TextThatIsNotUtf8KeepsItsFirst31Bytes", std::string(40, '\xFF'),
+                            std::string(31, '\xFF')},
+                    CutCase{"NotUtf8WhereTheCutFallsKeeps31Bytes",
+                            std::string(30, 'a') + "\xFF\xFF", std::string(30, 'a') + "\xFF"}),
+    [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 struct NameCase {
   std::string name;

@@ -9,6 +9,7 @@
 #include "profile_store/mib_walk.h"
 #include "profile_store/spool_merge.h"
 #include "support/snmp_agent.h"
+#include "support/udp_relay.h"
 #include "test_merge_fixture.h"
 
 namespace ZR_NS::test {
@@ -284,6 +285,66 @@ TEST_F(WalkTest, SessionThatCannotOpenFailsAndStillMerges) {
   EXPECT_EQ(1, run.result) << run.err;
   EXPECT_EQ("", run.err);
   EXPECT_LT(run.seconds, 0.5 * timingAllowance());
+  expectMergedAsFailed();
+}
+
+// A walked name of 42 bytes was cut inside a character at byte 31; the file
+// then left the broken name out, and every later walk did the same.
+TEST_F(WalkTest, LongUtf8NameReachesTheFileCutOnAWholeCharacter) {
+  std::string name = "AB";
+  for (int i = 0; i < 20; ++i) name += "\xC3\xA9";
+  std::vector<AgentProfileRow> rows = sampleProfileRows(1);
+  rows[0].profileName = name;
+  SnmpAgent::Options options;
+  options.view = kPrivateMib;
+  options.overrides = asOverrides(profileTableLines(rows));
+  startAgent(options);
+  ASSERT_EQ(0, walk(walkArguments()).result);
+  const std::string cut = name.substr(0, 30);
+  EXPECT_EQ(cut, PlistForSpool.litem[0].ProfileName);
+  auto after = readBack();
+  const ProfileItem* walked = findEntry(after->rgb, "PROF0001.ICC");
+  ASSERT_NE(nullptr, walked);
+  EXPECT_EQ(cut, walked->ProfileName);
+}
+
+// A table that never ends (every GETNEXT answered with the next row of
+// column 1) kept the dialog waiting for ever; the walk now stops after its
+// 4000th variable and is merged as a failed walk.
+TEST_F(WalkTest, EndlessTableIsCutOffAfter4000VariablesAsAFailedWalk) {
+  storeMenuAndWalkResult();
+  SnmpAgent::Options options;
+  options.tableLines = {"ENDLESS"};
+  startAgent(options);
+  const int32_t before = numprinted;
+  const WalkRun run = walk(walkArguments());
+  EXPECT_EQ(1, run.result);
+  EXPECT_EQ("", run.err);
+  EXPECT_EQ(kMaxWalkVariables, numprinted - before);
+  EXPECT_EQ(kProfileSlots, PlistForSpool.iNum);
+  EXPECT_LT(run.seconds, 8.0 * timingAllowance());
+  expectMergedAsFailed();
+}
+
+// A printer that answers every request 0.2 s late, within the time-out,
+// blocked the dialog for minutes on a long table; the walk now ends after
+// 10 seconds in all, merged as a failed walk.
+TEST_F(WalkTest, LateAnswersOnALongTableAreCutOffAfterTenSeconds) {
+  storeMenuAndWalkResult();
+  SnmpAgent::Options options;
+  options.view = kPrivateMib;
+  options.tableLines = profileTableLines(sampleProfileRows(kProfileSlots));
+  startAgent(options);
+  UdpRelay relay;
+  ASSERT_TRUE(relay.start({SnmpAgent::port(), std::chrono::milliseconds(200), {}}));
+  std::vector<std::string> args = walkArguments();
+  args[args.size() - 2] = relay.address();
+  const WalkRun run = walk(args);
+  EXPECT_EQ(1, run.result);
+  EXPECT_EQ("", run.err);
+  EXPECT_GT(run.seconds, 9.5);
+  EXPECT_LT(run.seconds, 10.0 + 1.0 * timingAllowance());
+  EXPECT_GT(PlistForSpool.iNum, 0);
   expectMergedAsFailed();
 }
 

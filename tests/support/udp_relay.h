@@ -1,0 +1,54 @@
+// A UDP relay on loopback between a walk and the test agent, standing for the
+// network between the dialog and a printer: it holds every answer for a
+// while (a LAN hop, a slow printer) and can lose the requests that ask for
+// given OIDs (a printer that never answers them). Loopback only.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/names.h"
+
+namespace ZR_NS::test {
+
+class UdpRelay {
+ public:
+  struct Options {
+    int upstreamPort = 0;                      // the agent on 127.0.0.1
+    std::chrono::microseconds answerDelay{0};  // each answer held this long
+    // Dotted OIDs: a request holding any of them as a variable is dropped.
+    std::vector<std::string> unansweredOids;
+  };
+
+  UdpRelay() = default;
+  ~UdpRelay();
+  UdpRelay(const UdpRelay&) = delete;
+  UdpRelay& operator=(const UdpRelay&) = delete;
+
+  // Binds a free port on 127.0.0.1 and relays in a thread of its own; false
+  // when no socket could be had.
+  bool start(const Options& options);
+  void stop();
+  int port() const { return port_; }
+  // "127.0.0.1:<port>"
+  std::string address() const;
+
+ private:
+  void run();
+
+  Options options_;
+  std::vector<std::string> dropPatterns_;  // the OIDs as encoded in a request
+  int clientSide_ = -1;
+  int agentSide_ = -1;
+  int wake_[2] = {-1, -1};
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// The bytes that name the OID in an encoded request (tag, length, content).
+std::string encodedOid(const std::string& dotted);
+
+}  // namespace ZR_NS::test
