@@ -62,16 +62,20 @@ void VXPListCleanProfile_Dict(ProfileList* list) {
   }
 }
 
+// Each used slot moves to the first empty one before it and leaves a zero
+// slot behind; empty slots that nothing moves into or out of keep their
+// content. One pass, where moving each slot separately cost a scan of the
+// rest of the list per empty slot.
 void VXPListPaddingProfile_Dict(ProfileList* list) {
   if (!list) return;
-  for (int i = 0; i < kProfileSlots - 1; ++i) {
-    if (list->litem[i].iInMenu != kStateEmpty) continue;
-    for (int j = i + 1; j < kProfileSlots; ++j) {
-      if (list->litem[j].iInMenu == kStateEmpty) continue;
-      list->litem[i] = list->litem[j];
-      list->litem[j] = ProfileItem{};
-      break;
+  int to = 0;
+  for (int from = 0; from < kProfileSlots; ++from) {
+    if (list->litem[from].iInMenu == kStateEmpty) continue;
+    if (from != to) {
+      list->litem[to] = list->litem[from];
+      list->litem[from] = ProfileItem{};
     }
+    ++to;
   }
 }
 

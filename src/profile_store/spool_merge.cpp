@@ -216,17 +216,15 @@ void vRestructDetail(int32_t spoolSlot, ProfileList* list) {
   }
 }
 
-int32_t vRestructPlistSpool2Current(int32_t walkFlag) {
-  ProfileList lists[3] = {};
-  if (VXPListReadProfile_All(&lists[kClassRGB], &lists[kClassSIM], &lists[kClassDST]) != 0) {
-    for (ProfileList& list : lists) list = ProfileList{};
-  }
-  for (ProfileList& list : lists) vDeleteMIBprofilesTemporary(walkFlag, &list);
+void vMergeSpoolIntoLists(int32_t walkFlag, ProfileList* rgb, ProfileList* sim, ProfileList* dst) {
+  if (!rgb || !sim || !dst) return;
+  ProfileList* const lists[] = {rgb, sim, dst};  // in class order
+  for (ProfileList* list : lists) vDeleteMIBprofilesTemporary(walkFlag, list);
 
   bool dropped = false;
-  for (ProfileList& list : lists) dropped = dropBadNames(&list) || dropped;
+  for (ProfileList* list : lists) dropped = dropBadNames(list) || dropped;
   if (dropped) {
-    for (ProfileList& list : lists) VXPListPaddingProfile_Dict(&list);
+    for (ProfileList* list : lists) VXPListPaddingProfile_Dict(list);
   }
 
   // An agent that repeats column 1 can count past the spool's slots.
@@ -237,16 +235,24 @@ int32_t vRestructPlistSpool2Current(int32_t walkFlag) {
     for (const ClassRoute& route : kClassRoutes) {
       if (route.profileClass != row.iProfileClass) continue;
       for (int32_t target : route.lists) {
-        if (target >= 0) vRestructDetail(slot, &lists[target]);
+        if (target >= 0) vRestructDetail(slot, lists[target]);
       }
     }
   }
 
-  for (ProfileList& list : lists) {
-    VXPListCleanProfile_Dict(&list);
-    VXPListPaddingProfile_Dict(&list);
-    VXPListSalvage_Dict(&list);
+  for (ProfileList* list : lists) {
+    VXPListCleanProfile_Dict(list);
+    VXPListPaddingProfile_Dict(list);
+    VXPListSalvage_Dict(list);
   }
+}
+
+int32_t vRestructPlistSpool2Current(int32_t walkFlag) {
+  ProfileList lists[3] = {};
+  if (VXPListReadProfile_All(&lists[kClassRGB], &lists[kClassSIM], &lists[kClassDST]) != 0) {
+    for (ProfileList& list : lists) list = ProfileList{};
+  }
+  vMergeSpoolIntoLists(walkFlag, &lists[kClassRGB], &lists[kClassSIM], &lists[kClassDST]);
   return VXPListWriteProfile_All(&lists[kClassRGB], &lists[kClassSIM], &lists[kClassDST]);
 }
 

@@ -36,6 +36,12 @@ extern ProfileList PlistForSpool;
 // to 500; anything else leaves the spool unchanged.
 void vSpoolPlist(const oid* name, size_t length, const netsnmp_variable_list* var, int32_t start);
 
+// Merges the spool into three lists as read from the profile list file (in
+// class order RGB source, simulation, destination), as a walk with this flag
+// (0 success, else failure) ends: marks, drops stored names the printer
+// cannot hold, confirms or adds the walked rows, tidies every list.
+void vMergeSpoolIntoLists(int32_t walkFlag, ProfileList* rgb, ProfileList* sim, ProfileList* dst);
+
 // Merges the spool into the profile list file after a walk (flag 0 success,
 // else failure) and writes it back. Answers the write's status, 0 or -1; on
 // -1 the file is as it was.

@@ -1,8 +1,12 @@
 // Arbitrary sequences of walked variables (columns, row numbers, name
-// lengths, types and values) through the walk spool and the merge into a
-// profile list file that already holds profiles in every state. Afterwards
-// the file reads back, no entry is left in state 3, every stored name passes
-// the file-name test, and every profile the merge must keep is still there.
+// lengths, types and values) through the walk spool and the merge into three
+// profile lists as read from a file that holds profiles in every state (or
+// from no file). Afterwards no entry is left in state 3, every stored name
+// passes the file-name test, every profile the merge must keep is still
+// there, every row the walk delivered has arrived, and merging the same
+// successful walk again changes nothing. The merge runs on the records: the
+// profile list file's round trip is the profile_file target's concern, and
+// rewriting the whole file three times a run made this one crawl.
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 
@@ -13,9 +17,7 @@
 #include <memory>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/files.h"
 #include "profile_store/list_ops.h"
-#include "profile_store/plist_file.h"
 #include "profile_store/profile_list.h"
 #include "profile_store/spool_merge.h"
 
@@ -115,13 +117,18 @@ bool shadowedByIndexZero(int32_t slot) {
   return false;
 }
 
-// Rows the merge must have added after a successful walk, as long as no list
-// can have filled up on the way.
-void checkSpoolRowsArrived(const Lists& after) {
+// Whether no list can have filled up during the merge, so that every row the
+// walk delivered found a slot.
+bool roomForEveryRow(const Lists& after) {
   const int32_t rows = usedSlots(PlistForSpool);
   int32_t candidates = 0;
   for (int32_t slot = 0; slot < rows; ++slot) candidates += mergeable(PlistForSpool.litem[slot]);
-  if (candidates + usedSlots(after.rgb) + usedSlots(after.sim) + 3 * 6 >= kProfileSlots) return;
+  return candidates + usedSlots(after.rgb) + usedSlots(after.sim) + 3 * 6 < kProfileSlots;
+}
+
+// Rows the merge must have added after a successful walk.
+void checkSpoolRowsArrived(const Lists& after) {
+  const int32_t rows = usedSlots(PlistForSpool);
   for (int32_t slot = 0; slot < rows; ++slot) {
     const ProfileItem& row = PlistForSpool.litem[slot];
     if (row.iIndexOnDevice == 0 || !mergeable(row)) continue;  // the tidy step drops index 0
@@ -129,6 +136,16 @@ void checkSpoolRowsArrived(const Lists& after) {
     ZR_FUZZ_REQUIRE(row.iProfileClass == 3 || listHoldsProfile(after.rgb, row));
     ZR_FUZZ_REQUIRE(row.iProfileClass != 3 || listHoldsProfile(after.sim, row));
     ZR_FUZZ_REQUIRE(row.iProfileClass != 3 || listHoldsProfile(after.dst, row));
+  }
+}
+
+// The merge, and the lists as the file's next read gives them back: a failed
+// walk leaves dropped entries counted in iNum, which the read's
+// normalisation takes out.
+void merge(int32_t walkFlag, Lists* lists) {
+  vMergeSpoolIntoLists(walkFlag, &lists->rgb, &lists->sim, &lists->dst);
+  for (ProfileList* list : {&lists->rgb, &lists->sim, &lists->dst}) {
+    VXPlistCheckWithInMenu_Dict(list);
   }
 }
 
@@ -185,29 +202,27 @@ size_t spoolOne(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::useFuzzHome();
-  ZR_FUZZ_REQUIRE(platform::ensurePreferencesDirectory());
   if (size < 1) return 0;
   const bool walkSucceeded = (data[0] & 1) == 0;
   const bool seeded = (data[0] & 2) == 0;
+  const int32_t walkFlag = walkSucceeded ? kWalkSucceeded : kWalkFailed;
 
   const auto before = seeded ? seedLists() : zeroLists();
-  if (seeded) {
-    ZR_FUZZ_REQUIRE(writeProfileFile(&before->rgb, &before->sim, &before->dst) == 0);
-  } else {
-    platform::removeFile(profileListPath());
-  }
-
   vSpoolPlist(nullptr, 0, nullptr, 1);
   for (size_t at = 1; at < size;) at += spoolOne(data + at, size - at);
   ZR_FUZZ_REQUIRE(PlistForSpool.iNum >= 0);
 
-  ZR_FUZZ_REQUIRE(vRestructPlistSpool2Current(walkSucceeded ? kWalkSucceeded : kWalkFailed) == 0);
-  const auto after = zeroLists();
-  ZR_FUZZ_REQUIRE(VXPListReadProfile_All(&after->rgb, &after->sim, &after->dst) == 0);
+  auto after = std::make_unique<Lists>(*before);
+  merge(walkFlag, after.get());
   checkList(before->rgb, after->rgb, walkSucceeded);
   checkList(before->sim, after->sim, walkSucceeded);
   checkList(before->dst, after->dst, walkSucceeded);
-  if (walkSucceeded) checkSpoolRowsArrived(*after);
+  if (!walkSucceeded || !roomForEveryRow(*after)) return 0;
+  checkSpoolRowsArrived(*after);
+
+  // The same walk found once more: every state is where it was.
+  auto again = std::make_unique<Lists>(*after);
+  merge(walkFlag, again.get());
+  ZR_FUZZ_REQUIRE(std::memcmp(again.get(), after.get(), sizeof(Lists)) == 0);
   return 0;
 }

@@ -48,6 +48,23 @@ TEST(PaddingTest, EntryInTheLastSlotMovesToTheFront) {
   EXPECT_TRUE(isZero(list->litem[kProfileSlots - 1]));
 }
 
+// Only the slots an entry moves into or out of change: a stale empty slot
+// behind the last entry keeps its file name, as a failed walk's marking left
+// it for the merge's searches.
+TEST(PaddingTest, StaleEmptySlotBehindTheLastEntryStaysAsItWas) {
+  auto list = emptyList();
+  list->litem[0] = profile(1, 0, "OLD.ICC");
+  list->litem[1] = profile(2, 2, "B.ICC");
+  list->litem[2] = profile(3, 0, "GONE.ICC");
+  list->iNum = 3;
+  VXPListPaddingProfile_Dict(list.get());
+  EXPECT_STREQ(list->litem[0].FileName, "B.ICC");
+  EXPECT_TRUE(isZero(list->litem[1]));
+  EXPECT_STREQ(list->litem[2].FileName, "GONE.ICC");
+  EXPECT_EQ(list->litem[2].iInMenu, 0);
+  EXPECT_EQ(list->iNum, 3);
+}
+
 // One slot before and after cleaning and salvaging.
 struct TidyCase {
   const char* name;
