@@ -317,6 +317,10 @@ bool ProfileControl::usesPapStore() const {
   return protocolType == kProtocolAppleTalk || protocolType == kProtocolUSB;
 }
 
+bool ProfileControl::locationIsChoosable() const {
+  return _locationMenu && _locationMenu->numberOfItems() > 1;
+}
+
 void ProfileControl::appendToDeleteList(const ProfileItem& item) {
   if (!usesPapStore()) return;
   ProfileList* deleted = currentDeleteList();
@@ -420,12 +424,19 @@ void ProfileControl::profileOK(platform::Object*) {
   const std::string profileName =
       _profileNameEdit ? _profileNameEdit->stringValue() : std::string();
   const int32_t locationItem = _locationMenu ? _locationMenu->intValue() : kLocationItemDisk;
-  const int32_t location = locationItem == kLocationItemDisk ? kLocationDisk : kLocationCard;
+  int32_t location = locationItem == kLocationItemDisk ? kLocationDisk : kLocationCard;
 
   if (!list || fileName.empty() || fileName.front() == kExtensionDot) return;
 
   const int32_t selected = _profileTableView ? _profileTableView->selectedRow() : -1;
   const bool editing = buttonIdentify == kModeEditing;
+  // An edited entry keeps its location unless the user could choose another
+  // one: a printer profile's location is the printer's, and a location menu
+  // with a single item offers no choice (a profile on the card stays there).
+  if (editing && selected >= 0 && selected < usedSlots(*list) &&
+      (isCustomProfile() || !locationIsChoosable())) {
+    location = list->litem[selected].iLocation;
+  }
   for (int32_t row = 0; row < usedSlots(*list); ++row) {
     if (editing && row == selected) continue;
     const ProfileItem& item = list->litem[row];

@@ -152,6 +152,8 @@ class ProfileControl : public platform::Object,
   int32_t currentClass();
   ProfileList* currentDeleteList();
   bool usesPapStore() const;
+  // True when the location menu offers more than one location to choose.
+  bool locationIsChoosable() const;
   void appendToDeleteList(const ProfileItem& item);
   void clearTableSelection();
   // The nine controls of the edit group.
