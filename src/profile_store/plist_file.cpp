@@ -172,7 +172,7 @@ void ReadDictionaryStringEntry(const ValueRef& dict, const char* key, char* dst,
   if (isValidUtf8(text)) {
     text = storableName(text, &scratch);
   } else {
-    text = {};
+    text = "";  // not a null view: memcpy takes no null pointer, even for no bytes
   }
   size_t n = utf8PrefixLength(text, length - 1);
   std::memcpy(dst, text.data(), n);
