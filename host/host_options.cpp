@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/utf8_text.h"
+
 namespace ZR_NS::host {
 
 namespace {
@@ -129,6 +131,11 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions* options, s
     return false;
   }
   for (; i < argc; ++i) options->steps.emplace_back(argv[i]);
+  // The id travels into JSON reports and the XML settings file as text.
+  if (!platform::isValidUtf8(options->printerId)) {
+    *error = "the printer id given with --printer-id is not UTF-8 text";
+    return false;
+  }
   return true;
 }
 

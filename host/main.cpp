@@ -9,6 +9,7 @@
 
 #include "dialog_window.h"
 #include "host_options.h"
+#include "output_channel.h"
 #include "panel_host.h"
 #include "platform/widgets.h"
 #include "plugin_loader.h"
@@ -121,6 +122,7 @@ int runDialog(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
 }  // namespace
 
 int main(int argc, char** argv) {
+  host::divertForeignStandardOutput();
   host::HostOptions options;
   std::string error;
   if (!host::parseCommandLine(argc, argv, &options, &error)) {

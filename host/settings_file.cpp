@@ -1,5 +1,7 @@
 #include "settings_file.h"
 
+#include <vector>
+
 #include "platform/files.h"
 #include "platform/property_list.h"
 
@@ -8,7 +10,13 @@ namespace ZR_NS::host {
 bool loadSettingsFile(const std::string& path, platform::PrintSettings* settings,
                       std::string* error) {
   if (!platform::fileExists(path)) return true;
-  platform::ValueRef dict = platform::readPropertyListFile(path);
+  // A folder or a FIFO in the file's place is refused, never waited on.
+  std::vector<uint8_t> bytes;
+  if (!platform::readRegularFile(path, &bytes)) {
+    *error = "the settings file " + path + " is not a regular file that can be read";
+    return false;
+  }
+  platform::ValueRef dict = platform::parsePropertyList(bytes);
   if (!dict || !dict->isDictionary()) {
     *error = "the settings file " + path + " is not a property-list dictionary";
     return false;

@@ -10,7 +10,8 @@ namespace ZR_NS::host {
 
 // Loads the file into the settings when it exists: true when it is absent
 // (settings unchanged) or was read; false with a message in *error when it
-// exists but is no property-list dictionary (settings unchanged).
+// exists but is no regular file or no property-list dictionary (settings
+// unchanged).
 bool loadSettingsFile(const std::string& path, platform::PrintSettings* settings,
                       std::string* error);
 

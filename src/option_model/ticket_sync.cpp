@@ -20,6 +20,26 @@ int32_t choiceCount(const PDEControlItem& record) {
   return record.choices ? static_cast<int32_t>(record.choices->size()) : 0;
 }
 
+// A model setting or printer entry of another type (a damaged settings file)
+// is replaced by an empty dictionary, so that a save still reaches the plain
+// settings the job carries instead of leaving their stale values.
+void replaceWrongTypedDictionaries(platform::PrintSettings* settings,
+                                   const platform::PrintSession* session) {
+  const std::string* printerID = PDECommon::commonGetPrintQueueName(session);
+  if (!settings || !printerID) return;
+  const std::string product = PDECommon::commonGetPPDProductName();
+  ValueRef model;
+  platform::PMPrintSettingsGetValue(settings, product, &model);
+  if (!PDECommon::commonCFTypeIsValid(model, Value::Type::Dictionary)) {
+    platform::PMPrintSettingsSetValue(settings, product, Value::dictionary(), false);
+    return;
+  }
+  const ValueRef entry = model->get(*printerID);
+  if (entry && !PDECommon::commonCFTypeIsValid(entry, Value::Type::Dictionary)) {
+    model->set(*printerID, Value::dictionary());
+  }
+}
+
 }  // namespace
 
 // The key of the model dictionary.
@@ -95,13 +115,16 @@ int32_t PDECommon::commonCFDictionaryMapToTicket(platform::PrintSettings* settin
 }
 
 // Writes the table's choices into the printer dictionary and mirrors it to
-// the plain settings; records with nothing selected keep their entries.
-// Writes nothing without a printer dictionary (answers 0).
+// the plain settings; records with nothing selected keep their entries. A
+// model setting or printer entry that is no dictionary is replaced by one.
+// Writes nothing without a printer (answers 0).
 int32_t PDECommon::commonSyncTicketFromPane(platform::PrintSettings* settings,
                                             const platform::PrintSession* session,
                                             PDEControlItem* table) {
+  if (!table) return kStatusOK;
+  replaceWrongTypedDictionaries(settings, session);
   const ValueRef printerDict = commonGetModelDictionary(settings, session);
-  if (!printerDict || !table) return kStatusOK;
+  if (!printerDict) return kStatusOK;
 
   for (PDEControlItem* record = table; record->control; ++record) {
     if (!hasPPDKey(*record) || !record->choices) continue;

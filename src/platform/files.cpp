@@ -198,7 +198,30 @@ bool entryExists(const std::string& path) {
 }
 
 FileDescriptor openForReading(const std::string& path) {
-  return FileDescriptor(openRetrying(path.c_str(), O_RDONLY));
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
+  FileDescriptor fd(openRetrying(path.c_str(), O_RDONLY | O_NONBLOCK));
+  struct stat st {};
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return {};
+  return fd;
+}
+
+bool readRegularFile(const std::string& path, std::vector<uint8_t>* bytes) {
+  bytes->clear();
+  FileDescriptor fd = openForReading(path);
+  if (!fd.valid()) return false;
+  uint8_t chunk[kCopyChunkBytes];
+  while (true) {
+    const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      bytes->clear();
+      return false;
+    }
+    if (n == 0) return true;
+    bytes->insert(bytes->end(), chunk, chunk + n);
+  }
 }
 
 FileDescriptor openForAppendCreating(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/names.h"
 
@@ -77,8 +78,12 @@ bool isSymbolicLink(const std::string& path);
 // True when there is a directory entry at path (a dangling link counts).
 bool entryExists(const std::string& path);
 
-// Opens for reading; invalid on failure.
+// Opens a regular file for reading; invalid on failure and for anything
+// else at path (a folder, a FIFO, a device), which it never waits on.
 FileDescriptor openForReading(const std::string& path);
+// Reads the whole regular file at path into *bytes; false (and *bytes
+// empty) when openForReading refuses it or a read fails.
+bool readRegularFile(const std::string& path, std::vector<uint8_t>* bytes);
 // Opens for reading and writing in append mode, creating the file with mode
 // 0664 under mask 002 when absent. An existing file (or link) is opened as
 // it is; a new file is never created through a symbolic link.

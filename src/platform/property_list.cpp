@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/plist_nesting.h"
 
 #include "platform/files.h"
 
@@ -142,6 +146,10 @@ plist_t toNode(const ValueRef& v, int depth) {
 
 ValueRef parsePropertyList(const std::vector<uint8_t>& bytes) {
   if (bytes.empty() || bytes.size() > 0x7fffffff) return nullptr;
+  if (!propertyListNestingWithinBound(
+          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+    return nullptr;
+  }
   PlistNode root;
   const char* data = reinterpret_cast<const char*>(bytes.data());
   if (bytes.size() >= 8 && std::equal(bytes.begin(), bytes.begin() + 6, "bplist")) {
@@ -162,10 +170,8 @@ std::string serializePropertyList(const ValueRef& v) {
 }
 
 ValueRef readPropertyListFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  if (!readRegularFile(path, &bytes)) return nullptr;
   return parsePropertyList(bytes);
 }
 

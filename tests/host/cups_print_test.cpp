@@ -138,6 +138,42 @@ TEST_F(CupsPrint, SubmittedJobCarriesTheChosenOptions) {
   EXPECT_TRUE(recorded.count("VXQuickColor"));
 }
 
+TEST_F(CupsPrint, WrongTypedModelEntryStillSendsTheWindowsChoice) {
+  // A restored plain VXBrightness beside a model entry (or printer entry)
+  // that is no dictionary once travelled with the job, stale, while the
+  // window and the summary showed the user's choice.
+  struct Damaged {
+    const char* what;
+    const char* modelEntry;
+  };
+  constexpr Damaged kDamaged[] = {
+      {"the model entry is a string", "<string>oops</string>"},
+      {"the printer entry is a string", "<dict><key>ZR450</key><string>oops</string></dict>"},
+  };
+  const std::string plus1 = choiceKeyword("VXBrightness", 3);
+  ASSERT_EQ(plus1, "Plus1");
+  for (const Damaged& d : kDamaged) {
+    SCOPED_TRACE(d.what);
+    const std::string settings = makeTempDir("damaged") + "/settings.plist";
+    writeFile(settings, std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                    "<key>VXBrightness</key><string>Plus2</string>"
+                                    "<key>ZR450-9Mono</key>") +
+                            d.modelEntry + "</dict></plist>");
+    RunResult r = runHost({"--printer", kQueue, "--settings", settings, "run", "view", "restore",
+                           "select menu_Brightness 3", "submit " + sourcePath("examples/test.pdf")},
+                          scheduler_->clientEnvironment());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QJsonObject report = parseReport(outputLines(r.out).at(0)).object();
+    const int job = report.value("job").toInt();
+    ASSERT_GT(job, 0) << r.out;
+    std::string error;
+    const auto recorded = scheduler_->jobAttributes(kQueue, job, &error);
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_TRUE(recorded.count("VXBrightness")) << "the scheduler kept no VXBrightness";
+    EXPECT_EQ(recorded.at("VXBrightness"), plus1);
+  }
+}
+
 TEST_F(CupsPrint, TheQueueIsThePrinterOfTheSession) {
   // The current printer's id is the queue name, so the per-printer
   // dictionary is filed under it.

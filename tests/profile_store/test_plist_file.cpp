@@ -191,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileFile{"binary_garbage", std::string("bplist00\xFF\x00\x13\x88", 12), -1},
         HostileFile{"huge_tag", "<" + std::string(1 << 20, 'a') + ">", -1},
         HostileFile{"truncated_utf8_name", withDestinationName("<string>AB\xC3</string>"), 0},
-        HostileFile{"deeply_nested_name", withDestinationName(nestedArrays(100000)), 0}),
+        // Nesting that deep overflows libplist's stack: the whole file is refused.
+        HostileFile{"deeply_nested_name", withDestinationName(nestedArrays(100000)), -1}),
     [](const testing::TestParamInfo<HostileFile>& info) { return info.param.name; });
 
 // ReadDictionaryStringEntry: what lands in a 32-byte field.

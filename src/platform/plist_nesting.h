@@ -1,0 +1,29 @@
+// How deep a property list nests, judged on its bytes before any parser
+// builds a tree: libplist builds and frees its trees recursively, so a file
+// of a million nested arrays would overflow the stack. Every reader of a
+// property list (the generic tree and any streaming reader) checks this
+// first and treats a refused text as unreadable.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "platform/names.h"
+
+namespace ZR_NS::platform {
+
+// Deepest nesting of arrays and dictionaries taken; our own files nest
+// three levels.
+inline constexpr size_t kMaxPropertyListNesting = 64;
+
+// True when no array or dictionary of the XML (or binary) property-list
+// bytes lies more than kMaxPropertyListNesting containers deep. Answers
+// false, too, for text whose nesting cannot be judged without doubt:
+// mismatched or unfinished tags, single quotes or an odd number of double
+// quotes inside a tag, a DOCTYPE with an internal subset, a binary list
+// whose tables do not fit the file, that holds one array or dictionary in
+// two places (libplist would copy it for each, doubling the tree per level)
+// or that refers to itself.
+bool propertyListNestingWithinBound(std::string_view bytes);
+
+}  // namespace ZR_NS::platform
