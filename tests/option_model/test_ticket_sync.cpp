@@ -251,13 +251,31 @@ TEST_F(TicketSync, WithoutACurrentPrinterNothingIsWrittenOrChanged) {
   EXPECT_EQ(PDECommon::commonSyncPaneFromTicket(nullptr, &session, colorOptions.table()), 0);
 }
 
-TEST_F(TicketSync, ModelSettingThatIsNotADictionaryIsLeftAlone) {
+TEST_F(TicketSync, ModelSettingThatIsNotADictionaryIsLeftAloneByRestore) {
   settings.setValue(kModel, Value::string("not a dictionary"));
-  chooseNonDefaults();
-  save();
   restore();
   EXPECT_EQ(settings.entries().size(), 1u);
   EXPECT_EQ(settings.getValue(kModel)->stringValue(), "not a dictionary");
+}
+
+// A damaged settings file's stale plain settings once outlived the save and
+// went with the job instead of the choices the window showed.
+TEST_F(TicketSync, SaveReplacesAModelOrPrinterEntryThatIsNotADictionary) {
+  const ValueRef wrongPrinterEntry = Value::dictionary();
+  wrongPrinterEntry->set("ZR450-9", Value::integer(7));
+  for (const ValueRef& model : {Value::string("not a dictionary"), wrongPrinterEntry}) {
+    settings = platform::PrintSettings();
+    settings.setValue("VXBrightness", Value::string("Minus2"));
+    settings.setValue(kModel, model);
+    restore();
+    chooseNonDefaults();
+    save();
+    expectPlainSettingsMirror(settings, "ZR450-9");
+    EXPECT_EQ(settings.getValue("VXBrightness")->stringValue(), stored("VXBrightness"));
+    EXPECT_NE(stored("VXBrightness"), "Minus2");
+    restore();
+    expectNonDefaults();
+  }
 }
 
 TEST(ModelDictionary, TypedLookups) {
