@@ -200,8 +200,9 @@ FetchedPPD& FetchedPPD::operator=(FetchedPPD&& other) noexcept {
   return *this;
 }
 
-FetchedPPD fetchQueuePPD(const std::string& queue, std::string* error) {
+FetchedPPD fetchQueuePPD(const std::string& queue, std::string* error, bool* hasNone) {
   const char* path = cupsGetPPD2(CUPS_HTTP_DEFAULT, queue.c_str());
+  if (hasNone) *hasNone = !path && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
   if (!path) {
     *error = "no PPD for the CUPS queue " + queue + ": " + cupsLastErrorString();
     return {};

@@ -73,8 +73,9 @@ class FetchedPPD {
 };
 
 // The queue's PPD (cupsGetPPD2); invalid with a message in *error when the
-// queue has none or the scheduler cannot be reached.
-FetchedPPD fetchQueuePPD(const std::string& queue, std::string* error);
+// queue has none (then *hasNone, when given, is set) or the scheduler cannot
+// be reached.
+FetchedPPD fetchQueuePPD(const std::string& queue, std::string* error, bool* hasNone = nullptr);
 
 using JobOptions = std::vector<std::pair<std::string, std::string>>;
 

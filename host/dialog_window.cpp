@@ -11,12 +11,16 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSpinBox>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <iostream>
 
+#include "host_texts.h"
+#include "job_options_pane.h"
 #include "platform/qt_text.h"
 #include "platform/widgets.h"
 #include "print_job.h"
@@ -29,8 +33,9 @@ namespace {
 
 using platform::toQt;
 
-constexpr int kMaxCopies = 999;
 constexpr int kSummaryMinimumWidth = 380;
+// Of the screen's height, what the summary may take to show all its lines.
+constexpr double kSummaryScreenShare = 0.7;
 
 template <class W>
 W* named(W* w, const char* name) {
@@ -46,36 +51,38 @@ DialogWindow::DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printer
   setObjectName("pdehost_dialog");
   printerPopup_ = named(new QComboBox, "pdehost_printerPopup");
   for (const auto& p : printers_) printerPopup_->addItem(toQt(p.label));
+  printerStatus_ = named(new QLabel, "pdehost_printerStatus");
+  printerStatus_->setWordWrap(true);
+  panelLabel_ = named(new QLabel(hostText(HostText::PanelLabel)), "pdehost_panelLabel");
   panelPopup_ = named(new QComboBox, "pdehost_panelPopup");
   frame_ = new PanelFrame;
   summary_ = named(new QTreeWidget, "pdehost_summary");
   summary_->setColumnCount(2);
-  summary_->setHeaderLabels({tr("Setting"), tr("Value")});
+  summary_->setHeaderLabels({hostText(HostText::SummarySetting), hostText(HostText::SummaryValue)});
   summary_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   summary_->setMinimumWidth(kSummaryMinimumWidth);
   file_ = named(new QLineEdit, "pdehost_file");
   if (file) file_->setText(toQt(*file));
-  auto* choose = named(new QPushButton(tr("Choose…")), "pdehost_chooseFile");
-  copies_ = named(new QSpinBox, "pdehost_copies");
-  copies_->setRange(1, kMaxCopies);
-  saveDefaults_ = named(new QPushButton(tr("Save as Defaults")), "pdehost_saveDefaults");
-  auto* reset = named(new QPushButton(tr("Reset")), "pdehost_reset");
-  auto* cancel = named(new QPushButton(tr("Cancel")), "pdehost_cancel");
-  auto* printButton = named(new QPushButton(tr("Print")), "pdehost_print");
+  auto* choose = named(new QPushButton(hostText(HostText::ChooseFile)), "pdehost_chooseFile");
+  jobOptions_ = new JobOptionsPane;
+  saveDefaults_ = named(new QPushButton(hostText(HostText::SaveDefaults)), "pdehost_saveDefaults");
+  auto* reset = named(new QPushButton(hostText(HostText::Reset)), "pdehost_reset");
+  auto* cancel = named(new QPushButton(hostText(HostText::Cancel)), "pdehost_cancel");
+  auto* printButton = named(new QPushButton(hostText(HostText::Print)), "pdehost_print");
   printButton->setDefault(true);
 
   auto* top = new QFormLayout;
-  top->addRow(named(new QLabel(tr("Printer:")), "pdehost_printerLabel"), printerPopup_);
-  top->addRow(named(new QLabel(tr("Panel:")), "pdehost_panelLabel"), panelPopup_);
+  top->addRow(named(new QLabel(hostText(HostText::PrinterLabel)), "pdehost_printerLabel"),
+              printerPopup_);
+  top->addRow(QString(), printerStatus_);
+  top->addRow(panelLabel_, panelPopup_);
   auto* middle = new QHBoxLayout;
   middle->addWidget(frame_, 1);
   middle->addWidget(summary_);
   auto* job = new QHBoxLayout;
-  job->addWidget(named(new QLabel(tr("File:")), "pdehost_fileLabel"));
+  job->addWidget(named(new QLabel(hostText(HostText::FileLabel)), "pdehost_fileLabel"));
   job->addWidget(file_, 1);
   job->addWidget(choose);
-  job->addWidget(named(new QLabel(tr("Copies:")), "pdehost_copiesLabel"));
-  job->addWidget(copies_);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(saveDefaults_);
   buttons->addWidget(reset);
@@ -85,6 +92,7 @@ DialogWindow::DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printer
   auto* all = new QVBoxLayout(this);
   all->addLayout(top);
   all->addLayout(middle, 1);
+  all->addWidget(jobOptions_);
   all->addLayout(job);
   all->addLayout(buttons);
 
@@ -114,7 +122,19 @@ bool DialogWindow::openPrinter(size_t index, std::string* error) {
   saveDefaults_->setEnabled(printer.queue.has_value());
   if (!panels_->open(printer, error)) {
     summary_->clear();
+    showPrinterStatus(printer, false);
     return false;
+  }
+  jobOptions_->configure(panels_->ppd(), printer.queue);
+  // A printer of another model prints without the panel: no panel to pick.
+  const bool hasPanels = !panels_->panels().empty();
+  panelLabel_->setVisible(hasPanels);
+  panelPopup_->setVisible(hasPanels);
+  showPrinterStatus(printer, hasPanels);
+  if (!hasPanels) {
+    setWindowTitle(hostText(HostText::PrintMessageTitle));
+    refreshSummary();
+    return true;
   }
   // Host order: the view (embedded at once), then restore on creation.
   for (const auto& panel : panels_->panels()) {
@@ -133,7 +153,7 @@ void DialogWindow::choosePrinter(int index) {
   if (index < 0 || size_t(index) >= printers_.size()) return;
   std::string error;
   if (!openPrinter(size_t(index), &error)) {
-    QMessageBox::warning(this, tr("Printer"), toQt(error));
+    QMessageBox::warning(this, hostText(HostText::PrinterMessageTitle), toQt(error));
   }
 }
 
@@ -164,6 +184,34 @@ void DialogWindow::refreshSummary() {
     }
   }
   summary_->expandAll();
+  fitSummary();
+}
+
+void DialogWindow::fitSummary() {
+  int rows = 0;
+  for (QTreeWidgetItemIterator it(summary_); *it; ++it) ++rows;
+  const int rowHeight = std::max(summary_->sizeHintForRow(0), summary_->fontMetrics().height());
+  int height = summary_->header()->sizeHint().height() + rows * rowHeight +
+               2 * summary_->frameWidth() + rowHeight / 2;
+  if (QScreen* screen = this->screen()) {
+    height = std::min(height, int(screen->availableGeometry().height() * kSummaryScreenShare));
+  }
+  // The layout grows the window to the summary's minimum when it needs to.
+  summary_->setMinimumHeight(height);
+}
+
+void DialogWindow::showPrinterStatus(const PrinterChoice& printer, bool hasPanels) {
+  const QString queue = toQt(printer.jobQueue());
+  QStringList lines;
+  if (printer.missingScheduler) {
+    lines << hostText(HostText::FileOnlyNotice, toQt(*printer.missingScheduler));
+  } else if (printer.queue && printer.state == QueueState::Stopped) {
+    lines << hostText(HostText::StoppedNotice, queue);
+  }
+  if (printer.queue && !printer.accepting) lines << hostText(HostText::RejectingNotice, queue);
+  if (panels_->isOpen() && !hasPanels) lines << hostText(HostText::NoPanelNotice);
+  printerStatus_->setText(lines.join(QLatin1Char('\n')));
+  printerStatus_->setVisible(!lines.isEmpty());
 }
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -177,14 +225,15 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DialogWindow::chooseFile() {
-  const QString path = QFileDialog::getOpenFileName(this, tr("File to Print"), file_->text());
+  const QString path =
+      QFileDialog::getOpenFileName(this, hostText(HostText::FileDialogTitle), file_->text());
   if (!path.isEmpty()) file_->setText(path);
 }
 
 void DialogWindow::saveDefaults() {
   std::string error;
   if (!saveQueueDefaults(*panels_, &error)) {
-    QMessageBox::warning(this, tr("Save as Defaults"), toQt(error));
+    QMessageBox::warning(this, hostText(HostText::SaveDefaults), toQt(error));
   }
 }
 
@@ -198,14 +247,17 @@ void DialogWindow::print() {
   if (file_->text().isEmpty()) return;
   PrintOutcome outcome;
   std::string error;
-  const std::string file = file_->text().toStdString();
-  if (!printWithPanels(*panels_, file, copies_->value(), &outcome, &error)) {
-    QMessageBox::warning(this, tr("Print"), toQt(error));
+  const std::string file = platform::fromQt(file_->text());
+  JobOptions options;
+  if (!jobOptions_->jobOptions(&options, &error) ||
+      !printWithPanels(*panels_, file, options, &outcome, &error)) {
+    QMessageBox::warning(this, hostText(HostText::PrintMessageTitle), toQt(error));
     return;
   }
   job_ = outcome.job;
-  std::cout << "printed " << file << " on " << panels_->printer().jobQueue() << " as job " << job_
-            << std::endl;
+  std::cout << "printed " << file << " on " << panels_->printer().jobQueue() << " as job " << job_;
+  if (!outcome.notice.empty()) std::cout << " (" << outcome.notice << ")";
+  std::cout << std::endl;
   close();
 }
 

@@ -1,6 +1,6 @@
-// The print dialog in a window: the printer and panel pop-ups, the panel's
-// view, the summary (the dialog's details), the file, the copies, Print and
-// Cancel.
+// The print dialog in a window: the printer pop-up with the queue's state,
+// the panel pop-up, the panel's view, the summary (the dialog's details),
+// the job options, the file, Print and Cancel.
 #pragma once
 
 #include <QWidget>
@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "job_options_pane.h"
 #include "panel_frame.h"
 #include "panel_host.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class QTreeWidget;
 
 namespace ZR_NS::host {
@@ -28,6 +29,8 @@ class DialogWindow : public QWidget {
   bool start(std::string* error);
   // The last job printed, 0 when none.
   int printedJob() const { return job_; }
+  PanelFrame* frame() const { return frame_; }
+  JobOptionsPane* jobOptions() const { return jobOptions_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,6 +40,11 @@ class DialogWindow : public QWidget {
   void choosePrinter(int index);
   void showPanel(int index);
   void refreshSummary();
+  // Makes the summary tall enough for all its lines (within the screen).
+  void fitSummary();
+  // What the user should know of the printer: stopped, not accepting jobs,
+  // only a file without a scheduler, no panel for its model.
+  void showPrinterStatus(const PrinterChoice& printer, bool hasPanels);
   void chooseFile();
   // The panels' settings become the queue's defaults in lpoptions.
   void saveDefaults();
@@ -52,11 +60,13 @@ class DialogWindow : public QWidget {
   int job_ = 0;
   bool summaryPending_ = false;
   QComboBox* printerPopup_;
+  QLabel* printerStatus_;
+  QLabel* panelLabel_;
   QComboBox* panelPopup_;
   PanelFrame* frame_;
   QTreeWidget* summary_;
   QLineEdit* file_;
-  QSpinBox* copies_;
+  JobOptionsPane* jobOptions_;
   QPushButton* saveDefaults_;
 };
 

@@ -75,8 +75,8 @@ std::string defaultBundlePath() {
 }
 
 const char* usageText() {
-  return "usage: pde-host [OPTIONS] dialog | run STEP... | demo | printers\n"
-         "  dialog            the print dialog in a window\n"
+  return "usage: pde-host [OPTIONS] dialog [STEP...] | run STEP... | demo | printers\n"
+         "  dialog [STEP...]  the print dialog in a window (steps: run in it, then Cancel)\n"
          "  run STEP...       a scripted session, no display needed\n"
          "  demo              the main job on the shipped example printer\n"
          "  printers          the scheduler's printers as one JSON document\n"
@@ -126,7 +126,9 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions* options, s
     return false;
   }
   options->mode = mode->mode;
-  if (options->mode != Mode::Run && i < argc) {
+  // run takes steps; so does dialog, which runs them in its window.
+  const bool takesSteps = options->mode == Mode::Run || options->mode == Mode::Dialog;
+  if (!takesSteps && i < argc) {
     *error = "unexpected argument " + std::string(argv[i]) + " after " + std::string(modeName);
     return false;
   }

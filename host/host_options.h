@@ -18,7 +18,7 @@ inline constexpr const char* kExamplePPDRelativePath = "examples/ZR450-9.ppd";
 struct HostOptions {
   Mode mode = Mode::Dialog;
   bool help = false;                   // --help: the usage, nothing else
-  std::vector<std::string> steps;      // run only
+  std::vector<std::string> steps;      // run, and dialog when given
   std::string bundle;                  // the built bundle unless --bundle
   std::string ppd;                     // the example PPD unless --ppd
   bool ppdGiven = false;               // --ppd, --printer-id or --device-uri was given

@@ -70,23 +70,24 @@ int runScript(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
   host::PrinterChoice printer = host::commandLinePrinter(options);
   if (options.printer) {
     auto dest = host::cupsDestinationNamed(*options.printer);
-    if (!dest) {
-      return fail("there is no CUPS queue named " + *options.printer + " (" +
-                  cupsLastErrorString() + ")");
-    }
+    if (!dest) return fail(host::missingQueueMessage(*options.printer));
     printer = host::queuePrinter(*dest);
   }
   auto window = std::make_unique<QWidget>();
   window->setObjectName("pdehost_window");
   window->setAttribute(Qt::WA_DontShowOnScreen);
   auto* frame = new host::PanelFrame;
-  (new QVBoxLayout(window.get()))->addWidget(frame);
+  auto* jobOptions = new host::JobOptionsPane;
+  auto* layout = new QVBoxLayout(window.get());
+  layout->addWidget(frame);
+  layout->addWidget(jobOptions);
   window->show();
   int status = 0;
   {
     host::PanelHost panels(plugin, settings);
     if (!panels.open(printer, &error)) return fail(error);
-    host::ScriptRunner runner(&panels, frame, window.get(), std::move(steps));
+    jobOptions->configure(panels.ppd(), panels.printer().queue);
+    host::ScriptRunner runner(&panels, frame, jobOptions, window.get(), std::move(steps));
     runner.setSummaryAsText(summaryAsText);
     runner.start();
     QApplication::exec();
@@ -100,23 +101,44 @@ int runScript(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
   return status;
 }
 
-// The dialog until Print or Cancel; *printed tells which ended it.
+// The dialog until Print or Cancel; *printed tells which ended it. Steps,
+// when given, run in the window; when they are done the dialog ends as by
+// Cancel (unless a step printed), and their reports go to *output.
 int runDialog(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
-              const host::HostOptions& options, bool* printed) {
-  std::vector<host::Destination> dests;
-  if (!options.ppdGiven || options.printer) dests = host::cupsDestinations();
+              const host::HostOptions& options, bool* printed, std::string* output) {
+  *printed = false;
+  std::vector<host::ParsedStep> steps;
+  std::string error;
+  if (!host::parseSteps(options.steps, &steps, &error)) return fail(error);
   std::vector<host::PrinterChoice> printers;
   size_t preselected = 0;
-  std::string error;
-  if (!host::printerChoices(options, dests, &printers, &preselected, &error)) return fail(error);
+  if (!host::printerChoices(options, host::askScheduler(), &printers, &preselected, &error)) {
+    return fail(error);
+  }
   host::PanelHost panels(plugin, settings);
   host::DialogWindow window(&panels, std::move(printers), preselected, options.fileToPrint);
   if (!window.start(&error)) return fail(error);
   window.show();
-  QApplication::exec();
-  *printed = window.printedJob() > 0;
+  int status = 0;
+  if (steps.empty()) {
+    QApplication::exec();
+  } else {
+    host::ScriptRunner runner(&panels, window.frame(), window.jobOptions(), &window,
+                              std::move(steps));
+    runner.setPanelView(window.frame()->current());
+    runner.setScreenshotTarget(&window);
+    runner.start();
+    QApplication::exec();
+    if (runner.failed()) {
+      status = fail(runner.error());
+    } else {
+      *output = runner.output();
+    }
+    *printed = runner.printedJob() > 0;
+  }
+  if (window.printedJob() > 0) *printed = true;
   panels.close();
-  return 0;
+  return status;
 }
 
 }  // namespace
@@ -142,8 +164,12 @@ int main(int argc, char** argv) {
   const host::PrivateRuntimeFolder runtimeFolder;
   const bool scripted =
       options.mode == host::Mode::Run || (options.mode == host::Mode::Demo && !hasDisplay());
-  // A script never puts a window on a screen.
-  if (scripted) setenv(kPlatformVariable, kOffscreenPlatform, 0);
+  // A script never puts a window on a screen; a scripted dialog does when
+  // there is one.
+  const bool scriptedDialog = options.mode == host::Mode::Dialog && !options.steps.empty();
+  if (scripted || (scriptedDialog && !hasDisplay())) {
+    setenv(kPlatformVariable, kOffscreenPlatform, 0);
+  }
   previousHandler = qInstallMessageHandler(filterQtMessages);
   platform::ensureApplication();
   QCoreApplication::setApplicationName(kApplicationName);
@@ -172,11 +198,11 @@ int main(int argc, char** argv) {
                       true, &output);
         if (status == 0) output += std::string("screenshot: ") + kDemoScreenshot + "\n";
       } else {
-        status = runDialog(plugin.get(), &settings, options, &saveSettings);
+        status = runDialog(plugin.get(), &settings, options, &saveSettings, &output);
       }
       break;
     case host::Mode::Dialog:
-      status = runDialog(plugin.get(), &settings, options, &saveSettings);
+      status = runDialog(plugin.get(), &settings, options, &saveSettings, &output);
       break;
     case host::Mode::Printers:
       break;  // answered before the toolkit started

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -38,6 +39,7 @@ constexpr KindRow kKindTable[] = {
     {OutletKind::TabView, "tabview", isA<QTabWidget>},
     {OutletKind::Table, "table", isA<QTableView>},
     {OutletKind::TextField, "textfield", isA<QLineEdit>},
+    {OutletKind::Number, "number", isA<QSpinBox>},
     {OutletKind::Box, "box", isA<QGroupBox>},
     {OutletKind::View, "view", [](const QWidget*) { return true; }},
 };
@@ -95,7 +97,8 @@ std::vector<QWidget*> findOutlets(QWidget* panelView) {
   if (panelView) roots.push_back(panelView);
   for (QWidget* w : all) {
     const QString name = w->objectName();
-    if (name == QLatin1String(kColorFaceName) || name == QLatin1String(kAdvancedFaceName)) {
+    if (name == QLatin1String(kColorFaceName) || name == QLatin1String(kAdvancedFaceName) ||
+        name == QLatin1String(kJobOptionsRootName)) {
       roots.push_back(w);
     }
   }

@@ -18,13 +18,28 @@ inline constexpr const char* kQtInternalPrefix = "qt_";
 inline constexpr const char* kColorFaceName = "onColorView";
 inline constexpr const char* kAdvancedFaceName = "onAdvancedView";
 inline constexpr const char* kFaceContainerName = "onMainCustomView";
+// The host's job options pane: its named controls are outlets too.
+inline constexpr const char* kJobOptionsRootName = "pdehost_jobOptions";
 
 // The kinds a state report names.
-enum class OutletKind { Popup, CheckBox, Label, Button, TabView, Table, TextField, Box, View };
+enum class OutletKind {
+  Popup,
+  CheckBox,
+  Label,
+  Button,
+  TabView,
+  Table,
+  TextField,
+  Number,
+  Box,
+  View
+};
 const char* outletKindName(OutletKind kind);
 OutletKind outletKind(const QWidget* widget);
 
-// The outlets in a stable order (by name); panelView may be null.
+// The outlets in a stable order (by name): those of the panel's view, of
+// both faces, of the job options pane and of an open modal window;
+// panelView may be null.
 std::vector<QWidget*> findOutlets(QWidget* panelView);
 // The outlet of that name, or null.
 QWidget* findOutlet(QWidget* panelView, const std::string& name);

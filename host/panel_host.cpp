@@ -1,5 +1,6 @@
 #include "panel_host.h"
 
+#include "panel_model.h"
 #include "printer_defaults.h"
 
 namespace ZR_NS::host {
@@ -23,28 +24,46 @@ bool PanelHost::open(const PrinterChoice& printer, std::string* error) {
   std::string ppdPath = printer.ppdPath;
   FetchedPPD fetched;
   if (printer.queue && ppdPath.empty()) {
-    fetched = fetchQueuePPD(*printer.queue, error);
-    if (!fetched.valid()) return false;
+    bool hasNone = false;
+    fetched = fetchQueuePPD(*printer.queue, error, &hasNone);
+    // A driverless or raw queue has no PPD and still prints.
+    if (!fetched.valid() && !hasNone) return false;
     ppdPath = fetched.path();
   }
-  PPDFile ppd = openPPDFile(ppdPath, error);
-  if (!ppd) return false;
+  PPDFile ppd;
+  if (!ppdPath.empty()) {
+    ppd = openPPDFile(ppdPath, error);
+    if (!ppd) return false;
+  }
+  const bool served = isPanelPPD(ppd.get());
   platform::Printer current{printer.printerId, printer.deviceURI};
   auto callback = std::make_unique<HostCallback>(settings_, std::move(ppd), std::move(current));
-  std::optional<platform::PDEPanelList> panels =
-      plugin_->principal()->PDEPanelsForType(platform::kPDEPrinterModulePanelType, callback.get());
-  if (!panels || panels->empty()) {
-    *error = "the plug-in offers no panel for the printer-module panel type";
-    return false;
+  platform::PDEPanelList panels;
+  if (served) {
+    std::optional<platform::PDEPanelList> offered = plugin_->principal()->PDEPanelsForType(
+        platform::kPDEPrinterModulePanelType, callback.get());
+    if (!offered || offered->empty()) {
+      *error = "the plug-in offers no panel for the printer-module panel type";
+      return false;
+    }
+    panels = std::move(*offered);
   }
   printer_ = printer;
   fetched_ = std::move(fetched);
   callback_ = std::move(callback);
-  panels_ = std::move(*panels);
+  panels_ = std::move(panels);
   // Before any restore, so that a printer new to these settings shows its
   // queue's saved defaults.
-  seedFromQueueDefaults(*this);
+  if (served) seedFromQueueDefaults(*this);
   return true;
+}
+
+std::string PanelHost::noPanelReason() const {
+  if (!isOpen()) return "no printer is open";
+  if (!panels_.empty()) return {};
+  const std::string& name = printer_.queue ? *printer_.queue : printer_.ppdPath;
+  if (!ppd()) return "the printer " + name + " has no PPD, so no Color Options panel";
+  return "the printer " + name + " is no ZR450-9: its PPD gets no Color Options panel";
 }
 
 }  // namespace ZR_NS::host

@@ -20,6 +20,12 @@ struct PrinterChoice {
   std::string ppdPath;
   std::string printerId;
   std::optional<std::string> deviceURI;
+  // A queue's state as the scheduler last told it.
+  QueueState state = QueueState::Idle;
+  bool accepting = true;
+  bool isDefault = false;
+  // For the command-line printer when no scheduler answered: its address.
+  std::optional<std::string> missingScheduler;
 
   // The queue a job goes to: the CUPS queue, else the printer id.
   const std::string& jobQueue() const { return queue ? *queue : printerId; }
@@ -32,10 +38,12 @@ class PanelHost {
   PanelHost(const PanelHost&) = delete;
   PanelHost& operator=(const PanelHost&) = delete;
 
-  // Ends the current panels and asks the plug-in for the panels of the
-  // printer (a queue's PPD is fetched from CUPS). False with a message in
-  // *error when the PPD cannot be read or the plug-in offers no panel; no
-  // panel is open then.
+  // Ends the current panels and opens the printer: its PPD (a queue's is
+  // fetched from CUPS; a queue may have none) and, when the PPD is one the
+  // Color Options panel serves, the plug-in's panels. A printer of another
+  // model opens without panels and prints with the host's job options only.
+  // False with a message in *error when the PPD cannot be read or the
+  // plug-in offers no panel for a printer it serves; nothing is open then.
   bool open(const PrinterChoice& printer, std::string* error);
   // Destroys the panels, then the callback object.
   void close();
@@ -45,6 +53,10 @@ class PanelHost {
     return i < panels_.size() ? panels_[i].get() : nullptr;
   }
   const PrinterChoice& printer() const { return printer_; }
+  // True when a printer is open (with or without panels).
+  bool isOpen() const { return callback_ != nullptr; }
+  // Why the open printer has no panel ("" when it has them).
+  std::string noPanelReason() const;
   ppd_file_s* ppd() const { return callback_ ? callback_->ppdFile() : nullptr; }
   platform::PrintSettings* settings() const { return settings_; }
 

@@ -2,19 +2,28 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "host_texts.h"
 #include "job_options.h"
+#include "job_options_pane.h"
 #include "platform/files.h"
 
 namespace ZR_NS::host {
 
-bool printWithPanels(PanelHost& panels, const std::string& file, int copies, PrintOutcome* outcome,
-                     std::string* error) {
-  if (panels.panels().empty()) {
-    *error = "no panel is open for the printer";
+bool printWithPanels(PanelHost& panels, const std::string& file, const JobOptions& dialogOptions,
+                     PrintOutcome* outcome, std::string* error) {
+  if (!panels.isOpen()) {
+    *error = "no printer is open";
     return false;
   }
-  if (file.empty() || access(file.c_str(), R_OK) != 0) {
-    *error = "cannot read the file to print: " + (file.empty() ? std::string("(none)") : file);
+  if (file.empty()) {
+    *error = "no file to print was given";
+    return false;
+  }
+  if (access(file.c_str(), R_OK) != 0) {
+    *error = "cannot read the file to print " + file + ": " + std::strerror(errno);
     return false;
   }
   for (const auto& panel : panels.panels()) {
@@ -28,12 +37,18 @@ bool printWithPanels(PanelHost& panels, const std::string& file, int copies, Pri
     }
   }
   JobOptions options = jobOptionsFromSettings(*panels.settings(), panels.ppd());
-  if (copies > 1) options.emplace_back(kCopiesOption, std::to_string(copies));
-  const int job =
-      submitJob(panels.printer().jobQueue(), file, platform::pathFileName(file), options, error);
+  for (const auto& [name, value] : dialogOptions) setJobOption(&options, name, value);
+  const std::string& queue = panels.printer().jobQueue();
+  const int job = submitJob(queue, file, platform::pathFileName(file), options, error);
   if (job <= 0) return false;
   outcome->job = job;
   outcome->options = std::move(options);
+  if (auto dest = cupsDestinationNamed(queue)) {
+    outcome->queueState = dest->state;
+    if (dest->state == QueueState::Stopped) {
+      outcome->notice = hostTextUtf8(HostText::StoppedNotice, queue);
+    }
+  }
   return true;
 }
 

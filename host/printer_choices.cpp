@@ -1,8 +1,35 @@
 #include "printer_choices.h"
 
+#include "host_texts.h"
 #include "platform/files.h"
 
 namespace ZR_NS::host {
+
+namespace {
+
+constexpr const char* kDescriptionSeparator = " — ";
+
+HostText stateText(QueueState state) {
+  switch (state) {
+    case QueueState::Processing:
+      return HostText::StateProcessing;
+    case QueueState::Stopped:
+      return HostText::StateStopped;
+    case QueueState::Idle:
+      break;
+  }
+  return HostText::StateIdle;
+}
+
+}  // namespace
+
+SchedulerQueues askScheduler() {
+  SchedulerQueues s;
+  s.address = schedulerAddress();
+  s.reachable = schedulerReachable();
+  if (s.reachable) s.dests = cupsDestinations();
+  return s;
+}
 
 PrinterChoice commandLinePrinter(const HostOptions& options) {
   PrinterChoice p;
@@ -13,21 +40,52 @@ PrinterChoice commandLinePrinter(const HostOptions& options) {
   return p;
 }
 
+std::string queueLabel(const Destination& dest) {
+  std::string label = dest.name;
+  std::string description = dest.info == dest.name ? std::string() : dest.info;
+  if (!dest.location.empty()) {
+    description += (description.empty() ? "" : ", ") + dest.location;
+  }
+  if (!description.empty()) label += kDescriptionSeparator + description;
+  std::string marks;
+  if (dest.isDefault) marks = hostTextUtf8(HostText::DefaultMark) + ", ";
+  marks += hostTextUtf8(stateText(dest.state));
+  if (!dest.accepting) marks += ", " + hostTextUtf8(HostText::NotAccepting);
+  return label + " (" + marks + ")";
+}
+
 PrinterChoice queuePrinter(const Destination& dest) {
   PrinterChoice p;
-  p.label = dest.name;
+  p.label = queueLabel(dest);
   p.queue = dest.name;
   p.printerId = dest.name;
   p.deviceURI = dest.deviceURI;
+  p.state = dest.state;
+  p.accepting = dest.accepting;
+  p.isDefault = dest.isDefault;
   return p;
 }
 
-bool printerChoices(const HostOptions& options, const std::vector<Destination>& dests,
+bool printerChoices(const HostOptions& options, const SchedulerQueues& scheduler,
                     std::vector<PrinterChoice>* choices, size_t* preselected, std::string* error) {
   choices->clear();
   *preselected = 0;
+  if (options.printer && !scheduler.reachable) {
+    *error = hostTextUtf8(HostText::NoScheduler, scheduler.address) + ", so the CUPS queue " +
+             *options.printer + " cannot be opened";
+    return false;
+  }
+  const std::vector<Destination>& dests = scheduler.dests;
   const bool offerCommandLine = options.ppdGiven || dests.empty() || options.mode == Mode::Demo;
-  if (offerCommandLine) choices->push_back(commandLinePrinter(options));
+  if (offerCommandLine) {
+    PrinterChoice p = commandLinePrinter(options);
+    if (!scheduler.reachable) {
+      p.missingScheduler = scheduler.address;
+      p.label += kDescriptionSeparator + hostTextUtf8(HostText::FileOnly) + ": " +
+                 hostTextUtf8(HostText::NoScheduler, scheduler.address);
+    }
+    choices->push_back(std::move(p));
+  }
   std::optional<size_t> wanted, fallback;
   for (const auto& dest : dests) {
     const size_t at = choices->size();
@@ -45,6 +103,14 @@ bool printerChoices(const HostOptions& options, const std::vector<Destination>& 
     *preselected = fallback.value_or(0);
   }
   return true;
+}
+
+std::string missingQueueMessage(const std::string& queue) {
+  if (!schedulerReachable()) {
+    return hostTextUtf8(HostText::NoScheduler, schedulerAddress()) + ", so the CUPS queue " +
+           queue + " cannot be opened";
+  }
+  return "there is no CUPS queue named " + queue;
 }
 
 void completeDeviceURI(PrinterChoice* printer) {

@@ -1,5 +1,6 @@
 // The printers a session can use: the CUPS queues and the printer the
-// command line describes by its PPD.
+// command line describes by its PPD, with the labels the printer pop-up
+// shows for them.
 #pragma once
 
 #include <string>
@@ -11,18 +12,38 @@
 
 namespace ZR_NS::host {
 
+// What the scheduler answered: whether one could be reached, where it was
+// looked for, and its queues (the default first).
+struct SchedulerQueues {
+  bool reachable = true;
+  std::string address;
+  std::vector<Destination> dests;
+};
+
+// Asks the scheduler the client library is pointed at.
+SchedulerQueues askScheduler();
+
 // The printer --ppd, --printer-id and --device-uri describe (the example
 // printer by default); no CUPS queue is involved.
 PrinterChoice commandLinePrinter(const HostOptions& options);
 // The CUPS queue as a printer; its PPD is fetched when the panels open.
 PrinterChoice queuePrinter(const Destination& dest);
 
+// The pop-up text of a queue: its name, description and location, then
+// whether it is the default and its state ("Plain — Front desk, Room 2
+// (default, idle)").
+std::string queueLabel(const Destination& dest);
+
 // The printer pop-up's entries and the one to preselect: --printer's queue,
 // else the command-line printer when its options were given (or when CUPS
-// has no queue, or for the demo), else the default queue. False with a
-// message when --printer names no queue.
-bool printerChoices(const HostOptions& options, const std::vector<Destination>& dests,
+// has no queue, or for the demo), else the default queue. Without a
+// scheduler only the command-line printer is offered, labelled as a
+// file-only stand-in. False with a message when --printer names no queue.
+bool printerChoices(const HostOptions& options, const SchedulerQueues& scheduler,
                     std::vector<PrinterChoice>* choices, size_t* preselected, std::string* error);
+
+// Why --printer's queue cannot be opened: no scheduler, or no such queue.
+std::string missingQueueMessage(const std::string& queue);
 
 // Fills in a queue's device URI from the scheduler when the destination
 // list did not carry it.

@@ -40,7 +40,7 @@ bool toInt(const std::string& s, int* out) {
 
 bool needPanel(ScriptRunner& run, std::string* error) {
   if (run.panel()) return true;
-  *error = "no panel is open";
+  *error = "no panel is open: " + run.panels()->noPanelReason();
   return false;
 }
 
@@ -194,7 +194,7 @@ bool stepChooseFile(ScriptRunner&, const Args& a, std::string*) {
 
 bool stepScreenshot(ScriptRunner& run, const Args& a, std::string* error) {
   QWidget* target = openModalWindow();
-  if (!target) target = run.window();
+  if (!target) target = run.screenshotTarget();
   if (!target->grab().save(QString::fromStdString(a[0]), "PNG")) {
     *error = "cannot write the screenshot " + a[0];
     return false;
@@ -203,12 +203,19 @@ bool stepScreenshot(ScriptRunner& run, const Args& a, std::string* error) {
 }
 
 bool stepSubmit(ScriptRunner& run, const Args& a, std::string* error) {
-  if (!needPanel(run, error)) return false;
+  JobOptions dialogOptions;
+  if (!run.jobOptions()->jobOptions(&dialogOptions, error)) return false;
   PrintOutcome outcome;
-  if (!printWithPanels(*run.panels(), a[0], 1, &outcome, error)) return false;
+  if (!printWithPanels(*run.panels(), a[0], dialogOptions, &outcome, error)) return false;
+  run.notePrinted(outcome.job);
   JsonObject options;
   for (const auto& [name, value] : outcome.options) options.add(name, jsonString(value));
-  run.report(JsonObject().add("job", jsonInt(outcome.job)).add("options", options.str()).str());
+  JsonObject report;
+  report.add("job", jsonInt(outcome.job))
+      .add("options", options.str())
+      .add("state", jsonString(queueStateName(outcome.queueState)));
+  if (!outcome.notice.empty()) report.add("notice", jsonString(outcome.notice));
+  run.report(report.str());
   return true;
 }
 
@@ -314,9 +321,14 @@ bool parseSteps(const std::vector<std::string>& steps, std::vector<ParsedStep>* 
   return true;
 }
 
-ScriptRunner::ScriptRunner(PanelHost* panels, PanelFrame* frame, QWidget* window,
-                           std::vector<ParsedStep> steps)
-    : panels_(panels), frame_(frame), window_(window), steps_(std::move(steps)) {}
+ScriptRunner::ScriptRunner(PanelHost* panels, PanelFrame* frame, JobOptionsPane* jobOptions,
+                           QWidget* window, std::vector<ParsedStep> steps)
+    : panels_(panels),
+      frame_(frame),
+      jobOptions_(jobOptions),
+      window_(window),
+      screenshotTarget_(frame),
+      steps_(std::move(steps)) {}
 
 void ScriptRunner::start() {
   QTimer::singleShot(0, this, [this] { pump(); });

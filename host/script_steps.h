@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "job_options_pane.h"
 #include "panel_frame.h"
 #include "panel_host.h"
 
@@ -27,8 +28,10 @@ bool parseSteps(const std::vector<std::string>& steps, std::vector<ParsedStep>* 
 
 class ScriptRunner : public QObject {
  public:
-  // window: what a screenshot shows when no modal window is open.
-  ScriptRunner(PanelHost* panels, PanelFrame* frame, QWidget* window,
+  // window: the session's window, which holds the frame and the job
+  // options; a screenshot shows the frame (the panel) when no modal window
+  // is open, unless setScreenshotTarget names another widget.
+  ScriptRunner(PanelHost* panels, PanelFrame* frame, JobOptionsPane* jobOptions, QWidget* window,
                std::vector<ParsedStep> steps);
 
   // Delivers the first step; when the last one is done, or one fails, the
@@ -45,11 +48,17 @@ class ScriptRunner : public QObject {
   PanelHost* panels() const { return panels_; }
   platform::PDEPanel* panel() const { return panels_->panel(0); }
   PanelFrame* frame() const { return frame_; }
+  JobOptionsPane* jobOptions() const { return jobOptions_; }
+  QWidget* screenshotTarget() const { return screenshotTarget_; }
+  void setScreenshotTarget(QWidget* w) { screenshotTarget_ = w; }
   QWidget* window() const { return window_; }
   QWidget* panelView() const { return panelView_; }
   void setPanelView(QWidget* w) { panelView_ = w; }
   bool summaryAsText() const { return summaryAsText_; }
   void report(const std::string& line) { output_ += line + "\n"; }
+  // The last job a step printed, 0 when none.
+  int printedJob() const { return printedJob_; }
+  void notePrinted(int job) { printedJob_ = job; }
 
  private:
   void pump();
@@ -57,7 +66,9 @@ class ScriptRunner : public QObject {
 
   PanelHost* panels_;
   PanelFrame* frame_;
+  JobOptionsPane* jobOptions_;
   QWidget* window_;
+  QWidget* screenshotTarget_;
   QWidget* panelView_ = nullptr;
   std::vector<ParsedStep> steps_;
   size_t next_ = 0;
@@ -66,6 +77,7 @@ class ScriptRunner : public QObject {
   bool finished_ = false;
   bool failed_ = false;
   bool summaryAsText_ = false;
+  int printedJob_ = 0;
   std::string error_;
   std::string output_;
 };

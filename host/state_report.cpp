@@ -10,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <set>
@@ -98,8 +99,15 @@ std::string outletState(QWidget* w) {
     case OutletKind::Table:
       addTable(o, static_cast<QTableView*>(w));
       break;
-    case OutletKind::TextField:
-      o.add("text", jsonString(fromQt(static_cast<QLineEdit*>(w)->text())));
+    case OutletKind::TextField: {
+      auto* edit = static_cast<QLineEdit*>(w);
+      o.add("text", jsonString(fromQt(edit->text())));
+      // A field that checks its text as it is typed says whether it is done.
+      if (edit->validator()) o.add("acceptable", jsonBool(edit->hasAcceptableInput()));
+      break;
+    }
+    case OutletKind::Number:
+      o.add("value", jsonInt(static_cast<QSpinBox*>(w)->value()));
       break;
     case OutletKind::Box:
       o.add("title", jsonString(fromQt(static_cast<QGroupBox*>(w)->title())));

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTableView>
 
 #include "platform/qt_text.h"
@@ -85,9 +86,21 @@ bool userClick(QWidget* w, std::string* error) {
 }
 
 bool userType(QWidget* w, const std::string& text, std::string* error) {
-  auto* edit = as<QLineEdit>(w, "a text field", error);
-  if (!edit) return false;
-  focus(edit);
+  QWidget* edit = nullptr;
+  if (auto* number = qobject_cast<QSpinBox*>(w)) {
+    if (!number->isEnabled()) {
+      *error = nameOf(w) + " is disabled";
+      return false;
+    }
+    // A person types a count over the one shown.
+    focus(number);
+    number->selectAll();
+    edit = number;
+  } else {
+    edit = as<QLineEdit>(w, "a text field", error);
+    if (!edit) return false;
+    focus(edit);
+  }
   const QString all = platform::toQt(text);
   for (qsizetype i = 0; i < all.size();) {
     // A surrogate pair is one key.

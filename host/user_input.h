@@ -20,7 +20,7 @@ bool userSetCheck(QWidget* w, int state, std::string* error);
 // Clicks the button.
 bool userClick(QWidget* w, std::string* error);
 // Types the text one key at a time; the field's per-edit filter runs after
-// every key.
+// every key. Into a number field the text replaces the number shown.
 bool userType(QWidget* w, const std::string& text, std::string* error);
 // Inserts the text at the caret as one edit.
 bool userPaste(QWidget* w, const std::string& text, std::string* error);

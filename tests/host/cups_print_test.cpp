@@ -192,5 +192,113 @@ TEST_F(CupsPrint, UnknownQueueIsRefused) {
   EXPECT_NE(r.err.find("NoSuchQueue"), std::string::npos) << r.err;
 }
 
+// The recorded value of a job attribute, "" when the scheduler kept none.
+std::string attribute(const std::map<std::string, std::string>& recorded, const char* name) {
+  const auto it = recorded.find(name);
+  return it == recorded.end() ? "" : it->second;
+}
+
+// Everything the scheduler kept, for a failure message.
+std::string dump(const std::map<std::string, std::string>& recorded) {
+  std::string out;
+  for (const auto& [name, value] : recorded) out += name + "=" + value + "\n";
+  return out;
+}
+
+TEST_F(CupsPrint, JobToTheZR450QueueCarriesTheDialogsOptionsAndThePanels) {
+  RunResult r = runHost(
+      {"--printer", kQueue, "run", "view", "restore", "select menu_Brightness 1",
+       "type dialog_copies 3", "type dialog_pages 1-3, 5", "select dialog_orientation 1",
+       "select dialog_paperSize 1", "state", "save", "submit " + sourcePath("examples/test.pdf")},
+      scheduler_->clientEnvironment());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto lines = outputLines(r.out);
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+  const QJsonObject outlets = parseReport(lines[0]).object().value("outlets").toObject();
+  const QJsonObject paper = outlets.value("dialog_paperSize").toObject();
+  EXPECT_EQ(paper.value("items").toArray(), QJsonArray({"A4", "US Letter"}));
+  // The ZR450-9's PPD has no Duplex option: one-sided only.
+  const QJsonObject duplex = outlets.value("dialog_duplex").toObject();
+  EXPECT_FALSE(duplex.value("enabled").toBool());
+  EXPECT_EQ(duplex.value("items").toArray(), QJsonArray({"One-sided"}));
+  EXPECT_EQ(outlets.value("dialog_copies").toObject().value("value").toInt(), 3);
+  EXPECT_TRUE(outlets.value("dialog_pages").toObject().value("acceptable").toBool());
+
+  const QJsonObject report = parseReport(lines[1]).object();
+  const int job = report.value("job").toInt();
+  ASSERT_GT(job, 0) << r.out;
+  // The queue is paused: the job waits, and the user is told so.
+  EXPECT_EQ(report.value("state").toString(), "stopped");
+  EXPECT_NE(report.value("notice").toString().indexOf("waits"), -1) << lines[1];
+
+  std::string error;
+  const auto recorded = scheduler_->jobAttributes(kQueue, job, &error);
+  ASSERT_TRUE(error.empty()) << error;
+  EXPECT_EQ(attribute(recorded, "copies"), "3") << dump(recorded);
+  EXPECT_EQ(attribute(recorded, "page-ranges"), "1-3,5-5") << dump(recorded);
+  EXPECT_EQ(attribute(recorded, "orientation-requested"), "landscape") << dump(recorded);
+  EXPECT_EQ(attribute(recorded, "PageSize"), "Letter") << dump(recorded);
+  EXPECT_EQ(attribute(recorded, "VXBrightness"), choiceKeyword("VXBrightness", 1));
+  EXPECT_EQ(attribute(recorded, "Duplex"), "") << dump(recorded);
+}
+
+TEST_F(CupsPrint, JobToAnotherModelsQueueCarriesTheDialogsOptionsWithoutThePanels) {
+  // Settings of an earlier ZR450-9 session must not leak onto this printer.
+  const std::string settings = makeTempDir("other") + "/settings.plist";
+  writeFile(settings, readFile(sourcePath("examples/sample-settings.plist")));
+  RunResult r = runHost(
+      {"--settings", settings, "--printer", kOtherQueue, "run", "state", "select dialog_duplex 1",
+       "select dialog_paperSize 1", "type dialog_pages 2", "select dialog_orientation 1",
+       "type dialog_copies 2", "submit " + sourcePath("examples/test.pdf")},
+      scheduler_->clientEnvironment());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto lines = outputLines(r.out);
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+  const QJsonObject outlets = parseReport(lines[0]).object().value("outlets").toObject();
+  EXPECT_FALSE(outlets.contains("menu_QuickColor")) << "a panel was opened for another model";
+  EXPECT_EQ(outlets.value("dialog_duplex").toObject().value("items").toArray(),
+            QJsonArray({"One-sided", "Long edge", "Short edge"}));
+  EXPECT_EQ(outlets.value("dialog_paperSize").toObject().value("selected").toInt(), 0)
+      << "the PPD's default paper is Letter, its first choice";
+
+  const QJsonObject report = parseReport(lines[1]).object();
+  const int job = report.value("job").toInt();
+  ASSERT_GT(job, 0) << r.out;
+  EXPECT_FALSE(report.contains("notice")) << lines[1];
+  std::string error;
+  const auto recorded = scheduler_->jobAttributes(kOtherQueue, job, &error);
+  ASSERT_TRUE(error.empty()) << error;
+  EXPECT_EQ(attribute(recorded, "copies"), "2") << dump(recorded);
+  EXPECT_EQ(attribute(recorded, "page-ranges"), "2-2") << dump(recorded);
+  EXPECT_EQ(attribute(recorded, "orientation-requested"), "landscape") << dump(recorded);
+  EXPECT_EQ(attribute(recorded, "PageSize"), "Legal") << dump(recorded);
+  EXPECT_EQ(attribute(recorded, "Duplex"), "DuplexNoTumble") << dump(recorded);
+  for (const auto& [name, value] : recorded) {
+    EXPECT_FALSE(name.starts_with("VX")) << name << " reached another model's queue";
+  }
+}
+
+TEST_F(CupsPrint, QueueWithoutAPPDPrintsWithoutThePanel) {
+  RunResult r = runHost({"--printer", kBareQueue, "run", "state", "type dialog_copies 4",
+                         "submit " + sourcePath("examples/test.pdf")},
+                        scheduler_->clientEnvironment());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto lines = outputLines(r.out);
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+  const int job = parseReport(lines[1]).object().value("job").toInt();
+  ASSERT_GT(job, 0) << r.out;
+  std::string error;
+  const auto recorded = scheduler_->jobAttributes(kBareQueue, job, &error);
+  ASSERT_TRUE(error.empty()) << error;
+  EXPECT_EQ(attribute(recorded, "copies"), "4") << dump(recorded);
+}
+
+TEST_F(CupsPrint, PanelStepsOnAnotherModelSayWhyThereIsNoPanel) {
+  RunResult r = runHost({"--printer", kOtherQueue, "run", "view"}, scheduler_->clientEnvironment());
+  EXPECT_NE(r.status, 0);
+  EXPECT_TRUE(r.out.empty()) << r.out;
+  EXPECT_NE(r.err.find("no Color Options panel"), std::string::npos) << r.err;
+}
+
 }  // namespace
 }  // namespace ZR_NS::test

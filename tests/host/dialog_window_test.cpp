@@ -52,6 +52,10 @@ class DialogWindowTest : public ::testing::Test {
   }
   void openWindow(const std::vector<std::string>& args,
                   const std::vector<host::Destination>& dests) {
+    openWindowWith(args, host::SchedulerQueues{true, "", dests});
+  }
+  void openWindowWith(const std::vector<std::string>& args,
+                      const host::SchedulerQueues& scheduler) {
     std::vector<const char*> argv{"pde-host"};
     for (const auto& a : args) argv.push_back(a.c_str());
     argv.push_back("dialog");
@@ -60,7 +64,7 @@ class DialogWindowTest : public ::testing::Test {
     ASSERT_TRUE(host::parseCommandLine(int(argv.size()), argv.data(), &options, &error)) << error;
     std::vector<host::PrinterChoice> printers;
     size_t preselected = 0;
-    ASSERT_TRUE(host::printerChoices(options, dests, &printers, &preselected, &error)) << error;
+    ASSERT_TRUE(host::printerChoices(options, scheduler, &printers, &preselected, &error)) << error;
     window_ = std::make_unique<host::DialogWindow>(panels_.get(), printers, preselected,
                                                    options.fileToPrint);
     ASSERT_TRUE(window_->start(&error)) << error;
@@ -176,7 +180,7 @@ TEST_F(DialogWindowCupsTest, PrintSendsTheFileWithThePanelsOptionsAndCopies) {
   auto* glossy = child<QCheckBox>(window_.get(), "check_GlossyMode");
   ASSERT_TRUE(glossy);
   glossy->click();
-  child<QSpinBox>(window_.get(), "pdehost_copies")->setValue(2);
+  child<QSpinBox>(window_.get(), "dialog_copies")->setValue(2);
   // A refusal would open a message box: close it rather than wait for a user.
   QTimer watchdog;
   QObject::connect(&watchdog, &QTimer::timeout, [] {
