@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "conflict_warning.h"
 #include "host_texts.h"
 #include "job_options_pane.h"
 #include "platform/qt_text.h"
@@ -242,9 +243,21 @@ void DialogWindow::resetToDefaults() {
   refreshSummary();
 }
 
+bool DialogWindow::confirmConflicts() {
+  std::vector<QWidget*> views;
+  for (platform::View* view : views_) views.push_back(view ? view->widget() : nullptr);
+  const std::string warning = conflictWarning(panelConflicts(views));
+  if (warning.empty()) return true;
+  return QMessageBox::question(this, hostText(HostText::PrintMessageTitle),
+                               toQt(warning) + " " + hostText(HostText::PrintAnyway),
+                               QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
+
 void DialogWindow::print() {
   if (file_->text().isEmpty()) chooseFile();
   if (file_->text().isEmpty()) return;
+  if (!confirmConflicts()) return;
   PrintOutcome outcome;
   std::string error;
   const std::string file = platform::fromQt(file_->text());

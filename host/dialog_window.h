@@ -50,6 +50,8 @@ class DialogWindow : public QWidget {
   void saveDefaults();
   // Every panel control back to the queue's defaults, else the PPD's.
   void resetToDefaults();
+  // True when no panel reports conflicting options, or the user prints anyway.
+  bool confirmConflicts();
   void print();
 
   PanelHost* panels_;

@@ -56,6 +56,8 @@ constexpr TextRow kTextTable[] = {
     {HostText::NoPanelNotice,
      "The printer's PPD is not a ZR450-9's: it prints without the Color Options panel."},
     {HostText::BadPageRange, "the page range \"%1\" is not valid: %2"},
+    {HostText::ConflictWarning, "These options conflict: %1."},
+    {HostText::PrintAnyway, "Print anyway?"},
 };
 
 const char* englishText(HostText id) {

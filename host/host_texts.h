@@ -47,7 +47,9 @@ enum class HostText {
   RejectingNotice,  // %1: the queue
   FileOnlyNotice,   // %1: the scheduler's address
   NoPanelNotice,
-  BadPageRange,  // %1: the text, %2: why
+  BadPageRange,     // %1: the text, %2: why
+  ConflictWarning,  // %1: the conflicting pairs
+  PrintAnyway,
 };
 
 // The text in the user's language (English when there is no translation).

@@ -4,8 +4,10 @@
 #include <QPixmap>
 #include <QTimer>
 #include <charconv>
+#include <iostream>
 #include <string_view>
 
+#include "conflict_warning.h"
 #include "json_text.h"
 #include "outlets.h"
 #include "platform/widgets.h"
@@ -205,6 +207,9 @@ bool stepScreenshot(ScriptRunner& run, const Args& a, std::string* error) {
 bool stepSubmit(ScriptRunner& run, const Args& a, std::string* error) {
   JobOptions dialogOptions;
   if (!run.jobOptions()->jobOptions(&dialogOptions, error)) return false;
+  // As a dialog asks before printing, a script is told and prints.
+  const std::string warning = conflictWarning(panelConflicts({run.panelView()}));
+  if (!warning.empty()) std::cerr << "pde-host: " << warning << " Printing anyway." << std::endl;
   PrintOutcome outcome;
   if (!printWithPanels(*run.panels(), a[0], dialogOptions, &outcome, error)) return false;
   run.notePrinted(outcome.job);

@@ -17,6 +17,7 @@
 
 #include "json_text.h"
 #include "outlets.h"
+#include "platform/control_hints.h"
 #include "platform/qt_text.h"
 #include "platform/view_state.h"
 
@@ -26,6 +27,15 @@ namespace {
 
 using platform::checkStateValue;
 using platform::fromQt;
+
+// The option keywords the control's choice conflicts with.
+void addConflicts(JsonObject& o, QWidget* w) {
+  std::vector<std::string> keywords;
+  for (const QString& k : w->property(platform::kConflictsProperty).toStringList()) {
+    keywords.push_back(fromQt(k));
+  }
+  o.add("conflicts", jsonStringArray(keywords));
+}
 
 void addPopup(JsonObject& o, QComboBox* box) {
   std::vector<std::string> items;
@@ -80,11 +90,13 @@ std::string outletState(QWidget* w) {
   switch (kind) {
     case OutletKind::Popup:
       addPopup(o, static_cast<QComboBox*>(w));
+      addConflicts(o, w);
       break;
     case OutletKind::CheckBox: {
       auto* box = static_cast<QCheckBox*>(w);
       o.add("title", jsonString(fromQt(box->text())))
           .add("state", jsonInt(checkStateValue(box->checkState())));
+      addConflicts(o, w);
       break;
     }
     case OutletKind::Label:
@@ -115,7 +127,7 @@ std::string outletState(QWidget* w) {
     case OutletKind::View:
       break;
   }
-  o.add("visible", jsonBool(w->isVisible()));
+  o.add("visible", jsonBool(w->isVisible())).add("toolTip", jsonString(fromQt(w->toolTip())));
   return o.str();
 }
 

@@ -5,22 +5,24 @@
 #include <cstring>
 #include <iterator>
 
+#include "constraints/disabled_reason.h"
 #include "constraints/rule_tables.h"
 #include "option_model/pde_common.h"
+#include "platform/control_hints.h"
 
 namespace ZR_NS {
 
-namespace {
-
-const CstRule* ruleAt(int32_t rule) {
+const CstRule* cstRuleAt(int32_t rule) {
   if (rule < 0 || rule >= kCstRuleCount) return nullptr;
   const CstRule* r = &cstColorOption[rule];
   return r->kind == kCstRuleTableEnd ? nullptr : r;
 }
 
-bool isConditionEnd(const CstCondition& c) {
+bool bIsConditionEnd(const CstCondition& c) {
   return c.code == kCstEnd && c.identifier[0] == '\0';
 }
+
+namespace {
 
 bool compare(int32_t code, int32_t v, int32_t w, bool* holds) {
   switch (code) {
@@ -49,7 +51,9 @@ bool compare(int32_t code, int32_t v, int32_t w, bool* holds) {
   }
 }
 
-bool conditionHolds(const CstCondition& c, const PDEControlItem* table) {
+}  // namespace
+
+bool bConditionHolds(const CstCondition& c, const PDEControlItem* table) {
   const PDEControlItem* record = findCstControl(table, c.identifier);
   if (record == nullptr) return false;
   const int32_t value = PDECommon::commonConvertToCSTValue(
@@ -58,13 +62,19 @@ bool conditionHolds(const CstCondition& c, const PDEControlItem* table) {
   return compare(c.code, value, c.value, &holds) && holds;
 }
 
+namespace {
+
 void setTargetEnabled(int32_t rule, PDEControlItem* table, bool enabled) {
-  const CstRule* r = ruleAt(rule);
+  const CstRule* r = cstRuleAt(rule);
   if (r == nullptr || r->options == nullptr) return;
   PDEControlItem* target = findCstControl(table, r->target.identifier);
   if (target == nullptr || target->control == nullptr) return;
   for (int i = 0; i < r->optionCount; ++i) {
-    if (r->options[i].code == kCstGrayOut) target->control->setEnabled(enabled);
+    if (r->options[i].code != kCstGrayOut) continue;
+    target->control->setEnabled(enabled);
+    // A disabled control says which values disable it; enabled, it says nothing.
+    platform::setDisabledReason(target->control,
+                                enabled ? std::string() : sDisabledReason(rule, table));
   }
 }
 
@@ -103,20 +113,20 @@ PDEControlItem* findCstControl(PDEControlItem* table, const char* identifier) {
 }
 
 uint8_t bMatchCondition(int32_t rule, const PDEControlItem* table) {
-  const CstRule* r = ruleAt(rule);
+  const CstRule* r = cstRuleAt(rule);
   if (r == nullptr) return 0;
   bool results[kCstMaxConditions] = {};
   const int count = r->conditionCount < kCstMaxConditions ? r->conditionCount : kCstMaxConditions;
   for (int i = 0; i < count && r->conditions != nullptr; ++i) {
     // The end entry closes a table whose count says more than it holds.
-    if (isConditionEnd(r->conditions[i])) break;
-    results[i] = conditionHolds(r->conditions[i], table);
+    if (bIsConditionEnd(r->conditions[i])) break;
+    results[i] = bConditionHolds(r->conditions[i], table);
   }
   return bEvaluateLogicList(r->logic, results);
 }
 
 void vValueChange(int32_t rule, PDEControlItem* table) {
-  const CstRule* r = ruleAt(rule);
+  const CstRule* r = cstRuleAt(rule);
   if (r == nullptr || r->change.code != kCstSetTo) return;
   PDEControlItem* target = findCstControl(table, r->target.identifier);
   if (target == nullptr) return;

@@ -22,6 +22,15 @@ PDEControlItem* findCstControl(PDEControlItem* table, const char* identifier);
 // as false. A null list answers result 0.
 uint8_t bEvaluateLogicList(const int32_t* logic, const bool (&results)[kCstMaxConditions]);
 
+// The rule of that index, or null outside the rule table.
+const CstRule* cstRuleAt(int32_t rule);
+// True for the entry that ends a condition table.
+bool bIsConditionEnd(const CstCondition& condition);
+
+// True when the condition holds for its control's constraint value; false
+// for a control the table lacks or a code that compares nothing.
+bool bConditionHolds(const CstCondition& condition, const PDEControlItem* table);
+
 // Runs every rule once, in table order, over the table: a rule that holds
 // changes and disables its target, one that does not enables it. A null
 // table, or one that holds none of the rules' controls, is left unchanged.

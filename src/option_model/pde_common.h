@@ -34,6 +34,8 @@ enum : int16_t {
   kProtocolOther = -1,
 };
 
+struct ControlConflict;
+
 class PDECommon {
  public:
   PDECommon() = delete;
@@ -55,6 +57,11 @@ class PDECommon {
   static int32_t commonGetUIListFromPPD(ppd_file_t* ppd, const char* key, ChoiceArray* array,
                                         int16_t* count);
   static bool commonIsPPDChoiceConflicted(ppd_file_t* ppd, const char* option, const char* choice);
+  // Conflicts between the table's current choices (control_conflicts.h).
+  static std::vector<ControlConflict> commonGetControlConflicts(ppd_file_t* ppd,
+                                                                PDEControlItem* table);
+  static std::vector<std::string> commonShowControlConflicts(ppd_file_t* ppd,
+                                                             PDEControlItem* table);
   static uint32_t commonGetCFStringEncodingFromPPD(const ppd_file_t* ppd);
   static uint32_t commonGetEncodingFromPPD(const ppd_file_t* ppd);
   static void commonReBuildMenuFromPPD(ppd_file_t* ppd, PDEControlItem* record);

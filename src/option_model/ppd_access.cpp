@@ -7,6 +7,7 @@
 
 #include "option_model/option_keys.h"
 #include "option_model/pde_common.h"
+#include "option_model/ppd_marks.h"
 #include "option_model/record_controls.h"
 #include "option_model/text_encoding.h"
 #include "platform/bundle.h"
@@ -21,33 +22,6 @@ bool isStoredOn(const platform::ValueRef& value) {
   const std::string& text = value->stringValue();
   return std::find(std::begin(kStoredOnValues), std::end(kStoredOnValues), text) !=
          std::end(kStoredOnValues);
-}
-
-// Every marked choice of the PPD. Marking some options changes the marks of
-// others (PageSize and PageRegion clear each other), so a query that marks
-// a choice puts back all of them, not just its own option's.
-std::vector<ppd_choice_t*> markedChoices(ppd_file_t* ppd) {
-  std::vector<ppd_choice_t*> marked;
-  if (!ppd->marked) return marked;
-  for (auto* c = static_cast<ppd_choice_t*>(cupsArrayFirst(ppd->marked)); c;
-       c = static_cast<ppd_choice_t*>(cupsArrayNext(ppd->marked))) {
-    marked.push_back(c);
-  }
-  return marked;
-}
-
-void restoreMarks(ppd_file_t* ppd, const std::vector<ppd_choice_t*>& marked) {
-  if (!ppd->marked) return;
-  for (auto* c = static_cast<ppd_choice_t*>(cupsArrayFirst(ppd->marked)); c;
-       c = static_cast<ppd_choice_t*>(cupsArrayNext(ppd->marked))) {
-    c->marked = 0;
-  }
-  cupsArrayClear(ppd->marked);
-  for (ppd_choice_t* c : marked) {
-    c->marked = 1;
-    cupsArrayAdd(ppd->marked, c);
-  }
-  ppdConflicts(ppd);
 }
 
 // Index of the entry for the check box's state, or -1.
@@ -90,11 +64,9 @@ bool PDECommon::commonIsPPDChoiceConflicted(ppd_file_t* ppd, const char* option,
   if (!record) return false;
   if (ppdIsMarked(ppd, option, choice)) return record->conflicted != 0;
 
-  const std::vector<ppd_choice_t*> before = markedChoices(ppd);
+  const SavedPPDMarks before(ppd);
   ppdMarkOption(ppd, option, choice);
-  const bool answer = record->conflicted != 0;
-  restoreMarks(ppd, before);
-  return answer;
+  return record->conflicted != 0;
 }
 
 // The PPD's encoding in the string library's numbering; Mac OS Roman (0)

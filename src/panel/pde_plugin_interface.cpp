@@ -8,6 +8,7 @@
 #include "panel/layout_classes.h"
 #include "panel/pain_change_controller.h"
 #include "panel/pde_plugin.h"
+#include "platform/control_hints.h"
 
 namespace ZR_NS {
 
@@ -30,6 +31,7 @@ PDEPlugInInterface::PDEPlugInInterface(platform::PDEPluginCallback* callback)
 
 PDEPlugInInterface::~PDEPlugInInterface() {
   if (painChange != nullptr) painChange->deallocPDEControlTableEachView();
+  userChanges_.reset();
   delete[] compTable;
   compTable = nullptr;
   // The layout's objects (faces, controller, window) go with the nib.
@@ -82,6 +84,7 @@ bool PDEPlugInInterface::restoreValuesAndReturnError(std::string* /*error*/) {
   }
   if (setting != nullptr && session != nullptr) painChange->getControlValueFromTickettEachView();
   if (isLoaded()) vColorPresetConstraints(compTable);
+  showConflicts();
   return true;
 }
 
@@ -110,6 +113,7 @@ bool PDEPlugInInterface::shouldPrint() {
   if (onAdvancedView != nullptr && setting != nullptr && session != nullptr) {
     onAdvancedView->setControlValueToTicket();
   }
+  showConflicts();
   return true;
 }
 
@@ -128,6 +132,21 @@ void PDEPlugInInterface::constraints(platform::Object* /*sender*/) {
   vColorPresetConstraints(compTable);
 }
 
+void PDEPlugInInterface::showConflicts() {
+  if (!isLoaded() || compTable == nullptr) return;
+  platform::setConflictPairs(pdeMainView, PDECommon::commonShowControlConflicts(ppd, compTable));
+}
+
+void PDEPlugInInterface::watchUserChanges() {
+  // After each control's own action (the rules), so the values are final.
+  userChanges_ = std::make_unique<platform::UserChangeWatch>([this] { showConflicts(); });
+  for (PDEControlItem* record = compTable; record != nullptr && record->control; ++record) {
+    if (record->kind == kKindPopUp || record->kind == kKindCheckBox) {
+      userChanges_->watch(record->control);
+    }
+  }
+}
+
 bool PDEPlugInInterface::setOutlet(std::string_view name, platform::Object* value) {
   return platform::bindOutlet("pdeMainView", name, value, pdeMainView) ||
          platform::bindOutlet("painChange", name, value, painChange) ||
@@ -141,6 +160,7 @@ bool PDEPlugInInterface::performAction(std::string_view action, platform::Object
 }
 
 void PDEPlugInInterface::forgetLayout() {
+  userChanges_.reset();
   pdeMainView = nullptr;
   painChange = nullptr;
   onColorView = nullptr;
@@ -186,6 +206,7 @@ void PDEPlugInInterface::myLoad() {
     profileControl->setConstTable(compTable);
   }
   painChange->createPDEItemForPPDKeyEachView();
+  watchUserChanges();
 }
 
 }  // namespace ZR_NS

@@ -10,6 +10,7 @@
 
 #include "option_model/control_item.h"
 #include "platform/bundle.h"
+#include "platform/control_hints.h"
 #include "platform/pde_host.h"
 
 struct ppd_file_s;
@@ -79,6 +80,11 @@ class PDEPlugInInterface : public platform::PDEPanel, public platform::Object {
   static const platform::Bundle* resourceBundle();
   // Drops the layout's outlets, then its objects.
   void forgetLayout();
+  // Every option control shows whether its choice conflicts with another's;
+  // the panel's view lists the conflicting pairs for the host.
+  void showConflicts();
+  // Shows the conflicts again after every user change of an option control.
+  void watchUserChanges();
 
   platform::PDEPluginCallback* pdePluginCallbackObject = nullptr;  // the host's, not owned
   PDEControlItem* compTable = nullptr;                             // owned records only
@@ -91,6 +97,7 @@ class PDEPlugInInterface : public platform::PDEPanel, public platform::Object {
   PainChangeController* painChange = nullptr;
   ppd_file_s* ppd = nullptr;
   std::unique_ptr<platform::Nib> nib_;  // owns the layout's objects
+  std::unique_ptr<platform::UserChangeWatch> userChanges_;
 };
 
 }  // namespace ZR_NS

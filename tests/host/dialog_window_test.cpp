@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -195,6 +196,48 @@ TEST_F(DialogWindowCupsTest, PrintSendsTheFileWithThePanelsOptionsAndCopies) {
   ASSERT_TRUE(error.empty()) << error;
   EXPECT_EQ(recorded.count("VXGlossyMode") ? recorded.at("VXGlossyMode") : "", "true");
   EXPECT_EQ(recorded.count("copies") ? recorded.at("copies") : "", "2");
+}
+
+// Answers the next message box with the button, keeping its text.
+void answerNextMessageBox(QMessageBox::StandardButton answer, QString* text) {
+  QTimer::singleShot(0, [answer, text] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    *text = box->text();
+    box->button(answer)->click();
+  });
+}
+
+TEST_F(DialogWindowCupsTest, PrintAsksBeforeSendingConflictingOptions) {
+  openWindow({"--printer", kQueue, "--file", sourcePath("examples/test.pdf")},
+             host::cupsDestinations());
+  child<QCheckBox>(window_.get(), "check_EconomyPrint")->click();
+  child<QCheckBox>(window_.get(), "check_GlossyMode")->click();
+  QString asked;
+  answerNextMessageBox(QMessageBox::No, &asked);
+  child<QPushButton>(window_.get(), "pdehost_print")->click();
+  EXPECT_EQ(asked.toStdString(),
+            "These options conflict: EconoMode: On and GlossyMode: On. Print anyway?");
+  EXPECT_EQ(window_->printedJob(), 0) << "printed although the user said no";
+
+  asked.clear();
+  answerNextMessageBox(QMessageBox::Yes, &asked);
+  child<QPushButton>(window_.get(), "pdehost_print")->click();
+  EXPECT_FALSE(asked.isEmpty());
+  EXPECT_GT(window_->printedJob(), 0);
+}
+
+TEST_F(DialogWindowCupsTest, ResetButtonUndoesGrayscale) {
+  openWindow({"--printer", kQueue}, host::cupsDestinations());
+  auto* gray = child<QCheckBox>(window_.get(), "check_ColorAsGrayscale");
+  gray->click();
+  ASSERT_TRUE(gray->isChecked());
+  ASSERT_FALSE(gray->isEnabled());
+  child<QPushButton>(window_.get(), "pdehost_reset")->click();
+  EXPECT_FALSE(gray->isChecked());
+  EXPECT_TRUE(gray->isEnabled());
+  EXPECT_TRUE(gray->toolTip().isEmpty());
+  EXPECT_TRUE(child<QPushButton>(window_.get(), "pdehost_saveDefaults")->isEnabled());
 }
 
 }  // namespace
