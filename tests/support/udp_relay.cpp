@@ -20,6 +20,27 @@ using Clock = std::chrono::steady_clock;
 
 constexpr size_t kDatagramBytes = 65536;
 constexpr unsigned char kOidTag = 0x06;
+constexpr unsigned char kSequenceTag = 0x30;
+constexpr unsigned char kIntegerTag = 0x02;
+constexpr unsigned char kResponseTag = 0xA2;
+constexpr char kTooBig = 1;
+
+// Reads a BER tag and length at `at`; answers false past the end.
+bool readHeader(const std::string& bytes, size_t* at, unsigned char* tag, size_t* length) {
+  if (*at + 2 > bytes.size()) return false;
+  *tag = static_cast<unsigned char>(bytes[*at]);
+  size_t n = static_cast<unsigned char>(bytes[*at + 1]);
+  *at += 2;
+  if (n & 0x80) {
+    const size_t digits = n & 0x7F;
+    if (digits == 0 || digits > 4 || *at + digits > bytes.size()) return false;
+    n = 0;
+    for (size_t i = 0; i < digits; ++i) n = (n << 8) | static_cast<unsigned char>(bytes[*at + i]);
+    *at += digits;
+  }
+  *length = n;
+  return *at + n <= bytes.size();
+}
 
 sockaddr_in loopback(int port) {
   sockaddr_in a{};
@@ -69,6 +90,27 @@ std::string encodedOid(const std::string& dotted) {
   return std::string(1, char(kOidTag)) + char(content.size()) + content;
 }
 
+std::string tooBigAnswer(const std::string& request) {
+  size_t at = 0;
+  unsigned char tag = 0;
+  size_t length = 0;
+  // message: version, community, then the PDU: request id, error status
+  if (!readHeader(request, &at, &tag, &length) || tag != kSequenceTag) return {};
+  for (int skip = 0; skip < 2; ++skip) {
+    if (!readHeader(request, &at, &tag, &length)) return {};
+    at += length;
+  }
+  const size_t pduAt = at;
+  if (!readHeader(request, &at, &tag, &length)) return {};
+  if (!readHeader(request, &at, &tag, &length) || tag != kIntegerTag) return {};
+  at += length;
+  if (!readHeader(request, &at, &tag, &length) || tag != kIntegerTag || length != 1) return {};
+  std::string answer = request;
+  answer[pduAt] = char(kResponseTag);
+  answer[at] = kTooBig;
+  return answer;
+}
+
 UdpRelay::~UdpRelay() {
   stop();
 }
@@ -110,6 +152,7 @@ void UdpRelay::run() {
   sockaddr_in client{};
   bool haveClient = false;
   std::deque<Held> answers;
+  std::string lastRequest;  // the walk waits for each answer before it asks again
   std::string buffer(kDatagramBytes, '\0');
   while (true) {
     timespec wait{};
@@ -130,11 +173,13 @@ void UdpRelay::run() {
                                  reinterpret_cast<sockaddr*>(&client), &len);
       if (n > 0) {
         haveClient = true;
+        ++requests_;
         const std::string request(buffer.data(), size_t(n));
         bool drop = false;
         for (const std::string& p : dropPatterns_)
           drop = drop || request.find(p) != std::string::npos;
         if (!drop) {
+          lastRequest = request;
           sendto(agentSide_, request.data(), request.size(), 0,
                  reinterpret_cast<const sockaddr*>(&agent), sizeof agent);
         }
@@ -142,8 +187,14 @@ void UdpRelay::run() {
     }
     if (fds[1].revents & POLLIN) {
       const ssize_t n = recv(agentSide_, buffer.data(), buffer.size(), 0);
-      if (n > 0)
-        answers.push_back({Clock::now() + options_.answerDelay, buffer.substr(0, size_t(n))});
+      if (n > 0) {
+        std::string answer = buffer.substr(0, size_t(n));
+        if (options_.largestAnswer > 0 && answer.size() > options_.largestAnswer) {
+          const std::string refusal = tooBigAnswer(lastRequest);
+          if (!refusal.empty()) answer = refusal;
+        }
+        answers.push_back({Clock::now() + options_.answerDelay, answer});
+      }
     }
     while (!answers.empty() && answers.front().due <= Clock::now()) {
       if (haveClient) {

@@ -1,7 +1,8 @@
 // A UDP relay on loopback between a walk and the test agent, standing for the
 // network between the dialog and a printer: it holds every answer for a
 // while (a LAN hop, a slow printer) and can lose the requests that ask for
-// given OIDs (a printer that never answers them). Loopback only.
+// given OIDs (a printer that never answers them) or refuse long answers (a
+// printer with a small message buffer). Loopback only.
 #pragma once
 
 #include <atomic>
@@ -21,6 +22,10 @@ class UdpRelay {
     std::chrono::microseconds answerDelay{0};  // each answer held this long
     // Dotted OIDs: a request holding any of them as a variable is dropped.
     std::vector<std::string> unansweredOids;
+    // An answer longer than this many bytes comes back as the request with
+    // the error status tooBig, as from a printer with a small message
+    // buffer; 0 for no limit.
+    size_t largestAnswer = 0;
   };
 
   UdpRelay() = default;
@@ -33,6 +38,8 @@ class UdpRelay {
   bool start(const Options& options);
   void stop();
   int port() const { return port_; }
+  // Requests received from the walk so far, dropped ones included.
+  int requests() const { return requests_.load(); }
   // "127.0.0.1:<port>"
   std::string address() const;
 
@@ -45,8 +52,13 @@ class UdpRelay {
   int agentSide_ = -1;
   int wake_[2] = {-1, -1};
   int port_ = 0;
+  std::atomic<int> requests_{0};
   std::thread thread_;
 };
+
+// An SNMPv1 request made into the answer tooBig, which holds the request's
+// variables as they were; empty when the bytes are no such request.
+std::string tooBigAnswer(const std::string& request);
 
 // The bytes that name the OID in an encoded request (tag, length, content).
 std::string encodedOid(const std::string& dotted);
