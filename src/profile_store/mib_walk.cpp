@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "profile_store/spool_merge.h"
 
@@ -35,6 +37,15 @@ constexpr size_t kOidTextBytes = MAX_OID_LEN * 11 + 1;
 
 using Clock = std::chrono::steady_clock;
 
+// Asking ahead: the columns of the profile table, the rows asked at once,
+// the variables of one request, how many answers may be kept in all, and
+// how many requests of several variables may go unanswered.
+constexpr oid kColumnsAhead = 7;
+constexpr oid kRowsAhead = 4;
+constexpr size_t kRequestVariables = 28;
+constexpr size_t kMaxKeptAnswers = 2 * size_t(kMaxWalkVariables);
+constexpr int kMaxLostRequestsAhead = 2;
+
 struct WalkSetting {
   const char* token;
   int slot;
@@ -45,6 +56,7 @@ constexpr WalkSetting kWalkSettings[] = {
     {"includeRequested", kWalkIncludeRequested, 'i'},
     {"printStatistics", kWalkPrintStatistics, 'p'},
     {"dontCheckOrdering", kWalkDontCheckOrdering, 'c'},
+    {"oneVariablePerRequest", kWalkOneVariablePerRequest, 'o'},
 };
 
 struct SessionCloser {
@@ -206,6 +218,207 @@ void getAndPrintBefore(Clock::time_point deadline, netsnmp_session* session, con
   }
 }
 
+// The GETNEXT loop. Its results are those of asking one variable per
+// request, following the printer's answers from the root; to spare round
+// trips it asks, in the same request, for the cells that the walk is about
+// to reach (the same row in the later columns, and the next rows), keeps
+// those answers, and takes each when the walk reaches the OID it answers.
+// Whenever such a request fails, the current name is asked alone, so the
+// walk's end is decided by the answer a one-variable request gets.
+class SubtreeWalk {
+ public:
+  SubtreeWalk(netsnmp_session* session, const oid* root, size_t rootLength,
+              Clock::time_point deadline)
+      : session_(session),
+        root_(root, root + rootLength),
+        name_(root_),
+        deadline_(deadline),
+        checkOrdering_(!walkSetting(kWalkDontCheckOrdering)),
+        askAhead_(!walkSetting(kWalkOneVariablePerRequest)) {}
+
+  // Answers the walk's result code.
+  int32_t run() {
+    while (running_) {
+      // A printer whose table never ends, or that answers each request just
+      // within the time-out, is cut off here: as a failed walk.
+      if (taken_ >= kMaxWalkVariables) {
+        result_ = kWalkResultFailed;
+        break;
+      }
+      auto known = answers_.find(name_);
+      if (known != answers_.end()) {
+        const netsnmp_variable_list* v = known->second;
+        answers_.erase(known);
+        status_ = STAT_SUCCESS;
+        take(v);
+        continue;
+      }
+      if (askAhead_ && askWithCellsAhead()) continue;
+      askOne();
+    }
+    return result_;
+  }
+
+  // Whether the walk's last request (as asked one variable at a time)
+  // succeeded.
+  bool lastRequestSucceeded() const { return status_ == STAT_SUCCESS; }
+
+ private:
+  using Name = std::vector<oid>;
+
+  // One GETNEXT of the current name alone, its answer taken as a whole.
+  void askOne() {
+    netsnmp_pdu* request = snmp_pdu_create(SNMP_MSG_GETNEXT);
+    if (!request) {
+      status_ = STAT_ERROR;
+      result_ = kWalkResultFailed;
+      running_ = false;
+      return;
+    }
+    snmp_add_null_var(request, name_.data(), name_.size());
+    netsnmp_pdu* answer = nullptr;
+    status_ = requestBefore(deadline_, session_, request, &answer);
+    PduHandle response(answer);
+    if (status_ != STAT_SUCCESS || !response) {
+      if (status_ != STAT_TIMEOUT) snmp_sess_perror(kToolName, session_);
+      result_ = kWalkResultFailed;
+      running_ = false;
+      return;
+    }
+    if (response->errstat != SNMP_ERR_NOERROR) {
+      result_ = resultForErrorStatus(response->errstat, result_);
+      running_ = false;
+      return;
+    }
+    for (netsnmp_variable_list* v = response->variables; v; v = v->next_variable) take(v);
+  }
+
+  // One GETNEXT of the current name and of the cells ahead of it, in one
+  // attempt. On a clean answer with one variable per name, keeps each answer
+  // under its name and answers true. Answers false when the current name is
+  // to be asked alone.
+  bool askWithCellsAhead() {
+    std::vector<Name> names = namesAhead();
+    if (names.size() < 2) return false;
+    netsnmp_pdu* request = snmp_pdu_create(SNMP_MSG_GETNEXT);
+    if (!request) return false;
+    for (const Name& n : names) snmp_add_null_var(request, n.data(), n.size());
+    netsnmp_pdu* answer = nullptr;
+    // A lost answer costs one time-out, not all the attempts: the name is
+    // asked alone next, with the retries.
+    const int retries = session_->retries;
+    session_->retries = 0;
+    const int status = requestBefore(deadline_, session_, request, &answer);
+    session_->retries = retries;
+    PduHandle response(answer);
+    if (status != STAT_SUCCESS || !response) {
+      // Printers that drop requests of several variables, or answers too
+      // large to come through, are asked one variable at a time after this.
+      if (++lostRequests_ >= kMaxLostRequestsAhead) askAhead_ = false;
+      return false;
+    }
+    if (response->errstat == SNMP_ERR_NOSUCHNAME && response->errindex > 1 &&
+        size_t(response->errindex) <= names.size()) {
+      // That name lies past the end of the printer's view, and so does
+      // everything after it: ask again without them.
+      const Name& past = names[size_t(response->errindex) - 1];
+      if (ceiling_.empty() || past < ceiling_) ceiling_ = past;
+      return true;
+    }
+    if (response->errstat == SNMP_ERR_TOOBIG && requestVariables_ > 2) {
+      requestVariables_ /= 2;
+      return true;
+    }
+    if (response->errstat != SNMP_ERR_NOERROR) {
+      // The current name itself may be what failed: ask it alone, as the
+      // one-variable walk would, and go on that way.
+      askAhead_ = false;
+      return false;
+    }
+    size_t count = 0;
+    for (netsnmp_variable_list* v = response->variables; v; v = v->next_variable) ++count;
+    if (count != names.size()) {
+      askAhead_ = false;
+      return false;
+    }
+    netsnmp_variable_list* v = response->variables;
+    for (Name& n : names) {
+      answers_.emplace(std::move(n), v);
+      v = v->next_variable;
+    }
+    kept_ += count;
+    responses_.push_back(std::move(response));
+    if (kept_ >= kMaxKeptAnswers) askAhead_ = false;
+    return true;
+  }
+
+  // The current name first, then the cells the walk is about to reach if
+  // the table is the usual one (rows numbered in steps of one, the same rows
+  // in every column): the same row in each later column, and the following
+  // rows in this and each later column. Only names inside the root's
+  // subtree, below a column, below any name known to lie past the printer's
+  // view, that no kept answer covers yet.
+  std::vector<Name> namesAhead() const {
+    std::vector<Name> names = {name_};
+    const size_t columnAt = root_.size();
+    if (name_.size() <= columnAt + 1 || name_.size() > MAX_OID_LEN) return names;
+    const oid column = name_[columnAt];
+    for (oid ahead = 0; ahead < kRowsAhead; ++ahead) {
+      for (oid c = column; c <= kColumnsAhead; ++c) {
+        Name n = name_;
+        n[columnAt] = c;
+        n.back() += ahead;
+        if (n.back() < name_.back()) return names;  // the row number wrapped
+        if (!ceiling_.empty() && n >= ceiling_) continue;
+        if (n == name_ || answers_.count(n)) continue;
+        names.push_back(std::move(n));
+        if (names.size() >= requestVariables_) return names;
+      }
+    }
+    return names;
+  }
+
+  // What one answered variable means for the walk, as its own response.
+  void take(const netsnmp_variable_list* v) {
+    const WalkVerdict verdict = judgeWalkVariable(root_.data(), root_.size(), name_.data(),
+                                                  name_.size(), v, checkOrdering_);
+    if (verdict == WalkVerdict::kOutsideSubtree) {
+      running_ = false;
+      return;
+    }
+    countVariable();
+    ++taken_;
+    vSpoolPlist(v->name, v->name_length, v, 0);
+    if (verdict == WalkVerdict::kException) {
+      running_ = false;
+      return;
+    }
+    if (verdict == WalkVerdict::kNotIncreasing) {
+      reportNotIncreasing(name_.data(), name_.size(), v);
+      result_ = kWalkResultFailed;
+      running_ = false;
+    }
+    name_.assign(v->name, v->name + std::min<size_t>(v->name_length, MAX_OID_LEN));
+  }
+
+  netsnmp_session* session_;
+  const Name root_;
+  Name name_;  // the OID the next GETNEXT asks for
+  const Clock::time_point deadline_;
+  const bool checkOrdering_;
+  bool askAhead_;
+  int32_t result_ = kWalkResultOK;
+  int status_ = STAT_SUCCESS;
+  int32_t taken_ = 0;  // variables of this walk
+  bool running_ = true;
+  std::map<Name, const netsnmp_variable_list*> answers_;  // not yet taken
+  std::vector<PduHandle> responses_;                      // hold the kept answers
+  size_t kept_ = 0;
+  size_t requestVariables_ = kRequestVariables;
+  int lostRequests_ = 0;
+  Name ceiling_;  // names from here on have no successor
+};
+
 // The walk proper; negative answers are the parser's refusal.
 int32_t walkSubtree(int argc, char** argv, Clock::time_point deadline) {
   netsnmp_session session;
@@ -233,67 +446,10 @@ int32_t walkSubtree(int argc, char** argv, Clock::time_point deadline) {
     return kWalkResultFailed;
   }
 
-  oid name[MAX_OID_LEN];
-  std::memcpy(name, root, rootLength * sizeof(oid));
-  size_t nameLength = rootLength;
-  const bool checkOrdering = !walkSetting(kWalkDontCheckOrdering);
   if (walkSetting(kWalkIncludeRequested)) getAndPrintBefore(deadline, ss.get(), root, rootLength);
-
-  int32_t result = kWalkResultOK;
-  int status = STAT_SUCCESS;
-  int32_t taken = 0;  // variables of this walk
-  bool running = true;
-  while (running) {
-    // A printer whose table never ends, or that answers each request just
-    // within the time-out, is cut off here: as a failed walk.
-    if (taken >= kMaxWalkVariables) {
-      result = kWalkResultFailed;
-      break;
-    }
-    netsnmp_pdu* request = snmp_pdu_create(SNMP_MSG_GETNEXT);
-    if (!request) {
-      status = STAT_ERROR;
-      result = kWalkResultFailed;
-      break;
-    }
-    snmp_add_null_var(request, name, nameLength);
-    netsnmp_pdu* answer = nullptr;
-    status = requestBefore(deadline, ss.get(), request, &answer);
-    PduHandle response(answer);
-    if (status != STAT_SUCCESS || !response) {
-      if (status != STAT_TIMEOUT) snmp_sess_perror(kToolName, ss.get());
-      result = kWalkResultFailed;
-      break;
-    }
-    if (response->errstat != SNMP_ERR_NOERROR) {
-      result = resultForErrorStatus(response->errstat, result);
-      break;
-    }
-    for (netsnmp_variable_list* v = response->variables; v; v = v->next_variable) {
-      const WalkVerdict verdict =
-          judgeWalkVariable(root, rootLength, name, nameLength, v, checkOrdering);
-      if (verdict == WalkVerdict::kOutsideSubtree) {
-        running = false;
-        continue;
-      }
-      countVariable();
-      ++taken;
-      vSpoolPlist(v->name, v->name_length, v, 0);
-      if (verdict == WalkVerdict::kException) {
-        running = false;
-        continue;
-      }
-      if (verdict == WalkVerdict::kNotIncreasing) {
-        reportNotIncreasing(name, nameLength, v);
-        result = kWalkResultFailed;
-        running = false;
-      }
-      nameLength = std::min<size_t>(v->name_length, MAX_OID_LEN);
-      std::memcpy(name, v->name, nameLength * sizeof(oid));
-    }
-  }
-
-  if (status == STAT_SUCCESS && numprinted == 0) {
+  SubtreeWalk walk(ss.get(), root, rootLength, deadline);
+  const int32_t result = walk.run();
+  if (walk.lastRequestSucceeded() && numprinted == 0) {
     getAndPrintBefore(deadline, ss.get(), root, rootLength);
   }
   ss.reset();

@@ -34,6 +34,8 @@ enum : int {
   kWalkIncludeRequested = 1,
   kWalkPrintStatistics = 2,
   kWalkDontCheckOrdering = 3,
+  // For printers that mishandle requests of several variables ("-Co").
+  kWalkOneVariablePerRequest = 4,
 };
 
 extern int32_t numprinted;                   // variables received in this process

@@ -1,0 +1,305 @@
+// The walk that asks for the cells ahead in the same request against the walk
+// that asks one variable per request, on the same real agent: for every
+// printer below (fixed tables, the hostile ones, random tables, columns of
+// unequal length, requests that are never answered) the two must leave the
+// same spool, answer the same result, print the same variables, count and
+// note the same, and merge the same file, byte for byte.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "hostile_agents.h"
+#include "profile_store/mib_walk.h"
+#include "profile_store/plist_file.h"
+#include "profile_store/spool_merge.h"
+#include "support/snmp_agent.h"
+#include "support/udp_relay.h"
+#include "test_merge_fixture.h"
+
+namespace ZR_NS::test {
+namespace {
+
+constexpr char kBehindTable[] = ".1.3.6.1.4.1.99999.1.1.1.1.6.13.1.2.0 integer 1";
+constexpr char kLeafRoot[] = ".1.3.6.1.4.1.99999.3.0";
+constexpr char kStall[] = "STALL";
+constexpr unsigned kSeed = 20261223;
+constexpr int kRandomTables = 10;
+
+struct AgentCase {
+  std::string name;
+  std::vector<std::string> tableLines;  // served by the pass_persist helper
+  std::vector<std::string> overrides;
+  std::vector<std::string> unanswered;  // requests holding these OIDs get no answer
+  size_t largestAnswer = 0;             // longer answers come back as tooBig
+  std::string root = kAgentProfileEntry;
+  bool includeRequested = false;
+  bool dontCheckOrdering = false;
+};
+
+void PrintTo(const AgentCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// A printer that stops answering at a STALL line, here as one that never
+// answers the request that would reach past it: the agent itself keeps
+// answering everything else.
+AgentCase fromHostile(const HostileCase& hostile) {
+  AgentCase c{std::string("Hostile") + hostile.name, {}, {}, {}};
+  for (const std::string& line : hostile.lines) {
+    if (line == kStall) {
+      const std::string& before = c.tableLines.back();
+      c.unanswered.push_back(before.substr(0, before.find(' ')));
+    } else {
+      c.tableLines.push_back(line);
+    }
+  }
+  return c;
+}
+
+std::vector<std::string> withoutColumn(const std::vector<std::string>& lines, int column) {
+  std::vector<std::string> kept;
+  const std::string prefix = std::string(kAgentProfileEntry) + "." + std::to_string(column) + ".";
+  for (const std::string& line : lines) {
+    if (line.rfind(prefix, 0) != 0) kept.push_back(line);
+  }
+  return kept;
+}
+
+// A table drawn at random: rows numbered with gaps (now and then 0 or past
+// 500), every column missing some rows, now and then a wrong type, names of
+// any length with multi-byte characters, ending behind the table or at the
+// end of the agent's view, some with a request that is never answered.
+AgentCase randomTable(std::mt19937& random, int number) {
+  auto chance = [&](int percent) { return int(random() % 100) < percent; };
+  auto pick = [&](int from, int to) { return from + int(random() % unsigned(to - from + 1)); };
+  AgentCase c{"RandomTable" + std::to_string(number), {}, {}, {}};
+  std::vector<int> rows;
+  int row = chance(10) ? 0 : 1;
+  for (int n = pick(0, 30); n > 0; --n) {
+    rows.push_back(row);
+    row += chance(75) ? 1 : pick(2, 200);
+  }
+  const std::string letters[] = {"a", "Z", "7", ".", "-", "\xC3\xA9", "\xE2\x82\xAC", " "};
+  for (int column = 1; column <= 7; ++column) {
+    if (chance(10)) continue;
+    for (int r : rows) {
+      if (chance(10)) continue;
+      const bool text = column == 3 || column == 4;
+      std::string value;
+      if (text != chance(5)) {
+        std::string s;
+        for (int n = pick(1, 40); n > 0; --n) s += letters[random() % std::size(letters)];
+        value = "string " + s;
+      } else {
+        value = "integer " + std::to_string(column == 2 ? pick(3, 6) : pick(-2, 600));
+      }
+      c.tableLines.push_back(profileCellOid(column, r) + " " + value);
+    }
+  }
+  if (chance(50)) c.overrides.push_back(kBehindTable);
+  if (!c.tableLines.empty() && chance(25)) {
+    const std::string& line = c.tableLines[random() % c.tableLines.size()];
+    c.unanswered.push_back(line.substr(0, line.find(' ')));
+  }
+  return c;
+}
+
+std::vector<AgentCase> agentCases() {
+  std::vector<AgentCase> cases;
+  {
+    AgentCase c{"ThreeRowsEndingBehindTheTable", {}, {}, {}};
+    c.overrides = asOverrides(profileTableLines(sampleProfileRows(3)));
+    c.overrides.push_back(kBehindTable);
+    cases.push_back(c);
+  }
+  cases.push_back({"NoSuchNameAtTheEndOfTheView",
+                   {},
+                   asOverrides(profileTableLines(sampleProfileRows(2))),
+                   {}});
+  cases.push_back({"FiveHundredRowsWithoutColumnSix",
+                   {},
+                   asOverrides(withoutColumn(profileTableLines(sampleProfileRows(500)), 6)),
+                   {}});
+  cases.push_back(
+      {"ColumnsOfUnequalLength",
+       {cell(1, 1, "integer 1"), cell(1, 2, "integer 2"), cell(1, 3, "integer 3"),
+        cell(2, 1, "integer 4"), cell(2, 3, "integer 5"), cell(2, 4, "integer 4"),
+        cell(3, 2, "string Two"), cell(3, 3, "string Three"), cell(3, 9, "string Nine"),
+        cell(4, 1, "string ONE.ICC"), cell(4, 2, "string TWO.ICC"), cell(4, 3, "string THREE.ICC"),
+        cell(4, 4, "string FOUR.ICC"), cell(5, 3, "integer 3"), cell(7, 1, "integer 1")},
+       {},
+       {}});
+  {
+    // A printer with a small message buffer: one variable's answer fits,
+    // seven with a long name do not.
+    std::vector<AgentProfileRow> rows = sampleProfileRows(30);
+    for (AgentProfileRow& r : rows) r.profileName = std::string(100, 'N');
+    AgentCase c{"AnswersTooLargeForThePrintersBuffer", profileTableLines(rows), {}, {}};
+    c.largestAnswer = 400;
+    cases.push_back(c);
+  }
+  cases.push_back({"NeverAnsweredInTheThirdColumn",
+                   profileTableLines(sampleProfileRows(20)),
+                   {},
+                   {profileCellOid(3, 7)}});
+  cases.push_back({"NeverAnsweredFromTheStart",
+                   profileTableLines(sampleProfileRows(3)),
+                   {},
+                   {kAgentProfileEntry}});
+  {
+    AgentCase c{"ClosingGetPrintsTheRootValue", {}, {".1.3.6.1.4.1.99999.3.0 integer 5"}, {}};
+    c.root = kLeafRoot;
+    cases.push_back(c);
+    c.name = "IncludeRequestedPrintsTheRootValueFirst";
+    c.includeRequested = true;
+    cases.push_back(c);
+  }
+  for (const HostileCase& hostile : hostileCases()) cases.push_back(fromHostile(hostile));
+  {
+    AgentCase c;
+    for (const HostileCase& hostile : hostileCases()) {
+      if (std::string(hostile.name) == "RepeatsAnOid") c = fromHostile(hostile);
+    }
+    c.name = "UncheckedOrderingGoesRoundUntilTheBound";
+    c.dontCheckOrdering = true;
+    cases.push_back(c);
+  }
+  std::mt19937 random(kSeed);
+  for (int i = 1; i <= kRandomTables; ++i) cases.push_back(randomTable(random, i));
+  return cases;
+}
+
+// Everything a walk leaves behind.
+struct WalkOutcome {
+  int32_t result = 0;
+  std::string spool;
+  std::string printed;
+  int32_t counted = 0;
+  std::string diagnostic;
+  std::string file;
+  int requests = 0;
+};
+
+class WalkComparisonTest : public MergeFileTest, public testing::WithParamInterface<AgentCase> {
+ protected:
+  void SetUp() override {
+    SnmpAgent::port();
+    MergeFileTest::SetUp();
+  }
+  void TearDown() override {
+    for (int slot : {kWalkOneVariablePerRequest, kWalkIncludeRequested, kWalkDontCheckOrdering}) {
+      netsnmp_ds_set_boolean(NETSNMP_DS_APPLICATION_ID, slot, 0);
+    }
+    MergeFileTest::TearDown();
+  }
+
+  // Profiles in every state the merge treats differently.
+  void storeKnownProfiles() {
+    auto lists = std::make_unique<ThreeLists>();
+    append(&lists->rgb, entry(90, kStateFoundShown, "MENU.ICC"));
+    append(&lists->rgb, entry(91, kStateFoundHidden, "WALKED.ICC"));
+    append(&lists->rgb, entry(92, kStateEarlierHidden, "PROF0001.ICC"));
+    append(&lists->rgb, entry(93, kStateUnconfirmedHidden, "HAND.ICC"));
+    append(&lists->sim, entry(94, kStateUnconfirmedShown, "PROF0002.ICC", kLocationCard, 3));
+    append(&lists->dst, entry(95, kStateEarlierShown, "PROF0002.ICC", kLocationCard, 3));
+    store(*lists);
+  }
+
+  WalkOutcome walkWith(bool oneVariable, const UdpRelay& relay) {
+    const AgentCase& c = GetParam();
+    storeKnownProfiles();
+    netsnmp_ds_set_boolean(NETSNMP_DS_APPLICATION_ID, kWalkOneVariablePerRequest, oneVariable);
+    netsnmp_ds_set_boolean(NETSNMP_DS_APPLICATION_ID, kWalkIncludeRequested, c.includeRequested);
+    netsnmp_ds_set_boolean(NETSNMP_DS_APPLICATION_ID, kWalkDontCheckOrdering, c.dontCheckOrdering);
+    std::vector<std::string> args = {"snmpwalk", "-Os",           "-c",  kAgentCommunity, "-v",
+                                     "1",        relay.address(), c.root};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    numprinted = 0;
+    std::memset(sDEBUGmsg, 0, sizeof sDEBUGmsg);
+    const int requestsBefore = relay.requests();
+    WalkOutcome out;
+    testing::internal::CaptureStdout();
+    out.result = mib_walk(int(argv.size()), argv.data());
+    out.printed = testing::internal::GetCapturedStdout();
+    out.requests = relay.requests() - requestsBefore;
+    out.spool.assign(reinterpret_cast<const char*>(&PlistForSpool), sizeof PlistForSpool);
+    out.counted = numprinted;
+    out.diagnostic = sDEBUGmsg;
+    out.file = readFile(profileListPath());
+    return out;
+  }
+
+  SnmpAgent agent_;
+};
+
+TEST_P(WalkComparisonTest, AskingAheadLeavesWhatOneVariableAtATimeLeaves) {
+  const AgentCase& c = GetParam();
+  SnmpAgent::Options options;
+  options.view = kPrivateMib;
+  options.tableLines = c.tableLines;
+  options.overrides = c.overrides;
+  ASSERT_TRUE(agent_.start(options));
+  UdpRelay relay;
+  ASSERT_TRUE(relay.start(
+      {SnmpAgent::port(), std::chrono::microseconds(0), c.unanswered, c.largestAnswer}));
+
+  const WalkOutcome one = walkWith(true, relay);
+  const WalkOutcome ahead = walkWith(false, relay);
+  EXPECT_EQ(one.result, ahead.result);
+  EXPECT_TRUE(one.spool == ahead.spool) << "the spools differ";
+  EXPECT_EQ(one.printed, ahead.printed);
+  EXPECT_EQ(one.counted, ahead.counted);
+  EXPECT_EQ(one.diagnostic, ahead.diagnostic);
+  EXPECT_EQ(one.file, ahead.file);
+  // Asking ahead costs at most the attempts of one request that fails.
+  EXPECT_LE(ahead.requests, one.requests + 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Agents, WalkComparisonTest, testing::ValuesIn(agentCases()),
+                         [](const testing::TestParamInfo<AgentCase>& info) {
+                           return info.param.name;
+                         });
+
+class AskingAheadTest : public WalkComparisonTest {};
+
+// Without this the comparison could pass with a walk that never asks ahead.
+TEST_F(AskingAheadTest, FiveHundredRowsTakeAQuarterOfTheRequestsOrFewer) {
+  SnmpAgent::Options options;
+  options.view = kPrivateMib;
+  options.overrides = asOverrides(profileTableLines(sampleProfileRows(kProfileSlots)));
+  ASSERT_TRUE(agent_.start(options));
+  UdpRelay relay;
+  ASSERT_TRUE(relay.start({SnmpAgent::port(), std::chrono::microseconds(0), {}}));
+  std::vector<std::string> args = {
+      "snmpwalk", "-Os", "-c", kAgentCommunity, "-v", "1", relay.address(), kAgentProfileEntry};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(0, mib_walk(int(argv.size()), argv.data()));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(kProfileSlots, PlistForSpool.iNum);
+  EXPECT_LE(relay.requests(), 3500 / 4);
+}
+
+// For printers that mishandle requests of several variables.
+TEST(WalkSettingLetters, DashCoTogglesOneVariablePerRequest) {
+  char tool[] = "snmpwalk";
+  char letters[] = "-Co";
+  char* argv[] = {tool, letters};
+  const bool before = netsnmp_ds_get_boolean(NETSNMP_DS_APPLICATION_ID, kWalkOneVariablePerRequest);
+  optind = 2;
+  optarg = letters + 2;
+  optProc(2, argv, 'C');
+  EXPECT_NE(before, netsnmp_ds_get_boolean(NETSNMP_DS_APPLICATION_ID, kWalkOneVariablePerRequest));
+  netsnmp_ds_set_boolean(NETSNMP_DS_APPLICATION_ID, kWalkOneVariablePerRequest, before);
+}
+
+}  // namespace
+}  // namespace ZR_NS::test
