@@ -1,12 +1,15 @@
-// The profile walk of a 500-row table (3000 variables) in process, beside
-// the library's own walk command on the same agent and table, and the wait
-// on a printer that does not answer.
+// The profile walk of a 500-row table (3000 variables): in process, and as
+// the dialog's whole discovery (`pde-host run view` on an LPD printer, less
+// the same on a USB printer, which is not walked) on loopback, one LAN hop
+// away (a relay holds each answer 1 ms) and for a printer that does not
+// answer; beside the library's own walk command on the same agent and table.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "support/run_benchmarks.h"
 #include "support/snmp_agent.h"
 #include "support/test_env.h"
+#include "support/udp_relay.h"
 
 namespace zt = ZR_NS::test;
 
@@ -23,6 +27,7 @@ namespace {
 constexpr char kRoot[] = ".1.3.6.1.4.1.99999.1.1.1.1.6.13.1.1";
 constexpr char kSnmpwalk[] = "/usr/bin/snmpwalk";
 constexpr int kRows = 500;
+constexpr auto kLanHop = std::chrono::milliseconds(1);
 
 // The table's taken columns only: 6 variables a row.
 std::vector<std::string> tableOverrides() {
@@ -44,6 +49,44 @@ zt::SnmpAgent& tableAgent() {
   return agent;
 }
 
+// The agent one LAN hop away.
+zt::UdpRelay& lanRelay() {
+  static zt::UdpRelay relay;
+  if (relay.port() == 0) relay.start({zt::SnmpAgent::port(), kLanHop, {}});
+  return relay;
+}
+
+// A port that receives and never answers.
+class SilentPort {
+ public:
+  SilentPort() {
+    fd_ = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0) {
+      port_ = ntohs(a.sin_port);
+    }
+  }
+  ~SilentPort() {
+    if (fd_ >= 0) close(fd_);
+  }
+  SilentPort(const SilentPort&) = delete;
+  SilentPort& operator=(const SilentPort&) = delete;
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+SilentPort& silentPort() {
+  static SilentPort port;
+  return port;
+}
+
 int32_t walkOnce(const std::string& host) {
   std::vector<std::string> args = {"snmpwalk", "-Os", "-c", zt::kAgentCommunity,
                                    "-v",       "1",   host, kRoot};
@@ -52,17 +95,21 @@ int32_t walkOnce(const std::string& host) {
   return ZR_NS::mib_walk(int(argv.size()), argv.data());
 }
 
+// Argument: 1 asks one variable per request.
 void BM_WalkInProcess(benchmark::State& state) {
   if (!tableAgent().running()) return state.SkipWithError("snmpd did not start");
+  netsnmp_ds_set_boolean(NETSNMP_DS_APPLICATION_ID, ZR_NS::kWalkOneVariablePerRequest,
+                         int(state.range(0)));
   int64_t variables = 0;
   for (auto _ : state) {
     const int32_t before = ZR_NS::numprinted;
     if (walkOnce(zt::SnmpAgent::address()) != 0) return state.SkipWithError("walk failed");
     variables += ZR_NS::numprinted - before;
   }
+  netsnmp_ds_set_boolean(NETSNMP_DS_APPLICATION_ID, ZR_NS::kWalkOneVariablePerRequest, 0);
   state.counters["variables"] = benchmark::Counter(double(variables) / double(state.iterations()));
 }
-BENCHMARK(BM_WalkInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WalkInProcess)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SnmpwalkCommand(benchmark::State& state) {
   if (!tableAgent().running()) return state.SkipWithError("snmpd did not start");
@@ -75,23 +122,52 @@ void BM_SnmpwalkCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_SnmpwalkCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A port that receives and never answers.
-void BM_SilentPrinter(benchmark::State& state) {
-  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-      getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
-    if (fd >= 0) close(fd);
-    return state.SkipWithError("no socket");
-  }
-  const std::string host = "127.0.0.1:" + std::to_string(ntohs(a.sin_port));
-  for (auto _ : state) benchmark::DoNotOptimize(walkOnce(host));
-  close(fd);
+enum Printer { kUsb, kLoopback, kLanHopAway, kSilent };
+
+// The library of pde-host finds the printer's SNMP port in its snmp.conf.
+std::string configFolderFor(int port) {
+  const std::string dir = zt::makeTempDir("snmp-bench");
+  zt::writeFile(dir + "/snmp.conf", "defaultPort " + std::to_string(port) + "\n");
+  return dir;
 }
-BENCHMARK(BM_SilentPrinter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The dialog's view request, discovery included, as a whole process.
+void BM_Discovery(benchmark::State& state) {
+  if (!tableAgent().running()) return state.SkipWithError("snmpd did not start");
+  std::string uri = "lpd://127.0.0.1/q";
+  int port = zt::SnmpAgent::port();
+  switch (state.range(0)) {
+    case kUsb:
+      uri = "usb://ZR/ZR450-9";
+      break;
+    case kLanHopAway:
+      port = lanRelay().port();
+      break;
+    case kSilent:
+      port = silentPort().port();
+      break;
+  }
+  if (port <= 0) return state.SkipWithError("no port");
+  static std::string folders[4];
+  std::string& folder = folders[state.range(0)];
+  if (folder.empty()) folder = configFolderFor(port);
+  const std::string config = "SNMPCONFPATH=" + folder;
+  for (auto _ : state) {
+    const zt::RunResult r = zt::runProgram(
+        {zt::pdeHostPath(), "--bundle", zt::bundlePath(), "--device-uri", uri, "run", "view"},
+        {config, "QT_QPA_PLATFORM=offscreen"});
+    if (r.status != 0) return state.SkipWithError(("pde-host failed: " + r.err).c_str());
+  }
+}
+BENCHMARK(BM_Discovery)
+    ->ArgName("printer")
+    ->Arg(kUsb)
+    ->Arg(kLoopback)
+    ->Arg(kLanHopAway)
+    ->Arg(kSilent)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace
 
@@ -99,6 +175,7 @@ int main(int argc, char** argv) {
   zt::useThrowawayHome();
   zt::SnmpAgent::port();
   const int status = bench::runBenchmarks(argc, argv);
+  lanRelay().stop();
   tableAgent().stop();
   return status;
 }
