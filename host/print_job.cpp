@@ -22,8 +22,12 @@ bool printWithPanels(PanelHost& panels, const std::string& file, const JobOption
     *error = "no file to print was given";
     return false;
   }
-  if (access(file.c_str(), R_OK) != 0) {
-    *error = "cannot read the file to print " + file + ": " + std::strerror(errno);
+  // The client library opens the file only once the scheduler made the job:
+  // a folder left an empty job behind, and a FIFO could block the dialog.
+  if (!platform::openForReading(file).valid()) {
+    const std::string why =
+        access(file.c_str(), R_OK) == 0 ? "it is no regular file" : std::strerror(errno);
+    *error = "cannot read the file to print " + file + ": " + why;
     return false;
   }
   for (const auto& panel : panels.panels()) {

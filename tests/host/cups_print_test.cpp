@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cups/ppd.h>
+#include <sys/stat.h>
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -291,6 +292,69 @@ TEST_F(CupsPrint, QueueWithoutAPPDPrintsWithoutThePanel) {
   const auto recorded = scheduler_->jobAttributes(kBareQueue, job, &error);
   ASSERT_TRUE(error.empty()) << error;
   EXPECT_EQ(attribute(recorded, "copies"), "4") << dump(recorded);
+}
+
+TEST_F(CupsPrint, AFileThatCannotBeReadIsNamedAndNoJobIsSent) {
+  const std::string dir = makeTempDir("unreadable");
+  struct Case {
+    const char* what;
+    std::string file;
+  };
+  const Case kCases[] = {
+      {"a missing file", dir + "/no such file.pdf"},
+      {"a folder", dir},
+      {"a FIFO", dir + "/fifo"},
+  };
+  ASSERT_EQ(mkfifo(kCases[2].file.c_str(), 0600), 0);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    RunResult r = runHost({"--printer", kOtherQueue, "run", "submit " + c.file},
+                          scheduler_->clientEnvironment());
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_NE(r.err.find(c.file), std::string::npos) << r.err;
+  }
+  std::string error;
+  const auto recorded = scheduler_->jobAttributes(kOtherQueue, 1, &error);
+  EXPECT_EQ(attribute(recorded, "job-id"), "") << "a job reached the queue";
+}
+
+TEST_F(CupsPrint, ARefusedJobQuotesTheScheduler) {
+  std::string why;
+  ASSERT_TRUE(scheduler_->rejectJobs(kOtherQueue, "toner being refilled", &why)) << why;
+  RunResult r =
+      runHost({"--printer", kOtherQueue, "run", "submit " + sourcePath("examples/test.pdf")},
+              scheduler_->clientEnvironment());
+  EXPECT_NE(r.status, 0);
+  EXPECT_TRUE(r.out.empty()) << r.out;
+  EXPECT_NE(r.err.find("refused the job for " + std::string(kOtherQueue) + ": \""),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("not accepting jobs"), std::string::npos) << r.err;
+}
+
+TEST(CupsPrintWithoutScheduler, PrintingSaysTheSchedulerCannotBeReached) {
+  // The PPD file is there: the message must not read as if it were missing.
+  const std::string server = "127.0.0.1:" + std::to_string(unusedLoopbackPort());
+  const std::string file = sourcePath("examples/test.pdf");
+  RunResult r = runHost({"--ppd", sourcePath("examples/ZR450-9.ppd"), "run", "view", "restore",
+                         "save", "submit " + file},
+                        {"CUPS_SERVER=" + server});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.out.empty()) << r.out;
+  EXPECT_NE(r.err.find("the print scheduler at " + server + " cannot be reached"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("No such file"), std::string::npos) << r.err;
+}
+
+TEST(CupsPrintWithoutScheduler, AQueueCannotBeOpened) {
+  const std::string server = "127.0.0.1:" + std::to_string(unusedLoopbackPort());
+  RunResult r = runHost({"--printer", kQueue, "run", "state"}, {"CUPS_SERVER=" + server});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.out.empty()) << r.out;
+  EXPECT_NE(r.err.find("no print scheduler at " + server), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(kQueue), std::string::npos) << r.err;
 }
 
 TEST_F(CupsPrint, PanelStepsOnAnotherModelSayWhyThereIsNoPanel) {

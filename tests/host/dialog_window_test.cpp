@@ -7,14 +7,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <memory>
 
 #include "dialog_window.h"
@@ -29,6 +32,7 @@ namespace ZR_NS::test {
 namespace {
 
 constexpr const char* kQueue = "ZR450";
+constexpr const char* kOtherQueue = "Plain";
 
 template <class W>
 W* child(QWidget* root, const char* name) {
@@ -123,14 +127,75 @@ TEST_F(DialogWindowTest, SummaryFollowsAUsersChoice) {
   EXPECT_TRUE(found);
 }
 
+// Every row of the summary lies inside its viewport.
+void expectWholeSummaryShown(QTreeWidget* summary) {
+  int rows = 0;
+  for (QTreeWidgetItemIterator it(summary); *it; ++it) {
+    ++rows;
+    const QRect rect = summary->visualItemRect(*it);
+    EXPECT_FALSE(rect.isEmpty()) << (*it)->text(0).toStdString();
+    EXPECT_LE(rect.bottom(), summary->viewport()->height()) << (*it)->text(0).toStdString();
+  }
+  EXPECT_GT(rows, 1);
+  EXPECT_FALSE(summary->verticalScrollBar()->isVisible());
+}
+
+TEST_F(DialogWindowTest, SummaryShowsEveryLineAtTheWindowsOwnSize) {
+  openWindow({}, {});
+  QApplication::processEvents();
+  auto* summary = child<QTreeWidget>(window_.get(), "pdehost_summary");
+  ASSERT_TRUE(summary);
+  {
+    SCOPED_TRACE("the Color Options face");
+    expectWholeSummaryShown(summary);
+  }
+  // Custom colour with the advanced face: the summary's longest list.
+  auto* quickColor = child<QComboBox>(window_.get(), "menu_QuickColor");
+  ASSERT_TRUE(quickColor);
+  quickColor->setCurrentIndex(3);
+  Q_EMIT quickColor->activated(3);
+  child<QPushButton>(window_.get(), "button_AdvanceColorOptions")->click();
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(quickColor, &release);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  SCOPED_TRACE("custom colour on the advanced face");
+  expectWholeSummaryShown(summary);
+}
+
+TEST_F(DialogWindowTest, WithoutASchedulerOnlyTheFileStandInIsOfferedAndLabelled) {
+  const std::string address = "127.0.0.1:" + std::to_string(unusedLoopbackPort());
+  openWindowWith({"--ppd", sourcePath("examples/ZR450-9.ppd")},
+                 host::SchedulerQueues{false, address, {}});
+  auto* printers = child<QComboBox>(window_.get(), "pdehost_printerPopup");
+  ASSERT_EQ(printers->count(), 1);
+  const std::string label = printers->itemText(0).toStdString();
+  EXPECT_NE(label.find("ZR450-9.ppd"), std::string::npos) << label;
+  EXPECT_NE(label.find("file only"), std::string::npos) << label;
+  EXPECT_NE(label.find("no print scheduler at " + address), std::string::npos) << label;
+  auto* status = child<QLabel>(window_.get(), "pdehost_printerStatus");
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_NE(status->text().indexOf(QString::fromStdString(address)), -1)
+      << status->text().toStdString();
+  // The panel still opens on the file.
+  EXPECT_TRUE(child<QWidget>(window_.get(), "pdeMainView"));
+}
+
 class DialogWindowCupsTest : public DialogWindowTest {
  protected:
   static void SetUpTestSuite() {
     scheduler_ = new CupsScheduler;
     std::string why;
+    // The paused ZR450 queue, and another model's idle queue as the default.
     if (!scheduler_->start(&why) ||
         !scheduler_->addQueue(kQueue, sourcePath("examples/ZR450-9.ppd"), "file:/dev/null", &why) ||
-        !scheduler_->pauseQueue(kQueue, &why)) {
+        !scheduler_->pauseQueue(kQueue, &why) ||
+        !scheduler_->addQueue(kOtherQueue, sourcePath("tests/fixtures/host/other_model.ppd"),
+                              "file:/dev/null", &why) ||
+        !scheduler_->describeQueue(kOtherQueue, "Front desk laser", "Room 2", &why) ||
+        !scheduler_->makeDefault(kOtherQueue, &why)) {
       skipReason_ = "no private CUPS scheduler can run here: " + why;
       return;
     }
@@ -156,16 +221,16 @@ std::string DialogWindowCupsTest::skipReason_;
 
 TEST_F(DialogWindowCupsTest, ChangingThePrinterEndsThePanelAndCreatesOneForTheQueue) {
   const auto dests = host::cupsDestinations();
-  ASSERT_EQ(dests.size(), 1u);
+  ASSERT_EQ(dests.size(), 2u);
   openWindow({"--ppd", sourcePath("examples/ZR450-9.ppd")}, dests);
   auto* printers = child<QComboBox>(window_.get(), "pdehost_printerPopup");
-  ASSERT_EQ(printers->count(), 2);
+  ASSERT_EQ(printers->count(), 3);
   EXPECT_EQ(printers->currentIndex(), 0);
   QPointer<QWidget> firstView = child<QWidget>(window_.get(), "pdeMainView");
   ASSERT_TRUE(firstView);
 
-  printers->setCurrentIndex(1);
-  Q_EMIT printers->activated(1);
+  printers->setCurrentIndex(2);
+  Q_EMIT printers->activated(2);
   EXPECT_TRUE(firstView.isNull());
   EXPECT_TRUE(child<QWidget>(window_.get(), "pdeMainView"));
   const host::PrinterChoice& printer = panels_->printer();
@@ -173,6 +238,29 @@ TEST_F(DialogWindowCupsTest, ChangingThePrinterEndsThePanelAndCreatesOneForTheQu
   EXPECT_EQ(*printer.queue, kQueue);
   EXPECT_EQ(printer.printerId, kQueue);
   EXPECT_EQ(printer.deviceURI.value_or(""), "file:/dev/null");
+}
+
+TEST_F(DialogWindowCupsTest, PrinterPopupLeadsWithTheDefaultAndShowsEachQueuesState) {
+  openWindow({}, host::cupsDestinations());
+  auto* printers = child<QComboBox>(window_.get(), "pdehost_printerPopup");
+  ASSERT_EQ(printers->count(), 2);
+  EXPECT_EQ(printers->itemText(0), "Plain — Front desk laser, Room 2 (default, idle)");
+  EXPECT_EQ(printers->itemText(1), "ZR450 (stopped)");
+  // The default is preselected; another model's queue has no panel to pick.
+  EXPECT_EQ(printers->currentIndex(), 0);
+  EXPECT_FALSE(child<QWidget>(window_.get(), "pdeMainView"));
+  EXPECT_FALSE(child<QComboBox>(window_.get(), "pdehost_panelPopup")->isVisible());
+  auto* status = child<QLabel>(window_.get(), "pdehost_printerStatus");
+  EXPECT_NE(status->text().indexOf("without the Color Options panel"), -1)
+      << status->text().toStdString();
+
+  printers->setCurrentIndex(1);
+  Q_EMIT printers->activated(1);
+  EXPECT_TRUE(child<QWidget>(window_.get(), "pdeMainView"));
+  EXPECT_TRUE(child<QComboBox>(window_.get(), "pdehost_panelPopup")->isVisible());
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_NE(status->text().indexOf("ZR450 is stopped"), -1) << status->text().toStdString();
+  EXPECT_NE(status->text().indexOf("waits in the queue"), -1) << status->text().toStdString();
 }
 
 TEST_F(DialogWindowCupsTest, PrintSendsTheFileWithThePanelsOptionsAndCopies) {
