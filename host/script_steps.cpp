@@ -14,6 +14,7 @@
 #include "print_job.h"
 #include "printer_defaults.h"
 #include "state_report.h"
+#include "tool_tip_shot.h"
 #include "user_input.h"
 
 namespace ZR_NS::host {
@@ -165,6 +166,12 @@ bool stepClick(ScriptRunner& run, const Args& a, std::string* error) {
   return w && userClick(w, error);
 }
 
+bool stepHover(ScriptRunner& run, const Args& a, std::string* error) {
+  QWidget* w = outlet(run, a[0], error);
+  if (w) hoverOver(w);
+  return w != nullptr;
+}
+
 bool stepType(ScriptRunner& run, const Args& a, std::string* error) {
   QWidget* w = outlet(run, a[0], error);
   return w && userType(w, a[1], error);
@@ -197,7 +204,7 @@ bool stepChooseFile(ScriptRunner&, const Args& a, std::string*) {
 bool stepScreenshot(ScriptRunner& run, const Args& a, std::string* error) {
   QWidget* target = openModalWindow();
   if (!target) target = run.screenshotTarget();
-  if (!target->grab().save(QString::fromStdString(a[0]), "PNG")) {
+  if (!grabWithToolTip(target).save(QString::fromStdString(a[0]), "PNG")) {
     *error = "cannot write the screenshot " + a[0];
     return false;
   }
@@ -249,6 +256,7 @@ constexpr StepRow kStepTable[] = {
     {"select", 2, false, "select OUTLET INDEX", stepSelect},
     {"check", 2, false, "check OUTLET 0|1", stepCheck},
     {"click", 1, false, "click OUTLET", stepClick},
+    {"hover", 1, false, "hover OUTLET", stepHover},
     {"type", 2, true, "type OUTLET TEXT", stepType},
     {"paste", 2, true, "paste OUTLET TEXT", stepPaste},
     {"select-row", 2, false, "select-row OUTLET ROW", stepSelectRow},

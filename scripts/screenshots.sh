@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Regenerates the README's pictures with pde-host's screenshot step: the
-# Color Options face, the advanced face and the profile management window,
-# on the example printer. The session runs with a throwaway home so that the
-# user's profile list is never touched.
+# Color Options face, the advanced face, the profile management window, a
+# conflict and a disabled control's tooltip, on the example printer. The
+# session runs with a throwaway home so that the user's profile list is never
+# touched.
 #
 # usage: scripts/screenshots.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
@@ -31,4 +32,9 @@ custom=('select menu_QuickColor 3' 'click button_AdvanceColorOptions')
   'click button_ManageProfile' 'click _addButton' 'type _fileNameEdit PROOF.ICC' \
   'type _profileNameEdit Proof' 'click _localOK' 'select-row _profileTableView 0' \
   "screenshot $images/profile-window.png" 'click profileWindowCancel'
+# The example PPD keeps economy printing and glossy mode apart.
+"$host" run view restore willShow 'check check_EconomyPrint 1' 'check check_GlossyMode 1' \
+  'hover check_GlossyMode' "screenshot $images/conflict.png"
+"$host" run view restore willShow 'check check_ColorAsGrayscale 1' "${custom[@]}" \
+  'hover menu_iRGBSource' "screenshot $images/disabled-tooltip.png"
 echo "pictures written to $images"
