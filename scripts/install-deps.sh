@@ -7,7 +7,7 @@ packages=(
   cmake g++ pkg-config
   libcups2-dev cups cups-client cups-ipp-utils
   libsnmp-dev snmpd snmp
-  libplist-dev
+  libplist-dev libexpat1-dev
   qt6-base-dev qt6-tools-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
   qt6-image-formats-plugins
   libavahi-client-dev avahi-daemon avahi-utils dbus iproute2

@@ -210,18 +210,24 @@ FileDescriptor openForReading(const std::string& path) {
 bool readRegularFile(const std::string& path, std::vector<uint8_t>* bytes) {
   bytes->clear();
   FileDescriptor fd = openForReading(path);
-  if (!fd.valid()) return false;
-  uint8_t chunk[kCopyChunkBytes];
+  struct stat st {};
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return false;
+  // One read of the size the file has; a file that grows meanwhile is read on.
+  bytes->resize(static_cast<size_t>(st.st_size) + 1);
+  size_t done = 0;
   while (true) {
-    const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+    if (done == bytes->size()) bytes->resize(done + kCopyChunkBytes);
+    const ssize_t n = ::read(fd.get(), bytes->data() + done, bytes->size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       bytes->clear();
       return false;
     }
-    if (n == 0) return true;
-    bytes->insert(bytes->end(), chunk, chunk + n);
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
   }
+  bytes->resize(done);
+  return true;
 }
 
 FileDescriptor openForAppendCreating(const std::string& path) {
