@@ -1,5 +1,9 @@
 #include "profile_store/name_text.h"
 
+#include <cstring>
+
+#include "profile_store/utf8_text.h"
+
 namespace ZR_NS {
 
 namespace {
@@ -34,6 +38,16 @@ std::string_view storableName(std::string_view text, std::string* scratch) {
     i += skip ? skip : 1;
   }
   return *scratch;
+}
+
+void copyStoredName(std::string_view text, char* dst, size_t length) {
+  text = text.substr(0, text.find('\0'));
+  std::string scratch;
+  // "" rather than a null view: memcpy takes no null pointer, even for no bytes.
+  text = isValidUtf8(text) ? storableName(text, &scratch) : std::string_view("");
+  const size_t n = utf8PrefixLength(text, length - 1);
+  std::memcpy(dst, text.data(), n);
+  dst[n] = '\0';
 }
 
 }  // namespace ZR_NS

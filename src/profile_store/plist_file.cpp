@@ -8,6 +8,9 @@
 #include "platform/files.h"
 #include "platform/property_list.h"
 #include "profile_store/name_text.h"
+#include "profile_store/profile_file_reader.h"
+#include "profile_store/profile_file_schema.h"
+#include "profile_store/profile_file_writer.h"
 #include "profile_store/utf8_text.h"
 
 namespace ZR_NS {
@@ -17,54 +20,14 @@ using platform::ValueRef;
 
 namespace {
 
-// One field of a slot as the file holds it: an integer or a 32-byte name.
-struct FieldSpec {
-  const char* key;
-  int32_t ProfileItem::*number;
-  char (ProfileItem::*name)[kProfileNameBytes];
-};
-
-// In reading order; the entry dictionaries of a class in the same order.
-constexpr FieldSpec kFields[] = {
-    {cIndexOnDeviceKey, &ProfileItem::iIndexOnDevice, nullptr},
-    {cInMenuKey, &ProfileItem::iInMenu, nullptr},
-    {cProfileClassKey, &ProfileItem::iProfileClass, nullptr},
-    {cFileNameKey, nullptr, &ProfileItem::FileName},
-    {cProfileNameKey, nullptr, &ProfileItem::ProfileName},
-    {cLocationKey, &ProfileItem::iLocation, nullptr},
-};
-constexpr int kFieldCount = static_cast<int>(std::size(kFields));
-constexpr int kInMenuField = 1;
-
-constexpr const char* kClassKeys[kClassCount] = {kClassKeyRGB, kClassKeySIM, kClassKeyDST};
-
 // "%s%04d": the field's key and the slot number in four digits.
 struct EntryKey {
   char text[kProfileNameBytes + 8];
   EntryKey(const char* key, int slot) { std::snprintf(text, sizeof text, "%s%04d", key, slot); }
 };
 
-// A class dictionary with its six entry dictionaries, in kFields order.
-struct ClassDictionaries {
-  ValueRef classDict;
-  ValueRef entries[kFieldCount];
-};
-
 bool isDictionary(const ValueRef& v) {
   return v && v->isDictionary();
-}
-
-// True when top holds the class and the class all six entry dictionaries.
-bool lookUpClass(const ValueRef& top, int32_t classIndex, ClassDictionaries* out) {
-  const char* key = profileClassKey(classIndex);
-  if (!key || !isDictionary(top)) return false;
-  out->classDict = top->get(key);
-  if (!isDictionary(out->classDict)) return false;
-  for (int f = 0; f < kFieldCount; ++f) {
-    out->entries[f] = out->classDict->get(kFields[f].key);
-    if (!isDictionary(out->entries[f])) return false;
-  }
-  return true;
 }
 
 // The number under key as a 32-bit signed integer; false when there is none.
@@ -72,56 +35,10 @@ bool readNumber(const ValueRef& dict, const char* key, int32_t* out) {
   if (!isDictionary(dict) || !key) return false;
   ValueRef v = dict->get(key);
   if (!v || !v->isNumber()) return false;
-  if (v->type() == Value::Type::Real) {
-    double d = v->realValue();
-    // Out of range of a 64-bit integer the conversion has no value.
-    if (!std::isfinite(d) || d <= -9.2e18 || d >= 9.2e18) return false;
-  }
-  // Integers arrive as their 64-bit two's complement; the low 32 bits are
-  // the value that was written.
-  *out = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v->integerValue())));
+  if (v->type() == Value::Type::Real) return int32FromFileReal(v->realValue(), out);
+  // Integers arrive as their 64-bit two's complement.
+  *out = int32FromFileInteger(static_cast<uint64_t>(v->integerValue()));
   return true;
-}
-
-void readField(const ValueRef& entryDict, const FieldSpec& field, int slot, ProfileItem* item) {
-  EntryKey key(field.key, slot);
-  if (field.number) {
-    ReadDictionaryIntEntry(entryDict, key.text, &(item->*field.number));
-  } else {
-    ReadDictionaryStringEntry(entryDict, key.text, item->*field.name, kProfileNameBytes);
-  }
-}
-
-void readCount(const ClassDictionaries& d, ProfileList* list) {
-  ReadDictionaryIntEntry(d.classDict, kCountKey, &list->iNum);
-}
-
-void readClass(const ClassDictionaries& d, ProfileList* list) {
-  for (int slot = 0; slot < kProfileSlots; ++slot) {
-    for (int f = 0; f < kFieldCount; ++f)
-      readField(d.entries[f], kFields[f], slot, &list->litem[slot]);
-  }
-  readCount(d, list);
-  VXPlistCheckWithInMenu_Dict(list);
-}
-
-// Leaves out the file's entries in state 2 and shows state 4 as 6.
-void readClassForDirectConnection(const ClassDictionaries& d, ProfileList* list) {
-  int out = 0;
-  for (int slot = 0; slot < kProfileSlots; ++slot) {
-    ProfileItem* item = &list->litem[out];
-    int32_t state = 0;
-    if (readNumber(d.entries[kInMenuField], EntryKey(cInMenuKey, slot).text, &state)) {
-      if (state == kStateFoundHidden) continue;
-      item->iInMenu = state == kStateFoundShown ? kStateUnconfirmedShown : state;
-    }
-    for (int f = 0; f < kFieldCount; ++f) {
-      if (f != kInMenuField) readField(d.entries[f], kFields[f], slot, item);
-    }
-    ++out;
-  }
-  readCount(d, list);
-  VXPlistCheckWithInMenu_Dict(list);
 }
 
 std::string pathWithSuffix(const char* suffix) {
@@ -132,21 +49,21 @@ std::string pathWithSuffix(const char* suffix) {
 
 int32_t readOneClass(ProfileList* list, int32_t classIndex, bool directConnection) {
   if (!list || !profileClassKey(classIndex)) return -1;
-  ValueRef top = platform::readPropertyListFile(profileListPath());
-  ClassDictionaries d;
-  if (!lookUpClass(top, classIndex, &d)) return -1;
+  ProfileFileContents file;
+  if (!file.read(profileListPath()) || !file.complete(classIndex)) return -1;
   if (directConnection) {
-    readClassForDirectConnection(d, list);
+    file.storeForDirectConnection(classIndex, list);
   } else {
-    readClass(d, list);
+    file.store(classIndex, list);
   }
+  VXPlistCheckWithInMenu_Dict(list);
   return 0;
 }
 
 }  // namespace
 
 const char* profileClassKey(int32_t classIndex) {
-  return classIndex >= 0 && classIndex < kClassCount ? kClassKeys[classIndex] : nullptr;
+  return classIndex >= 0 && classIndex < kClassCount ? kProfileClassKeys[classIndex] : nullptr;
 }
 
 std::string profileListPath() {
@@ -166,33 +83,23 @@ void ReadDictionaryStringEntry(const ValueRef& dict, const char* key, char* dst,
   if (!dst || length == 0 || !key || !isDictionary(dict)) return;
   ValueRef v = dict->get(key);
   if (!v || !v->isString()) return;
-  std::string_view text = v->stringValue();
-  text = text.substr(0, text.find('\0'));
-  std::string scratch;
-  if (isValidUtf8(text)) {
-    text = storableName(text, &scratch);
-  } else {
-    text = "";  // not a null view: memcpy takes no null pointer, even for no bytes
-  }
-  size_t n = utf8PrefixLength(text, length - 1);
-  std::memcpy(dst, text.data(), n);
-  dst[n] = '\0';
+  copyStoredName(v->stringValue(), dst, length);
 }
 
 ValueRef CreatePropsDictionary(int32_t classIndex, const ProfileList* list) {
   if (!list || !profileClassKey(classIndex)) return nullptr;
-  ValueRef entries[kFieldCount];
+  ValueRef entries[kProfileFieldCount];
   for (auto& e : entries) e = Value::dictionary();
   for (int slot = 0; slot < kProfileSlots; ++slot) {
     const ProfileItem& item = list->litem[slot];
-    for (int f = 0; f < kFieldCount; ++f) {
-      EntryKey key(kFields[f].key, slot);
-      if (kFields[f].number) {
-        entries[f]->set(key.text, Value::integer(item.*kFields[f].number));
+    for (int f = 0; f < kProfileFieldCount; ++f) {
+      EntryKey key(kProfileFields[f].key, slot);
+      if (kProfileFields[f].number) {
+        entries[f]->set(key.text, Value::integer(item.*kProfileFields[f].number));
         continue;
       }
       // A name fills at most its field, terminated or not.
-      const char* name = item.*kFields[f].name;
+      const char* name = item.*kProfileFields[f].name;
       std::string_view text(name, strnlen(name, kProfileNameBytes));
       std::string scratch;
       if (isValidUtf8(text)) {
@@ -202,7 +109,7 @@ ValueRef CreatePropsDictionary(int32_t classIndex, const ProfileList* list) {
   }
   ValueRef classDict = Value::dictionary();
   classDict->set(kCountKey, Value::integer(list->iNum));
-  for (int f = 0; f < kFieldCount; ++f) classDict->set(kFields[f].key, entries[f]);
+  for (int f = 0; f < kProfileFieldCount; ++f) classDict->set(kProfileFields[f].key, entries[f]);
   return classDict;
 }
 
@@ -234,13 +141,16 @@ int32_t VXPListReadProfile_All(ProfileList* rgb, ProfileList* sim, ProfileList* 
   for (ProfileList* list : lists) {
     if (!list) return -1;
   }
-  ValueRef top = platform::readPropertyListFile(profileListPath());
-  ClassDictionaries d[kClassCount];
+  ProfileFileContents file;
+  if (!file.read(profileListPath())) return -1;
   // Every class is checked before anything is stored.
   for (int c = 0; c < kClassCount; ++c) {
-    if (!lookUpClass(top, c, &d[c])) return -1;
+    if (!file.complete(c)) return -1;
   }
-  for (int c = 0; c < kClassCount; ++c) readClass(d[c], lists[c]);
+  for (int c = 0; c < kClassCount; ++c) {
+    file.store(c, lists[c]);
+    VXPlistCheckWithInMenu_Dict(lists[c]);
+  }
   return 0;
 }
 
@@ -253,18 +163,13 @@ int32_t VXPListReadProfile_Dict_Pap(ProfileList* list, int32_t classIndex) {
 }
 
 int32_t writeProfileFile(const ProfileList* rgb, const ProfileList* sim, const ProfileList* dst) {
-  const ProfileList* lists[kClassCount] = {rgb, sim, dst};
-  ValueRef top = Value::dictionary();
-  for (int c = 0; c < kClassCount; ++c) {
-    ValueRef classDict = CreatePropsDictionary(c, lists[c]);
-    if (!classDict) return -1;
-    top->set(kClassKeys[c], classDict);
+  const ProfileList* const lists[kClassCount] = {rgb, sim, dst};
+  for (const ProfileList* list : lists) {
+    if (!list) return -1;
   }
-  top->set(cPlistVersionKey, Value::integer(kPlistVersion));
-  std::string xml = platform::serializePropertyList(top);
-  std::string path = profileListPath();
-  if (xml.empty() || path.empty()) return -1;
-  return platform::replaceFileContents(path, xml) ? 0 : -1;
+  const std::string path = profileListPath();
+  if (path.empty()) return -1;
+  return platform::replaceFileContents(path, profileFileText(lists)) ? 0 : -1;
 }
 
 int32_t VXPListWriteProfile_All(const ProfileList* rgb, const ProfileList* sim,
@@ -308,7 +213,7 @@ int32_t VXPListMappingGetMainDict_FromPlist(ValueRef* rgb, ValueRef* sim, ValueR
   ValueRef top = platform::readPropertyListFile(profileListPath());
   if (!isDictionary(top)) return -1;
   for (int c = 0; c < kClassCount; ++c) {
-    ValueRef classDict = top->get(kClassKeys[c]);
+    ValueRef classDict = top->get(kProfileClassKeys[c]);
     if (!isDictionary(classDict)) return -1;
     if (outs[c]) *outs[c] = classDict->deepCopy();
   }
@@ -318,11 +223,12 @@ int32_t VXPListMappingGetMainDict_FromPlist(ValueRef* rgb, ValueRef* sim, ValueR
 int32_t VXPListMappingGetSubDict(const ValueRef& classDict, ValueRef* index, ValueRef* inMenu,
                                  ValueRef* profileClass, ValueRef* fileName, ValueRef* profileName,
                                  ValueRef* location, int32_t* count) {
-  // In kFields order, which is the order of the lookups.
-  ValueRef* outs[kFieldCount] = {index, inMenu, profileClass, fileName, profileName, location};
+  // In kProfileFields order, which is the order of the lookups.
+  ValueRef* outs[kProfileFieldCount] = {index,    inMenu,      profileClass,
+                                        fileName, profileName, location};
   if (!isDictionary(classDict)) return -1;
-  for (int f = 0; f < kFieldCount; ++f) {
-    ValueRef entry = classDict->get(kFields[f].key);
+  for (int f = 0; f < kProfileFieldCount; ++f) {
+    ValueRef entry = classDict->get(kProfileFields[f].key);
     if (!isDictionary(entry)) return -1;
     if (outs[f]) *outs[f] = entry;
   }

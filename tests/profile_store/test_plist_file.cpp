@@ -157,6 +157,26 @@ std::string withDestinationName(const std::string& fileNameXml) {
   return text;
 }
 
+// complete.plist with an internal DTD holding declarations, and text in
+// place of the destination's first file name.
+std::string withEntities(const std::string& declarations, const std::string& name) {
+  std::string text = withDestinationName("<string>" + name + "</string>");
+  const size_t doctypeEnd = text.find('>', text.find("<!DOCTYPE plist"));
+  text.insert(doctypeEnd, " [" + declarations + "]");
+  return text;
+}
+
+std::string billionLaughs() {
+  std::string declarations = "<!ENTITY l0 \"ha\">";
+  for (int i = 1; i <= 9; ++i) {
+    const std::string previous = "&l" + std::to_string(i - 1) + ";";
+    std::string value;
+    for (int k = 0; k < 10; ++k) value += previous;
+    declarations += "<!ENTITY l" + std::to_string(i) + " \"" + value + "\">";
+  }
+  return withEntities(declarations, "&l9;");
+}
+
 std::string nestedArrays(int depth) {
   std::string open, close;
   for (int i = 0; i < depth; ++i) {
@@ -191,8 +211,14 @@ INSTANTIATE_TEST_SUITE_P(
         HostileFile{"binary_garbage", std::string("bplist00\xFF\x00\x13\x88", 12), -1},
         HostileFile{"huge_tag", "<" + std::string(1 << 20, 'a') + ">", -1},
         HostileFile{"truncated_utf8_name", withDestinationName("<string>AB\xC3</string>"), 0},
-        // Nesting that deep overflows libplist's stack: the whole file is refused.
-        HostileFile{"deeply_nested_name", withDestinationName(nestedArrays(100000)), -1}),
+        // No property list we read may nest deeper than 64 containers.
+        HostileFile{"deeply_nested_name", withDestinationName(nestedArrays(100000)), -1},
+        HostileFile{"nested_as_deep_as_allowed", withDestinationName(nestedArrays(61)), 0},
+        // Entities the file declares could expand without bound; XML
+        // readers of property lists refuse them.
+        HostileFile{"entity_declared", withEntities("<!ENTITY e \"PAPER.ICC\">", "&e;"), -1},
+        HostileFile{"entities_expanding_a_billion_times", billionLaughs(), -1},
+        HostileFile{"undeclared_entity", withDestinationName("<string>&e;</string>"), -1}),
     [](const testing::TestParamInfo<HostileFile>& info) { return info.param.name; });
 
 // ReadDictionaryStringEntry: what lands in a 32-byte field.

@@ -1,0 +1,56 @@
+// Reading the profile list file in one pass: the XML is streamed straight
+// into fixed records, with no tree of values in between. What it finds is
+// kept apart from the caller's lists until the checks of a read have
+// passed, so a refused file leaves every list as it was.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "profile_store/profile_file_schema.h"
+
+namespace ZR_NS {
+
+// The file's numbers as 32-bit fields: an integer as its low 32 bits, a
+// real cut towards zero, when it lies within the 64-bit range (false when
+// it does not, or is not a number at all).
+int32_t int32FromFileInteger(uint64_t value);
+bool int32FromFileReal(double value, int32_t* out);
+
+class ProfileFileContents {
+ public:
+  ProfileFileContents();
+  ~ProfileFileContents();
+  ProfileFileContents(const ProfileFileContents&) = delete;
+  ProfileFileContents& operator=(const ProfileFileContents&) = delete;
+
+  // Reads the file at path; false when it cannot be read or is no XML
+  // property list whose top is a dictionary.
+  bool read(const std::string& path);
+  // The same for bytes already in memory.
+  bool parse(std::string_view bytes);
+
+  // True when the class has its dictionary and that all six entry
+  // dictionaries.
+  bool complete(int32_t classIndex) const;
+  // Stores what the file holds for the class into list, field by field;
+  // a field the file lacks, or holds with the wrong type, keeps its value.
+  // The list's count is taken from "iNum" when the file holds one.
+  void store(int32_t classIndex, ProfileList* list) const;
+  // The same for a printer connected directly (AppleTalk, USB): the file's
+  // entries in state 2 are left out and state 4 is shown as state 6.
+  void storeForDirectConnection(int32_t classIndex, ProfileList* list) const;
+
+  // What the file holds of one class; known to the reader only.
+  struct Class;
+
+ private:
+  void reset();
+
+  bool topIsDictionary_ = false;
+  std::unique_ptr<Class[]> classes_;
+};
+
+}  // namespace ZR_NS
