@@ -1,0 +1,142 @@
+#include "libplist_profile_file.h"
+
+#include <cstdio>
+
+#include "platform/property_list.h"
+#include "platform/values.h"
+#include "profile_store/profile_file_reader.h"
+
+namespace ZR_NS::test::reference {
+
+namespace {
+
+using platform::Value;
+using platform::ValueRef;
+
+struct Field {
+  const char* key;
+  bool number;
+  int32_t ProfileItem::*integer;
+  char (ProfileItem::*name)[kProfileNameBytes];
+};
+
+const Field kFields[] = {
+    {cIndexOnDeviceKey, true, &ProfileItem::iIndexOnDevice, nullptr},
+    {cInMenuKey, true, &ProfileItem::iInMenu, nullptr},
+    {cProfileClassKey, true, &ProfileItem::iProfileClass, nullptr},
+    {cFileNameKey, false, nullptr, &ProfileItem::FileName},
+    {cProfileNameKey, false, nullptr, &ProfileItem::ProfileName},
+    {cLocationKey, true, &ProfileItem::iLocation, nullptr},
+};
+constexpr int kFieldCount = 6;
+constexpr int kInMenu = 1;
+
+struct ClassDictionaries {
+  ValueRef classDict;
+  ValueRef entries[kFieldCount];
+};
+
+std::string entryKey(const char* key, int slot) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s%04d", key, slot);
+  return text;
+}
+
+bool isDictionary(const ValueRef& v) {
+  return v && v->isDictionary();
+}
+
+bool lookUpClass(const ValueRef& top, int32_t classIndex, ClassDictionaries* out) {
+  const char* key = profileClassKey(classIndex);
+  if (!key || !isDictionary(top)) return false;
+  out->classDict = top->get(key);
+  if (!isDictionary(out->classDict)) return false;
+  for (int f = 0; f < kFieldCount; ++f) {
+    out->entries[f] = out->classDict->get(kFields[f].key);
+    if (!isDictionary(out->entries[f])) return false;
+  }
+  return true;
+}
+
+bool readNumber(const ValueRef& dict, const std::string& key, int32_t* out) {
+  const ValueRef v = dict->get(key);
+  if (!v || !v->isNumber()) return false;
+  if (v->type() == Value::Type::Real) return int32FromFileReal(v->realValue(), out);
+  *out = int32FromFileInteger(static_cast<uint64_t>(v->integerValue()));
+  return true;
+}
+
+void readField(const ValueRef& entries, const Field& field, int slot, ProfileItem* item) {
+  const std::string key = entryKey(field.key, slot);
+  if (field.number) {
+    ReadDictionaryIntEntry(entries, key.c_str(), &(item->*field.integer));
+  } else {
+    ReadDictionaryStringEntry(entries, key.c_str(), item->*field.name, kProfileNameBytes);
+  }
+}
+
+void readClass(const ClassDictionaries& d, ProfileList* list) {
+  for (int slot = 0; slot < kProfileSlots; ++slot) {
+    for (int f = 0; f < kFieldCount; ++f)
+      readField(d.entries[f], kFields[f], slot, &list->litem[slot]);
+  }
+  ReadDictionaryIntEntry(d.classDict, kCountKey, &list->iNum);
+  VXPlistCheckWithInMenu_Dict(list);
+}
+
+void readClassForDirectConnection(const ClassDictionaries& d, ProfileList* list) {
+  int out = 0;
+  for (int slot = 0; slot < kProfileSlots; ++slot) {
+    ProfileItem* item = &list->litem[out];
+    int32_t state = 0;
+    if (readNumber(d.entries[kInMenu], entryKey(cInMenuKey, slot), &state)) {
+      if (state == kStateFoundHidden) continue;
+      item->iInMenu = state == kStateFoundShown ? kStateUnconfirmedShown : state;
+    }
+    for (int f = 0; f < kFieldCount; ++f) {
+      if (f != kInMenu) readField(d.entries[f], kFields[f], slot, item);
+    }
+    ++out;
+  }
+  ReadDictionaryIntEntry(d.classDict, kCountKey, &list->iNum);
+  VXPlistCheckWithInMenu_Dict(list);
+}
+
+}  // namespace
+
+ValueRef readFile() {
+  return platform::readPropertyListFile(profileListPath());
+}
+
+int32_t readAll(const ValueRef& top, ProfileList* rgb, ProfileList* sim, ProfileList* dst) {
+  ProfileList* lists[kClassCount] = {rgb, sim, dst};
+  ClassDictionaries d[kClassCount];
+  for (int c = 0; c < kClassCount; ++c) {
+    if (!lookUpClass(top, c, &d[c])) return -1;
+  }
+  for (int c = 0; c < kClassCount; ++c) readClass(d[c], lists[c]);
+  return 0;
+}
+
+int32_t readDict(const ValueRef& top, ProfileList* list, int32_t classIndex,
+                 bool directConnection) {
+  ClassDictionaries d;
+  if (!lookUpClass(top, classIndex, &d)) return -1;
+  if (directConnection) {
+    readClassForDirectConnection(d, list);
+  } else {
+    readClass(d, list);
+  }
+  return 0;
+}
+
+std::string fileText(const ProfileList* rgb, const ProfileList* sim, const ProfileList* dst) {
+  const ProfileList* lists[kClassCount] = {rgb, sim, dst};
+  ValueRef top = Value::dictionary();
+  for (int c = 0; c < kClassCount; ++c)
+    top->set(profileClassKey(c), CreatePropsDictionary(c, lists[c]));
+  top->set(cPlistVersionKey, Value::integer(kPlistVersion));
+  return platform::serializePropertyList(top);
+}
+
+}  // namespace ZR_NS::test::reference
