@@ -9,6 +9,7 @@
 
 #include "platform/layout_loader.h"
 #include "platform/property_list.h"
+#include "platform/user_locale.h"
 
 namespace ZR_NS::platform {
 
@@ -21,6 +22,7 @@ constexpr const char* kExecutableFolder = "Linux";
 constexpr const char* kExecutableKey = "CFBundleExecutable";
 constexpr const char* kDefaultStringsTable = "Localizable";
 constexpr const char* kStringsSuffix = ".strings";
+constexpr const char* kLocalizationSuffix = ".lproj";
 constexpr const char* kLayoutSuffix = ".ui";
 
 // The bundle folder of the library that holds this code; "" when the code
@@ -96,28 +98,53 @@ std::string Bundle::executablePath() const {
   return path_ + "/" + kContentsFolder + "/" + kExecutableFolder + "/" + name->stringValue();
 }
 
-std::string Bundle::localizedStringForKey(const std::string& key, const std::string& value,
-                                          const char* table) const {
-  const std::string tableName = table && *table ? table : kDefaultStringsTable;
+const ValueRef& Bundle::stringsTable(const std::string& relativePath) const {
   auto cached = std::find_if(tables_.begin(), tables_.end(),
-                             [&](const auto& entry) { return entry.first == tableName; });
+                             [&](const auto& entry) { return entry.first == relativePath; });
   if (cached == tables_.end()) {
     // A missing or unreadable table is remembered as empty and not read again.
-    ValueRef strings = readPropertyListFile(resourcePath(tableName + kStringsSuffix));
+    ValueRef strings = readPropertyListFile(resourcePath(relativePath));
     if (!isValid(strings, Value::Type::Dictionary)) strings = nullptr;
-    tables_.emplace_back(tableName, std::move(strings));
+    tables_.emplace_back(relativePath, std::move(strings));
     cached = std::prev(tables_.end());
   }
-  if (const ValueRef& strings = cached->second) {
-    const ValueRef text = strings->get(key);
-    if (isValid(text, Value::Type::String)) return text->stringValue();
+  return cached->second;
+}
+
+std::string Bundle::localizedStringForKey(const std::string& key, const std::string& value,
+                                          const char* table) const {
+  const std::string fileName =
+      std::string(table && *table ? table : kDefaultStringsTable) + kStringsSuffix;
+  // The user's language (its region first), then the development language.
+  std::vector<std::string> paths;
+  for (const std::string& name : localizationNames(messagesLocale())) {
+    paths.push_back(name + kLocalizationSuffix + "/" + fileName);
+  }
+  paths.push_back(fileName);
+  for (const std::string& path : paths) {
+    if (const ValueRef& strings = stringsTable(path)) {
+      const ValueRef text = strings->get(key);
+      if (isValid(text, Value::Type::String)) return text->stringValue();
+    }
   }
   return value.empty() ? key : value;
 }
 
+std::string Bundle::preferredLocalization() const {
+  for (const std::string& name : localizationNames(messagesLocale())) {
+    std::error_code error;
+    if (std::filesystem::is_directory(resourcePath(name + kLocalizationSuffix), error)) {
+      return name;
+    }
+  }
+  return {};
+}
+
 std::unique_ptr<Nib> Bundle::loadNibNamed(const std::string& name, Object* owner) const {
   if (name.empty()) return nullptr;
-  return LayoutLoader::load(resourcePath(name + kLayoutSuffix), resourcePath({}), owner);
+  return LayoutLoader::load(
+      resourcePath(name + kLayoutSuffix), resourcePath({}), owner,
+      [this](const std::string& text) { return localizedStringForKey(text, ""); });
 }
 
 }  // namespace ZR_NS::platform

@@ -1,5 +1,6 @@
 // A plug-in bundle on disk: Contents/Info.plist, Contents/Linux/<library>,
-// Contents/Resources/ (layouts, Localizable.strings, images).
+// Contents/Resources/ (layouts, Localizable.strings and its translations in
+// <language>.lproj/Localizable.strings, images).
 //
 // Layouts are Qt Designer files, Resources/<name>.ui, read by loadNibNamed:
 // - Our own classes are registered with registerLayoutClass and appear in
@@ -102,21 +103,33 @@ class Bundle {
   std::string executablePath() const;
   ValueRef infoDictionary() const { return info_; }
 
-  // The translation of key in Resources/<table>.strings, an XML property
-  // list dictionary read once (null table: the default "Localizable"). With
-  // no translation: value when it is not empty, else the key itself.
+  // The translation of key in the user's language: first in
+  // Resources/<name>.lproj/<table>.strings for each of the user's
+  // localization names (the locale of LC_ALL, LC_MESSAGES or LANG, its
+  // region first, then its language), then in the development language's
+  // Resources/<table>.strings. Each table is an XML property-list dictionary
+  // read once (null table: the default "Localizable"). With no translation:
+  // value when it is not empty, else the key itself.
   std::string localizedStringForKey(const std::string& key, const std::string& value,
                                     const char* table = nullptr) const;
+  // The user's localization name that the bundle has a folder for
+  // (Resources/<name>.lproj), or "" for the development language.
+  std::string preferredLocalization() const;
 
   // Loads Resources/<name>.ui with `owner` as the layout's owner: creates its
   // objects, sets every object's outlets (the owner's included) by object
   // name, and wires each control's dynamic properties "action" and "target"
-  // (target: an object name, default the owner). Null when it fails.
+  // (target: an object name, default the owner). The layout's texts are keys
+  // of the default strings table: it shows their translations. Null when it
+  // fails.
   std::unique_ptr<Nib> loadNibNamed(const std::string& name, Object* owner) const;
 
  private:
   std::string path_;
   ValueRef info_;
+  // A strings table by its path below Resources/; null when missing.
+  const ValueRef& stringsTable(const std::string& relativePath) const;
+
   mutable std::vector<std::pair<std::string, ValueRef>> tables_;
 };
 

@@ -27,6 +27,8 @@ constexpr const char* kTargetProperty = "target";
 constexpr const char* kOwnerTarget = "owner";
 constexpr const char* kViewBase = "QWidget";
 constexpr const char* kInternalNamePrefix = "qt_";
+// The table view's column titles (table_view.h).
+constexpr const char* kColumnTitlesProperty = "columnTitles";
 
 std::vector<ClassDescription>& registry() {
   static std::vector<ClassDescription> classes;
@@ -110,6 +112,38 @@ std::string propertyText(const QWidget* w, const char* property) {
   return v.isValid() ? v.toString().toStdString() : std::string();
 }
 
+QString translated(const LayoutLoader::Translator& translate, const QString& text) {
+  if (text.isEmpty()) return text;
+  return QString::fromStdString(translate(text.toStdString()));
+}
+
+// The texts of one widget of the layout in the user's language.
+void translateWidget(QWidget* w, const LayoutLoader::Translator& translate) {
+  auto tr = [&](const QString& text) { return translated(translate, text); };
+  if (auto* label = qobject_cast<QLabel*>(w)) label->setText(tr(label->text()));
+  if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(tr(button->text()));
+  if (auto* box = qobject_cast<QGroupBox*>(w)) box->setTitle(tr(box->title()));
+  if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    for (int i = 0; i < combo->count(); ++i) combo->setItemText(i, tr(combo->itemText(i)));
+  }
+  if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+    for (int i = 0; i < tabs->count(); ++i) tabs->setTabText(i, tr(tabs->tabText(i)));
+  }
+  if (!w->windowTitle().isEmpty()) w->setWindowTitle(tr(w->windowTitle()));
+  if (!w->toolTip().isEmpty()) w->setToolTip(tr(w->toolTip()));
+  if (!w->accessibleName().isEmpty()) w->setAccessibleName(tr(w->accessibleName()));
+  const QVariant columns = w->property(kColumnTitlesProperty);
+  if (columns.isValid()) {
+    const QStringList titles = columns.typeId() == QMetaType::QStringList
+                                   ? columns.toStringList()
+                                   : columns.toString().split(QLatin1Char(','));
+    QStringList shown;
+    for (const QString& title : titles) shown.push_back(tr(title));
+    // A list, so that a translation holding a comma stays one title.
+    w->setProperty(kColumnTitlesProperty, shown);
+  }
+}
+
 }  // namespace
 
 struct Nib::Guards {
@@ -157,7 +191,7 @@ void registerLayoutClass(ClassDescription description) {
 }
 
 std::unique_ptr<Nib> LayoutLoader::load(const std::string& path, const std::string& resourceFolder,
-                                        Object* owner) {
+                                        Object* owner, const Translator& translate) {
   ensureApplication();
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::ReadOnly)) return nullptr;
@@ -165,6 +199,12 @@ std::unique_ptr<Nib> LayoutLoader::load(const std::string& path, const std::stri
   loader.setWorkingDirectory(QDir(QString::fromStdString(resourceFolder)));
   QWidget* root = loader.load(&file, nullptr);
   if (!root) return nullptr;
+  if (translate) {
+    translateWidget(root, translate);
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+      if (!isInternal(w->objectName())) translateWidget(w, translate);
+    }
+  }
 
   std::vector<QWidget*> topLevel;
   if (root->property(kContainerProperty).toBool()) {

@@ -276,8 +276,8 @@ TEST(PanelRulesHost, SummaryUnderPresetZeroWithEconomyReportsTwentyTwoPresetName
   ASSERT_EQ(names.size(), 6u + 22u) << r.out;
   EXPECT_EQ(names.front(), "Quick Color");
   EXPECT_EQ(names[6], "Image RGB Source");
-  EXPECT_EQ(names[23], "Graphics EdgeEnhance");
-  EXPECT_EQ(names.back(), "Graphics EdgeEnhance");
+  EXPECT_EQ(names[23], "Graphics Edge Enhancement");
+  EXPECT_EQ(names.back(), "Graphics Edge Enhancement");
 }
 
 }  // namespace

@@ -13,27 +13,29 @@
 namespace ZR_NS::test {
 namespace {
 
-const std::vector<std::string> kColorSummary = {"Quick Color", "Brightness", "Color as Grayscale",
-                                                "EconoMode",   "EdgeType",   "GlossyMode"};
+// The summary's item names as the development-language strings table gives
+// them.
+const std::vector<std::string> kColorSummary = {"Quick Color",  "Brightness", "Color as Grayscale",
+                                                "Economy Mode", "Edge Type",  "Glossy Mode"};
 const std::vector<std::string> kAdvancedSummary = {
     "Image RGB Source",
     "Image RGB Intent",
     "Image RGB Gray Treatment",
     "Image Destination Profile",
     "Image Halftone",
-    "Image EdgeEnhance",
+    "Image Edge Enhancement",
     "Text RGB Source",
     "Text RGB Intent",
     "Text RGB Gray Treatment",
     "Text Destination Profile",
     "Text Halftone",
-    "Text EdgeEnhance",
+    "Text Edge Enhancement",
     "Graphics RGB Source",
     "Graphics RGB Intent",
     "Graphics RGB Gray Treatment",
     "Graphics Destination Profile",
     "Graphics Halftone",
-    "Graphics EdgeEnhance",
+    "Graphics Edge Enhancement",
     "Simulation Profile",
     "Match Paper Color",
     "CMYK Gray Treatment",

@@ -138,8 +138,8 @@ TEST_F(PanelTest, EveryOutletOfBothFacesIsSetByTheLayout) {
 
 TEST_F(PanelTest, LoadSetsTitlesAndTabLabelsFromTheStringsTable) {
   loadedPanel();
-  EXPECT_EQ(dynamic_cast<platform::Label*>(outlet("text_Strength"))->stringValue(), "EdgeType:");
-  EXPECT_EQ(checkBox("check_EconomyPrint")->title(), "EconoMode");
+  EXPECT_EQ(dynamic_cast<platform::Label*>(outlet("text_Strength"))->stringValue(), "Edge Type:");
+  EXPECT_EQ(checkBox("check_EconomyPrint")->title(), "Economy Mode");
   platform::TabView* tabs = advancedFace().tab_SwitchVew();
   ASSERT_EQ(tabs->numberOfTabViewItems(), 4);
   const std::vector<std::string> labels = {"Image", "Text", "Graphics", "Simulation"};

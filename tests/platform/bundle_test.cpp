@@ -68,6 +68,55 @@ INSTANTIATE_TEST_SUITE_P(
                     StringsCase{"Disk", "", "Missing", "Disk"},
                     StringsCase{"Disk", "", "Broken", "Disk"}));
 
+struct LanguageCase {
+  const char* name;
+  const char* locale;  // LC_ALL
+  const char* key;
+  const char* table;  // null: the default table
+  const char* text;
+};
+
+class LocalizedStringsInALanguage : public testing::TestWithParam<LanguageCase> {};
+
+TEST_P(LocalizedStringsInALanguage, AnswerTheLanguageThenTheDevelopmentTableThenTheKey) {
+  const LanguageCase& c = GetParam();
+  auto bundle = Bundle::open(test::makeFixtureBundle());
+  ASSERT_NE(bundle, nullptr);
+  const test::ScopedLanguage language(c.locale);
+  EXPECT_EQ(bundle->localizedStringForKey(c.key, "", c.table), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bundle, LocalizedStringsInALanguage,
+    testing::Values(
+        LanguageCase{"GermanTable", "de_DE.UTF-8", "ProfileTitle", nullptr, "Profilverwaltung"},
+        LanguageCase{"RegionBeforeLanguage", "de_AT.UTF-8", "Disk", nullptr,
+                     "Festplatte in Österreich"},
+        LanguageCase{"LanguageWhereTheRegionLacksTheKey", "de_AT.UTF-8", "ProfileTitle", nullptr,
+                     "Profilverwaltung"},
+        LanguageCase{"LanguageOfAnUnknownRegion", "de_CH.UTF-8", "Disk", nullptr, "Festplatte"},
+        LanguageCase{"DevelopmentTableForAKeyTheLanguageLacks", "de_DE.UTF-8", "Unicode", nullptr,
+                     "Bildqualität ✓"},
+        LanguageCase{"KeyWhereNoTableHasIt", "de_DE.UTF-8", "Card", nullptr, "Card"},
+        LanguageCase{"OtherTableInTheLanguage", "de_DE.UTF-8", "Disk", "Other",
+                     "Festplatte der anderen Tabelle"},
+        LanguageCase{"LanguageWithoutTranslations", "ja_JP.UTF-8", "Disk", nullptr, "Hard Disk"},
+        LanguageCase{"CLocaleIsTheDevelopmentLanguage", "C", "Disk", nullptr, "Hard Disk"}),
+    [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
+
+TEST(Bundle, PreferredLocalizationIsTheUsersThatTheBundleHas) {
+  auto bundle = Bundle::open(test::makeFixtureBundle());
+  ASSERT_NE(bundle, nullptr);
+  const struct {
+    const char* locale;
+    const char* localization;
+  } cases[] = {{"de_AT.UTF-8", "de_AT"}, {"de_CH.UTF-8", "de"}, {"ja_JP.UTF-8", ""}, {"C", ""}};
+  for (const auto& c : cases) {
+    const test::ScopedLanguage language(c.locale);
+    EXPECT_EQ(bundle->preferredLocalization(), c.localization) << c.locale;
+  }
+}
+
 TEST(Bundle, ReadsAStringsTableOnce) {
   const std::string folder = test::makeFixtureBundle();
   auto bundle = Bundle::open(folder);

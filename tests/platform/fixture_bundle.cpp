@@ -16,9 +16,9 @@ std::string makeFixtureBundle() {
   info->set("CFBundleExecutable", platform::Value::string(kFixtureExecutable));
   info->set("NSPrincipalClass", platform::Value::string("PDEPlugIn"));
   platform::writePropertyListFile((bundle / "Contents" / "Info.plist").string(), info);
-  for (const auto& entry : fs::directory_iterator(sourcePath("tests/fixtures/layouts"))) {
-    fs::copy_file(entry.path(), bundle / "Contents" / "Resources" / entry.path().filename());
-  }
+  // The translations come along in their <language>.lproj folders.
+  fs::copy(sourcePath("tests/fixtures/layouts"), bundle / "Contents" / "Resources",
+           fs::copy_options::recursive);
   return bundle.string();
 }
 

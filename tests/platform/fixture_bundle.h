@@ -1,5 +1,6 @@
 // A bundle folder of the tests' own: an Info.plist and the layout fixtures
-// (tests/fixtures/layouts) as its resources.
+// (tests/fixtures/layouts, with their <language>.lproj folders) as its
+// resources.
 #pragma once
 
 #include <string>

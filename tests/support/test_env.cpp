@@ -66,6 +66,36 @@ void writeFile(const std::string& path, const std::string& content) {
   out << content;
 }
 
+namespace {
+
+std::optional<std::string> environmentValue(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void setEnvironmentValue(const std::string& name, const std::optional<std::string>& value) {
+  if (value) {
+    setenv(name.c_str(), value->c_str(), 1);
+  } else {
+    unsetenv(name.c_str());
+  }
+}
+
+}  // namespace
+
+ScopedEnvironment::ScopedEnvironment(
+    const std::vector<std::pair<std::string, std::optional<std::string>>>& values) {
+  for (const auto& [name, value] : values) {
+    saved_.emplace_back(name, environmentValue(name));
+    setEnvironmentValue(name, value);
+  }
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+  for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+    setEnvironmentValue(it->first, it->second);
+}
+
 RunResult runProgram(const std::vector<std::string>& argv,
                      const std::vector<std::string>& extraEnv) {
   RunResult result;

@@ -2,7 +2,9 @@
 // build trees, small files.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/names.h"
@@ -25,6 +27,27 @@ double timingAllowance();
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
+
+// Sets environment variables (nullopt unsets one) for the object's life and
+// puts back what they were.
+class ScopedEnvironment {
+ public:
+  explicit ScopedEnvironment(
+      const std::vector<std::pair<std::string, std::optional<std::string>>>& values);
+  ~ScopedEnvironment();
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// The user's language for the object's life: LC_ALL set to the locale.
+class ScopedLanguage : public ScopedEnvironment {
+ public:
+  explicit ScopedLanguage(const std::string& locale)
+      : ScopedEnvironment({{"LC_ALL", locale}, {"LC_MESSAGES", std::nullopt}}) {}
+};
 
 // Runs a command line without a shell; answers its exit status and its
 // standard output and error.
