@@ -1,7 +1,9 @@
 #include "host_texts.h"
 
 #include <QCoreApplication>
+#include <QTranslator>
 
+#include "platform/bundle.h"
 #include "platform/qt_text.h"
 
 namespace ZR_NS::host {
@@ -60,6 +62,24 @@ constexpr TextRow kTextTable[] = {
     {HostText::PrintAnyway, "Print anyway?"},
 };
 
+// Answers tr() from the bundle's strings tables, whatever the context.
+class BundleTranslator : public QTranslator {
+ public:
+  explicit BundleTranslator(const platform::Bundle* bundle) : bundle_(bundle) {}
+  bool isEmpty() const override { return false; }
+  QString translate(const char*, const char* sourceText, const char*, int) const override {
+    if (!sourceText || !*sourceText) return {};
+    // An empty answer lets Qt show the text itself (or ask the next
+    // translator, for Qt's own texts).
+    const std::string key = sourceText;
+    const std::string text = bundle_->localizedStringForKey(key, "");
+    return text == key ? QString() : platform::toQt(text);
+  }
+
+ private:
+  const platform::Bundle* bundle_;
+};
+
 const char* englishText(HostText id) {
   for (const auto& row : kTextTable) {
     if (row.id == id) return row.english;
@@ -68,6 +88,22 @@ const char* englishText(HostText id) {
 }
 
 }  // namespace
+
+HostTranslation::HostTranslation(const platform::Bundle* bundle) {
+  if (!bundle || !QCoreApplication::instance()) return;
+  translator_ = std::make_unique<BundleTranslator>(bundle);
+  QCoreApplication::installTranslator(translator_.get());
+}
+
+HostTranslation::~HostTranslation() {
+  if (translator_) QCoreApplication::removeTranslator(translator_.get());
+}
+
+std::vector<std::string> hostEnglishTexts() {
+  std::vector<std::string> texts;
+  for (const auto& row : kTextTable) texts.emplace_back(row.english);
+  return texts;
+}
 
 QString hostText(HostText id) {
   return QCoreApplication::translate(kContext, englishText(id));

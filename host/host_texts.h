@@ -1,15 +1,37 @@
 // Every text the host's own window shows, in one table, so that they can be
-// translated in one place. The panel's texts come from its bundle; these
-// belong to the host and are looked up through Qt's translation context of
-// the host.
+// translated in one place. The English text is the key: the plug-in
+// bundle's strings tables, where all texts of the system live, translate it,
+// through one Qt translator that answers every tr() of the host.
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/names.h"
 
+class QTranslator;
+
+namespace ZR_NS::platform {
+class Bundle;
+}
+
 namespace ZR_NS::host {
+
+// While it lives, the host's texts (and any tr()) answer the bundle's
+// translation of their English text in the user's language, the text itself
+// where the tables have none. The bundle must outlive it.
+class HostTranslation {
+ public:
+  explicit HostTranslation(const platform::Bundle* bundle);
+  ~HostTranslation();
+  HostTranslation(const HostTranslation&) = delete;
+  HostTranslation& operator=(const HostTranslation&) = delete;
+
+ private:
+  std::unique_ptr<QTranslator> translator_;
+};
 
 enum class HostText {
   PrinterLabel,
@@ -51,6 +73,9 @@ enum class HostText {
   ConflictWarning,  // %1: the conflicting pairs
   PrintAnyway,
 };
+
+// The English texts of the table, each a key of the bundle's strings tables.
+std::vector<std::string> hostEnglishTexts();
 
 // The text in the user's language (English when there is no translation).
 QString hostText(HostText id);

@@ -9,10 +9,12 @@
 
 #include "dialog_window.h"
 #include "host_options.h"
+#include "host_texts.h"
 #include "output_channel.h"
 #include "panel_host.h"
 #include "platform/widgets.h"
 #include "plugin_loader.h"
+#include "ppd_localize.h"
 #include "printer_choices.h"
 #include "printers_report.h"
 #include "runtime_folder.h"
@@ -170,6 +172,8 @@ int main(int argc, char** argv) {
   if (scripted || (scriptedDialog && !hasDisplay())) {
     setenv(kPlatformVariable, kOffscreenPlatform, 0);
   }
+  // Before Qt starts threads that may read the environment.
+  host::alignMessagesLocale();
   previousHandler = qInstallMessageHandler(filterQtMessages);
   platform::ensureApplication();
   QCoreApplication::setApplicationName(kApplicationName);
@@ -181,6 +185,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<host::LoadedPlugin> plugin = host::LoadedPlugin::load(options.bundle, &error);
   if (!plugin) return fail(error);
+  const host::HostTranslation translation(plugin->bundle());
 
   int status = 0;
   std::string output;

@@ -1,6 +1,7 @@
 #include "panel_host.h"
 
 #include "panel_model.h"
+#include "ppd_localize.h"
 #include "printer_defaults.h"
 
 namespace ZR_NS::host {
@@ -34,6 +35,7 @@ bool PanelHost::open(const PrinterChoice& printer, std::string* error) {
   if (!ppdPath.empty()) {
     ppd = openPPDFile(ppdPath, error);
     if (!ppd) return false;
+    localizePPD(ppd.get());
   }
   const bool served = isPanelPPD(ppd.get());
   platform::Printer current{printer.printerId, printer.deviceURI};

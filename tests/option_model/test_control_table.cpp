@@ -92,12 +92,14 @@ TEST(ExamplePPD, EveryOptionHasTheChoicesThePanelAssumes) {
   }
 }
 
-TEST(ExamplePPD, PassesTheConformanceTest) {
+TEST(ExamplePPD, PassesTheConformanceTestWithEveryTranslation) {
   constexpr const char* kCupsTestPPD = "/usr/bin/cupstestppd";
   if (access(kCupsTestPPD, X_OK) != 0) GTEST_SKIP() << "cups-client is not installed";
   const test::RunResult result =
       test::runProgram({kCupsTestPPD, "-W", "all", test::sourcePath("examples/ZR450-9.ppd")});
   EXPECT_EQ(result.status, 0) << result.out << result.err;
+  // A translation missing for one of its languages is only a warning.
+  EXPECT_EQ(result.out.find("WARN"), std::string::npos) << result.out;
 }
 
 TEST(ChoiceArrays, OptionThePPDLacksLeavesChoicesNull) {
