@@ -3,7 +3,6 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
@@ -13,6 +12,7 @@
 #include <QVariant>
 
 #include "platform/bundle.h"
+#include "platform/widget_support.h"
 
 namespace ZR_NS::platform {
 namespace {
@@ -22,12 +22,7 @@ constexpr const char* kColumnIdentifiersProperty = "columnIdentifiers";
 constexpr const char* kColumnTitlesProperty = "columnTitles";
 constexpr const char* kCheckBoxColumnsProperty = "checkBoxColumns";
 constexpr const char* kColumnWidthsProperty = "columnWidths";
-
-QFont toQFont(const Font& f) {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  if (f.pointSize > 0) font.setPointSizeF(f.pointSize);
-  return font;
-}
+constexpr const char* kStretchColumnsProperty = "stretchColumns";
 
 QString valueText(const ValueRef& v) {
   if (!v) return {};
@@ -243,6 +238,19 @@ TableView::TableView(QTableView* view) : Control(view) {
                                       i < widths.size() ? widths[i].toInt() : 0);
     if (checks.contains(ids[i])) col->setDataCell(std::make_unique<Cell>(Cell::Kind::kCheckBox));
   }
+  // Columns that share the spare width; the others take what their title
+  // and cells need, so together they fill the table and nothing that fits
+  // is cut.
+  const QStringList stretch = stringListProperty(view, kStretchColumnsProperty);
+  if (!stretch.isEmpty()) {
+    QHeaderView* header = view->horizontalHeader();
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+      header->setSectionResizeMode(
+          int(i), stretch.contains(ids[i]) ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    }
+  }
+  // Rows as high as their cells' fonts need.
+  view->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 TableView::~TableView() {

@@ -13,8 +13,10 @@
 //
 // In a layout, the QTableView's dynamic properties declare the columns:
 // "columnIdentifiers" and "columnTitles" (string lists, one item per column),
-// "checkBoxColumns" (identifiers whose cell is a check box) and
-// "columnWidths" (integers).
+// "checkBoxColumns" (identifiers whose cell is a check box), "columnWidths"
+// (integers) and "stretchColumns" (identifiers of the columns that share the
+// width the others leave; the others are then as wide as their title and
+// cells need). Rows are as high as their cells need.
 #pragma once
 
 #include <cstdint>

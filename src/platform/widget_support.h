@@ -1,6 +1,7 @@
 // Private helpers of the widget wrappers and the layout loader.
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QWidget>
 #include <functional>
@@ -12,6 +13,13 @@ class QPaintEvent;
 namespace ZR_NS::platform {
 
 class View;
+struct Font;
+
+// The Qt font for a font of the original toolkit, whose sizes are points of
+// 1/72 inch on a 72-dpi screen: one point is one pixel there, so the size
+// becomes a pixel size (Qt's points would be a third larger at 96 dpi).
+// Size 0 keeps the base font's size.
+QFont toQFont(const Font& font);
 
 // The widget of one of our own view classes: it paints by asking its wrapper
 // (the wrapper links and unlinks itself).

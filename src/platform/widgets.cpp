@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/qt_text.h"
@@ -93,14 +94,15 @@ Font userFontOfSize(double points) {
   return Font{points, true};
 }
 
-void Control::setFont(const Font& f) {
-  QWidget* w = widget();
-  if (!w) return;
+QFont toQFont(const Font& f) {
   QFont font =
       f.user ? QFontDatabase::systemFont(QFontDatabase::GeneralFont) : QApplication::font();
-  // Size 0 means the font's standard size.
-  if (f.pointSize > 0) font.setPointSizeF(f.pointSize);
-  w->setFont(font);
+  if (f.pointSize > 0) font.setPixelSize(std::max(1, int(std::lround(f.pointSize))));
+  return font;
+}
+
+void Control::setFont(const Font& f) {
+  if (QWidget* w = widget()) w->setFont(toQFont(f));
 }
 
 // ---- user signals ----------------------------------------------------------

@@ -3,6 +3,8 @@
 // replaceSubview.
 #include <gtest/gtest.h>
 
+#include <QFont>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPointer>
@@ -206,13 +208,18 @@ TEST(TabView, AddressesTabsByPosition) {
   EXPECT_EQ(tabs->indexOfSelectedTabViewItem(), 2);
 }
 
-TEST(Font, SetsThePointSizeOrKeepsTheStandardOne) {
+// The original toolkit's point is a pixel of its 72-dpi screen: 17 points
+// are 17 pixels high, not Qt's 17 points (about 23 pixels at 96 dpi).
+TEST(Font, TakesTheToolkitsPointsAsPixelsOrKeepsTheStandardSize) {
   auto label = Label::create();
-  const double standard = label->widget()->font().pointSizeF();
+  const QFont standard = label->widget()->font();
   label->setFont(systemFontOfSize(0));
-  EXPECT_DOUBLE_EQ(label->widget()->font().pointSizeF(), standard);
+  EXPECT_EQ(label->widget()->font().pixelSize(), standard.pixelSize());
+  EXPECT_DOUBLE_EQ(label->widget()->font().pointSizeF(), standard.pointSizeF());
   label->setFont(userFontOfSize(17));
-  EXPECT_DOUBLE_EQ(label->widget()->font().pointSizeF(), 17);
+  EXPECT_EQ(label->widget()->font().pixelSize(), 17);
+  label->setFont(systemFontOfSize(9.4));
+  EXPECT_EQ(label->widget()->font().pixelSize(), 9);
 }
 
 // ---- views and the container promises ----
