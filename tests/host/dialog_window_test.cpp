@@ -305,7 +305,7 @@ TEST_F(DialogWindowCupsTest, PrintAsksBeforeSendingConflictingOptions) {
   answerNextMessageBox(QMessageBox::No, &asked);
   child<QPushButton>(window_.get(), "pdehost_print")->click();
   EXPECT_EQ(asked.toStdString(),
-            "These options conflict: EconoMode: On and GlossyMode: On. Print anyway?");
+            "These options conflict: Economy Mode: On and Glossy Mode: On. Print anyway?");
   EXPECT_EQ(window_->printedJob(), 0) << "printed although the user said no";
 
   asked.clear();

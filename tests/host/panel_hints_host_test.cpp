@@ -37,7 +37,7 @@ TEST(PanelHintsHost, StateListsEachConflictingOptionInTheOthersConflicts) {
   const QJsonObject glossy = outletOf(lines[1], "check_GlossyMode");
   EXPECT_EQ(conflictsOf(economy), std::vector<std::string>{"VXGlossyMode"});
   EXPECT_EQ(conflictsOf(glossy), std::vector<std::string>{"VXEconoMode"});
-  EXPECT_EQ(glossy.value("toolTip").toString(), "Conflicts with EconoMode: On");
+  EXPECT_EQ(glossy.value("toolTip").toString(), "Conflicts with Economy Mode: On");
   EXPECT_TRUE(conflictsOf(outletOf(lines[1], "menu_Brightness")).empty());
 
   EXPECT_TRUE(conflictsOf(outletOf(lines[2], "check_GlossyMode")).empty());
@@ -52,7 +52,7 @@ TEST(PanelHintsHost, ADisabledControlHasItsToolTipUntilItIsEnabledAgain) {
   ASSERT_EQ(lines.size(), 2u) << r.out;
   const QJsonObject off = outletOf(lines[0], "menu_tEdgeEnhancement");
   ASSERT_FALSE(off.value("enabled").toBool());
-  EXPECT_EQ(off.value("toolTip").toString(), "Unavailable while EdgeType is Off");
+  EXPECT_EQ(off.value("toolTip").toString(), "Unavailable while Edge Type is Off");
   const QJsonObject on = outletOf(lines[1], "menu_tEdgeEnhancement");
   ASSERT_TRUE(on.value("enabled").toBool());
   EXPECT_EQ(on.value("toolTip").toString(), "");
@@ -104,7 +104,7 @@ TEST_F(PanelHintsPrint, SubmitWarnsOfConflictsAndPrints) {
                "check check_GlossyMode 1", "submit " + sourcePath("examples/test.pdf")},
               env);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("These options conflict: EconoMode: On and GlossyMode: On."),
+  EXPECT_NE(r.err.find("These options conflict: Economy Mode: On and Glossy Mode: On."),
             std::string::npos)
       << r.err;
   EXPECT_GT(parseReport(outputLines(r.out).at(0)).object().value("job").toInt(), 0) << r.out;

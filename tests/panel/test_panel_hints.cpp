@@ -57,12 +57,13 @@ TEST_F(PanelHintsTest, ConflictingChoicesNameEachOtherAndShowAWarningIcon) {
   EXPECT_EQ(conflicts("check_EconomyPrint"), QStringList{"VXGlossyMode"});
   EXPECT_EQ(conflicts("check_GlossyMode"), QStringList{"VXEconoMode"});
   // The other option's name and choice, from the strings table and the PPD.
-  EXPECT_EQ(toolTip("check_EconomyPrint"), "Conflicts with GlossyMode: On");
-  EXPECT_EQ(toolTip("check_GlossyMode"), "Conflicts with EconoMode: On");
+  EXPECT_EQ(toolTip("check_EconomyPrint"), "Conflicts with Glossy Mode: On");
+  EXPECT_EQ(toolTip("check_GlossyMode"), "Conflicts with Economy Mode: On");
   ASSERT_NE(shownIcon("check_GlossyMode"), nullptr);
-  EXPECT_EQ(shownIcon("check_GlossyMode")->toolTip().toStdString(), "Conflicts with EconoMode: On");
+  EXPECT_EQ(shownIcon("check_GlossyMode")->toolTip().toStdString(),
+            "Conflicts with Economy Mode: On");
   // One pair for the host, however many controls show it.
-  EXPECT_EQ(conflictPairs(), QStringList{"EconoMode: On and GlossyMode: On"});
+  EXPECT_EQ(conflictPairs(), QStringList{"Economy Mode: On and Glossy Mode: On"});
 
   userCheck("check_GlossyMode", false);
   EXPECT_TRUE(conflicts("check_EconomyPrint").isEmpty());
@@ -105,13 +106,13 @@ TEST_F(PanelHintsTest, AControlDisabledByARuleSaysWhichValueDisablesIt) {
   userSelect("menu_EdgeStrength", 0);
   userCheck("check_EconomyPrint", true);
   EXPECT_EQ(toolTip("menu_iEdgeEnhancement"),
-            "Unavailable while EconoMode is on and EdgeType is Off");
-  EXPECT_EQ(toolTip("menu_tEdgeEnhancement"), "Unavailable while EdgeType is Off");
+            "Unavailable while Economy Mode is on and Edge Type is Off");
+  EXPECT_EQ(toolTip("menu_tEdgeEnhancement"), "Unavailable while Edge Type is Off");
 
   userSelect("menu_EdgeStrength", 1);
   ASSERT_TRUE(enabled("menu_tEdgeEnhancement"));
   EXPECT_EQ(toolTip("menu_tEdgeEnhancement"), "") << "the reason goes with the rule";
-  EXPECT_EQ(toolTip("menu_iEdgeEnhancement"), "Unavailable while EconoMode is on");
+  EXPECT_EQ(toolTip("menu_iEdgeEnhancement"), "Unavailable while Economy Mode is on");
 }
 
 TEST_F(PanelHintsTest, EveryDisabledTargetNamesTheControlsOfItsHoldingConditions) {
