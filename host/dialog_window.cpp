@@ -131,6 +131,8 @@ bool DialogWindow::openPrinter(size_t index, std::string* error) {
   const bool hasPanels = !panels_->panels().empty();
   panelLabel_->setVisible(hasPanels);
   panelPopup_->setVisible(hasPanels);
+  // Without a panel there is nothing to sum up.
+  summary_->setVisible(hasPanels);
   showPrinterStatus(printer, hasPanels);
   if (!hasPanels) {
     setWindowTitle(hostText(HostText::PrintMessageTitle));

@@ -250,6 +250,7 @@ TEST_F(DialogWindowCupsTest, PrinterPopupLeadsWithTheDefaultAndShowsEachQueuesSt
   EXPECT_EQ(printers->currentIndex(), 0);
   EXPECT_FALSE(child<QWidget>(window_.get(), "pdeMainView"));
   EXPECT_FALSE(child<QComboBox>(window_.get(), "pdehost_panelPopup")->isVisible());
+  EXPECT_FALSE(child<QTreeWidget>(window_.get(), "pdehost_summary")->isVisible());
   auto* status = child<QLabel>(window_.get(), "pdehost_printerStatus");
   EXPECT_NE(status->text().indexOf("without the Color Options panel"), -1)
       << status->text().toStdString();
@@ -258,6 +259,7 @@ TEST_F(DialogWindowCupsTest, PrinterPopupLeadsWithTheDefaultAndShowsEachQueuesSt
   Q_EMIT printers->activated(1);
   EXPECT_TRUE(child<QWidget>(window_.get(), "pdeMainView"));
   EXPECT_TRUE(child<QComboBox>(window_.get(), "pdehost_panelPopup")->isVisible());
+  EXPECT_TRUE(child<QTreeWidget>(window_.get(), "pdehost_summary")->isVisible());
   EXPECT_TRUE(status->isVisible());
   EXPECT_NE(status->text().indexOf("ZR450 is stopped"), -1) << status->text().toStdString();
   EXPECT_NE(status->text().indexOf("waits in the queue"), -1) << status->text().toStdString();
