@@ -37,4 +37,28 @@ custom=('select menu_QuickColor 3' 'click button_AdvanceColorOptions')
   'hover check_GlossyMode' "screenshot $images/conflict.png"
 "$host" run view restore willShow 'check check_ColorAsGrayscale 1' "${custom[@]}" \
   'hover menu_iRGBSource' "screenshot $images/disabled-tooltip.png"
+
+# The print dialog on a private scheduler's queues: the default, another
+# model's queue, and a paused ZR450-9 queue; then without any scheduler.
+# With a display (xvfb-run scripts/screenshots.sh) the dialog is drawn by it.
+source "$here/private-cupsd.sh"
+cups="$(mktemp -d)"
+trap 'private_cupsd_stop "$cups"; rm -rf "$home" "$cups"' EXIT
+private_cupsd_start "$cups"
+lpadmin -h "$CUPS_SERVER" -p Laser -E -v file:/dev/null -P "$root/tests/fixtures/host/other_model.ppd" \
+  -D "Front desk laser" -L "Room 2" 2>/dev/null
+lpadmin -h "$CUPS_SERVER" -p ZR450 -E -v file:/dev/null -P "$root/examples/ZR450-9.ppd" \
+  -D "ZR450-9 colour laser" -L "Print room" 2>/dev/null
+lpadmin -h "$CUPS_SERVER" -d Laser
+cupsdisable -h "$CUPS_SERVER" ZR450
+host="$(cd "$(dirname "$host")" && pwd)/pde-host"
+dialog=("$host")
+if [ -n "${DISPLAY:-}" ]; then dialog=(env -u QT_QPA_PLATFORM "$host"); fi
+cd "$root"  # the file field shows the path as given
+file=examples/test.pdf
+"${dialog[@]}" --file "$file" dialog "screenshot $images/dialog-other-model.png"
+"${dialog[@]}" --printer ZR450 --file "$file" dialog "screenshot $images/dialog-stopped-queue.png"
+private_cupsd_stop "$cups"
+CUPS_SERVER=127.0.0.1:1 "${dialog[@]}" --ppd examples/ZR450-9.ppd --file "$file" dialog \
+  "screenshot $images/dialog-no-scheduler.png"
 echo "pictures written to $images"
