@@ -19,6 +19,7 @@
 #include "profile_store/plist_file.h"
 #include "profile_store/spool_merge.h"
 #include "support/snmp_agent.h"
+#include "support/test_env.h"
 #include "support/udp_relay.h"
 #include "test_merge_fixture.h"
 
@@ -286,6 +287,32 @@ TEST_F(AskingAheadTest, FiveHundredRowsTakeAQuarterOfTheRequestsOrFewer) {
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(kProfileSlots, PlistForSpool.iNum);
   EXPECT_LE(relay.requests(), 3500 / 4);
+}
+
+// The setting as a user would write it into the library's snmpwalk.conf for
+// such a printer reaches the dialog's own walk.
+TEST_F(AskingAheadTest, SnmpwalkConfSettingMakesTheDialogAskOneVariablePerRequest) {
+  constexpr int kRows = 10;
+  SnmpAgent::Options options;
+  options.view = kPrivateMib;
+  options.overrides = asOverrides(profileTableLines(sampleProfileRows(kRows)));
+  ASSERT_TRUE(agent_.start(options));
+  UdpRelay relay;
+  ASSERT_TRUE(relay.start({SnmpAgent::port(), std::chrono::microseconds(0), {}}));
+  auto requestsOfAView = [&](bool oneVariable) {
+    const std::string folder = makeTempDir("snmp-conf");
+    writeFile(folder + "/snmp.conf", "defaultPort " + std::to_string(relay.port()) + "\n");
+    if (oneVariable) writeFile(folder + "/snmpwalk.conf", "oneVariablePerRequest yes\n");
+    const int before = relay.requests();
+    const RunResult r = runProgram({pdeHostPath(), "--bundle", bundlePath(), "--device-uri",
+                                    "lpd://127.0.0.1/q", "run", "view"},
+                                   {"SNMPCONFPATH=" + folder, "QT_QPA_PLATFORM=offscreen"});
+    EXPECT_EQ(0, r.status) << r.err;
+    return relay.requests() - before;
+  };
+  // Each of the 7 columns' cells, then the answer past the agent's view.
+  EXPECT_EQ(kRows * 7 + 1, requestsOfAView(true));
+  EXPECT_LE(requestsOfAView(false), kRows);
 }
 
 // For printers that mishandle requests of several variables.
