@@ -124,14 +124,17 @@ BENCHMARK(BM_SnmpwalkCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 enum Printer { kUsb, kLoopback, kLanHopAway, kSilent };
 
-// The library of pde-host finds the printer's SNMP port in its snmp.conf.
-std::string configFolderFor(int port) {
+// The library of pde-host finds the printer's SNMP port in its snmp.conf,
+// and the walk settings in snmpwalk.conf.
+std::string configFolderFor(int port, bool oneVariable) {
   const std::string dir = zt::makeTempDir("snmp-bench");
   zt::writeFile(dir + "/snmp.conf", "defaultPort " + std::to_string(port) + "\n");
+  if (oneVariable) zt::writeFile(dir + "/snmpwalk.conf", "oneVariablePerRequest yes\n");
   return dir;
 }
 
 // The dialog's view request, discovery included, as a whole process.
+// Arguments: the printer, and 1 to ask one variable per request.
 void BM_Discovery(benchmark::State& state) {
   if (!tableAgent().running()) return state.SkipWithError("snmpd did not start");
   std::string uri = "lpd://127.0.0.1/q";
@@ -148,9 +151,10 @@ void BM_Discovery(benchmark::State& state) {
       break;
   }
   if (port <= 0) return state.SkipWithError("no port");
-  static std::string folders[4];
-  std::string& folder = folders[state.range(0)];
-  if (folder.empty()) folder = configFolderFor(port);
+  static std::string folders[8];
+  const bool oneVariable = state.range(1) != 0;
+  std::string& folder = folders[state.range(0) * 2 + (oneVariable ? 1 : 0)];
+  if (folder.empty()) folder = configFolderFor(port, oneVariable);
   const std::string config = "SNMPCONFPATH=" + folder;
   for (auto _ : state) {
     const zt::RunResult r = zt::runProgram(
@@ -160,11 +164,13 @@ void BM_Discovery(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Discovery)
-    ->ArgName("printer")
-    ->Arg(kUsb)
-    ->Arg(kLoopback)
-    ->Arg(kLanHopAway)
-    ->Arg(kSilent)
+    ->ArgNames({"printer", "oneVariable"})
+    ->Args({kUsb, 0})
+    ->Args({kLoopback, 0})
+    ->Args({kLoopback, 1})
+    ->Args({kLanHopAway, 0})
+    ->Args({kLanHopAway, 1})
+    ->Args({kSilent, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

@@ -1,66 +1,89 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release (build-bench/), runs the side-by-side
-# comparisons and prints their four ratios:
-#   panel load to first restored view / the same layout bare with QUiLoader
-#   profile list file read + write / Python's plistlib load + dump of it
-#   walk of a 500-row table / snmpwalk on the same agent
-#   merge of 500 rows / merge of 50 rows
-# Each time is the median of REPETITIONS runs (default 5).
+# Builds the benchmarks in Release (build-bench/), runs them and prints one
+# line per row of the table at the bottom: our time, what it is held against,
+# the ratio and the goal. Each time is the median of REPETITIONS runs
+# (default 5), the runs of one program interleaved at random so that a busy
+# moment of the machine does not fall on one side only. Exits 1 when a row
+# misses its goal.
+#   JOBS=N   build jobs (default 4)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-bench
 repetitions="${REPETITIONS:-5}"
-jobs="${JOBS:-$(nproc)}"
+jobs="${JOBS:-4}"
 
+# Benchmark runs: a name for the results, the program, its filter.
+runs=(
+  "panel bench_panel_load BM_PanelLoadToRestoredView|BM_QUiLoaderBare"
+  "plist bench_plist_roundtrip BM_ReadAndWriteFullFile"
+  "walk bench_walk BM_SnmpwalkCommand|BM_Discovery/printer:[0-3]/oneVariable:0"
+  "merge bench_merge BM_Merge"
+)
+
+programs=()
+for r in "${runs[@]}"; do
+  read -r _ program _ <<<"$r"
+  programs+=("$program")
+done
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZR_BUILD_TESTS=ON -DZR_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j"$jobs" --target ZR450ColorOptions zr_bundle_resources \
-  bench_panel_load bench_plist_roundtrip bench_walk bench_merge >/dev/null
+cmake --build "$build" -j"$jobs" --target ZR450ColorOptions zr_bundle_resources pde-host \
+  "${programs[@]}" >/dev/null
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-run() {  # program, filter, output
-  QT_QPA_PLATFORM=offscreen "$build/bench/$1" --benchmark_filter="$2" \
+for r in "${runs[@]}"; do
+  read -r name program filter <<<"$r"
+  ZR_BENCH_PLIST_COPY="$work/profile.plist" QT_QPA_PLATFORM=offscreen \
+    "$build/bench/$program" --benchmark_filter="$filter" \
     --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
-    --benchmark_format=json >"$3" 2>/dev/null
-}
-run bench_panel_load 'BM_PanelLoadToRestoredView|BM_QUiLoaderBare' "$work/panel.json"
-ZR_BENCH_PLIST_COPY="$work/profile.plist" \
-  run bench_plist_roundtrip 'BM_ReadAndWriteFullFile' "$work/plist.json"
-run bench_walk 'BM_WalkInProcess|BM_SnmpwalkCommand' "$work/walk.json"
-run bench_merge 'BM_Merge' "$work/merge.json"
+    --benchmark_enable_random_interleaving=true \
+    --benchmark_format=json >"$work/$name.json" 2>/dev/null
+done
 
 python3 - "$work" "$repetitions" <<'PY'
 import json, os, platform, plistlib, statistics, sys, timeit
 
 work, repetitions = sys.argv[1], int(sys.argv[2])
 
-def medians(name):
-    runs = json.load(open(os.path.join(work, name)))["benchmarks"]
+def ms(run, benchmark):
+    """Median of a benchmark of a run, in milliseconds."""
     unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
-    return {r["run_name"].replace("/real_time", ""): r["real_time"] * unit[r["time_unit"]]
-            for r in runs if r.get("aggregate_name") == "median"}
+    for r in json.load(open(os.path.join(work, run + ".json")))["benchmarks"]:
+        name = r["run_name"].replace("/real_time", "")
+        name = name.split("/iterations:")[0]
+        if name == benchmark and r.get("aggregate_name") == "median":
+            return r["real_time"] * unit[r["time_unit"]]
+    sys.exit(f"no median of {benchmark} in the {run} run")
 
-panel = medians("panel.json")
-plist = medians("plist.json")
-walk = medians("walk.json")
-merge = medians("merge.json")
+def plistlib_ms():
+    data = open(os.path.join(work, "profile.plist"), "rb").read()
+    def round_trip():
+        plistlib.dumps(plistlib.loads(data), fmt=plistlib.FMT_XML)
+    number = 5
+    return statistics.median(
+        t / number * 1e3 for t in timeit.repeat(round_trip, number=number, repeat=repetitions))
 
-data = open(os.path.join(work, "profile.plist"), "rb").read()
-def round_trip():
-    plistlib.dumps(plistlib.loads(data), fmt=plistlib.FMT_XML)
-number = 5
-python_ms = statistics.median(
-    t / number * 1e3 for t in timeit.repeat(round_trip, number=number, repeat=repetitions))
+def discovery(printer):
+    """pde-host's view request on an LPD printer less the same on USB."""
+    return (ms("walk", f"BM_Discovery/printer:{printer}/oneVariable:0")
+            - ms("walk", "BM_Discovery/printer:0/oneVariable:0"))
 
+# One line per row: what, our time (ms), what it is held against and its
+# time (ms), the goal. With a reference the goal is a ratio; without one
+# (None) it is a time in ms. A goal of None is a figure without a goal.
 rows = [
-    ("panel load to restored view", panel["BM_PanelLoadToRestoredView"],
-     "QUiLoader bare", panel["BM_QUiLoaderBare"]),
-    ("profile file read + write", plist["BM_ReadAndWriteFullFile"],
-     "plistlib load + dump", python_ms),
-    ("walk of 500 rows + merge", walk["BM_WalkInProcess"],
-     "snmpwalk command", walk["BM_SnmpwalkCommand"]),
-    ("merge of 500 rows", merge["BM_Merge/500"], "merge of 50 rows", merge["BM_Merge/50"]),
+    ("panel load to restored view", lambda: ms("panel", "BM_PanelLoadToRestoredView"),
+     "QUiLoader bare", lambda: ms("panel", "BM_QUiLoaderBare"), None),
+    ("profile file read + write", lambda: ms("plist", "BM_ReadAndWriteFullFile"),
+     "plistlib load + dump", plistlib_ms, 0.15),
+    ("discovery of 500 rows", lambda: discovery(1),
+     "snmpwalk of them", lambda: ms("walk", "BM_SnmpwalkCommand"), 0.35),
+    ("discovery, answers 1 ms late", lambda: discovery(2), None, None, 1000.0),
+    ("discovery, silent printer", lambda: discovery(3), None, None, 1020.0),
+    ("merge of 500 rows", lambda: ms("merge", "BM_Merge/500"),
+     "merge of 50 rows", lambda: ms("merge", "BM_Merge/50"), None),
 ]
+
 def cpu_model():
     try:
         for line in open("/proc/cpuinfo"):
@@ -72,6 +95,21 @@ def cpu_model():
 
 print(f"machine: {cpu_model()}, {os.cpu_count()} cores, "
       f"Python {platform.python_version()}; medians of {repetitions} runs")
-for ours, a, other, b in rows:
-    print(f"{ours:30s} {a:9.2f} ms | {other:22s} {b:9.2f} ms | ratio {a / b:6.2f}")
+missed = 0
+for what, ours, other, reference, goal in rows:
+    a = ours()
+    if reference is None:
+        against = ""
+        figure = a
+        shown_goal = "" if goal is None else f"<= {goal:7.0f} ms"
+    else:
+        b = reference()
+        against = f"{other:22s} {b:9.2f} ms"
+        figure = a / b
+        shown_goal = "" if goal is None else f"<= {goal:7.2f} x"
+    verdict = "" if goal is None else ("met" if figure <= goal else "MISSED")
+    missed += verdict == "MISSED"
+    ratio = f"ratio {figure:6.2f}" if reference is not None else " " * 12
+    print(f"{what:30s} {a:9.2f} ms | {against:35s} | {ratio} | {shown_goal:12s} {verdict}")
+sys.exit(1 if missed else 0)
 PY
