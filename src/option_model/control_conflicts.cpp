@@ -22,10 +22,15 @@ bool showsChoice(const PDEControlItem& record) {
          (record.kind == kKindPopUp || record.kind == kKindCheckBox);
 }
 
-// The choice keyword the control stands for, as a save writes it: a custom
-// profile item stands for the option's first choice. "" for none.
-std::string currentChoice(const PDEControlItem& record) {
-  const int32_t index = PDECommon::commonGetControlValueFromPPDWithSInt32(&record);
+// The choice keyword the control stands for, as a save writes it (or its
+// stand-in's item, the last one given for it): a custom profile item stands
+// for the option's first choice. "" for none.
+std::string currentChoice(const PDEControlItem& record,
+                          const std::vector<ChoiceStandIn>& standIns) {
+  int32_t index = PDECommon::commonGetControlValueFromPPDWithSInt32(&record);
+  for (const ChoiceStandIn& s : standIns) {
+    if (s.control == record.control) index = s.index;
+  }
   if (index < 0) return {};
   const ChoiceArray& choices = *record.choices;
   const size_t at = size_t(index) < choices.size() ? size_t(index) : 0;
@@ -61,14 +66,14 @@ std::string optionChoiceText(ppd_file_t* ppd, const PDEControlItem* table,
 
 // Each control of the table whose current choice conflicts, with the other
 // options' choices; the PPD's marks and conflicted flags are as before.
-std::vector<ControlConflict> PDECommon::commonGetControlConflicts(ppd_file_t* ppd,
-                                                                  PDEControlItem* table) {
+std::vector<ControlConflict> PDECommon::commonGetControlConflicts(
+    ppd_file_t* ppd, PDEControlItem* table, const std::vector<ChoiceStandIn>& standIns) {
   std::vector<ControlConflict> conflicts;
   if (!ppd || !table) return conflicts;
   std::vector<ControlConflict> current;
   for (PDEControlItem* r = table; r->control; ++r) {
     if (!showsChoice(*r) || !ppdFindOption(ppd, r->ppdKey)) continue;
-    std::string choice = currentChoice(*r);
+    std::string choice = currentChoice(*r, standIns);
     if (!choice.empty()) current.push_back({r, std::move(choice), {}});
   }
   const SavedPPDMarks before(ppd);
@@ -87,11 +92,11 @@ std::vector<ControlConflict> PDECommon::commonGetControlConflicts(ppd_file_t* pp
 
 // Shows every control's conflicts (or none) and answers one text per
 // conflicting pair of options, in table order.
-std::vector<std::string> PDECommon::commonShowControlConflicts(ppd_file_t* ppd,
-                                                               PDEControlItem* table) {
+std::vector<std::string> PDECommon::commonShowControlConflicts(
+    ppd_file_t* ppd, PDEControlItem* table, const std::vector<ChoiceStandIn>& standIns) {
   std::vector<std::string> pairs;
   if (!table) return pairs;
-  const std::vector<ControlConflict> conflicts = commonGetControlConflicts(ppd, table);
+  const std::vector<ControlConflict> conflicts = commonGetControlConflicts(ppd, table, standIns);
   std::vector<std::pair<std::string, std::string>> listed;  // keyword pairs, both orders
   for (PDEControlItem* r = table; r->control; ++r) {
     if (!showsChoice(*r)) continue;

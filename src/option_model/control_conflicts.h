@@ -20,4 +20,11 @@ struct ControlConflict {
   std::vector<std::pair<std::string, std::string>> others;
 };
 
+// A pop-up's item that stands in for its selection while conflicts are found:
+// what a print will select in it (a Quick Color preset's item).
+struct ChoiceStandIn {
+  const platform::View* control;
+  int32_t index;
+};
+
 }  // namespace ZR_NS

@@ -35,6 +35,7 @@ enum : int16_t {
 };
 
 struct ControlConflict;
+struct ChoiceStandIn;
 
 class PDECommon {
  public:
@@ -57,11 +58,12 @@ class PDECommon {
   static int32_t commonGetUIListFromPPD(ppd_file_t* ppd, const char* key, ChoiceArray* array,
                                         int16_t* count);
   static bool commonIsPPDChoiceConflicted(ppd_file_t* ppd, const char* option, const char* choice);
-  // Conflicts between the table's current choices (control_conflicts.h).
-  static std::vector<ControlConflict> commonGetControlConflicts(ppd_file_t* ppd,
-                                                                PDEControlItem* table);
-  static std::vector<std::string> commonShowControlConflicts(ppd_file_t* ppd,
-                                                             PDEControlItem* table);
+  // Conflicts between the table's current choices, the stand-ins' items in
+  // place of their pop-ups' selections (control_conflicts.h).
+  static std::vector<ControlConflict> commonGetControlConflicts(
+      ppd_file_t* ppd, PDEControlItem* table, const std::vector<ChoiceStandIn>& standIns);
+  static std::vector<std::string> commonShowControlConflicts(
+      ppd_file_t* ppd, PDEControlItem* table, const std::vector<ChoiceStandIn>& standIns);
   static uint32_t commonGetCFStringEncodingFromPPD(const ppd_file_t* ppd);
   static uint32_t commonGetEncodingFromPPD(const ppd_file_t* ppd);
   static void commonReBuildMenuFromPPD(ppd_file_t* ppd, PDEControlItem* record);

@@ -2,12 +2,14 @@
 
 #include "constraints/constraint_engine.h"
 #include "dialogs/profile_control.h"
+#include "option_model/control_conflicts.h"
 #include "option_model/pde_common.h"
 #include "panel/advanced_color_options.h"
 #include "panel/color_options.h"
 #include "panel/layout_classes.h"
 #include "panel/pain_change_controller.h"
 #include "panel/pde_plugin.h"
+#include "panel/quick_color_presets.h"
 #include "platform/control_hints.h"
 
 namespace ZR_NS {
@@ -134,7 +136,18 @@ void PDEPlugInInterface::constraints(platform::Object* /*sender*/) {
 
 void PDEPlugInInterface::showConflicts() {
   if (!isLoaded() || compTable == nullptr) return;
-  platform::setConflictPairs(pdeMainView, PDECommon::commonShowControlConflicts(ppd, compTable));
+  // Under a preset a print selects the preset's items in the advanced
+  // pop-ups; those are what conflict, not what the pop-ups show meanwhile.
+  std::vector<ChoiceStandIn> standIns;
+  if (onColorView != nullptr && onAdvancedView != nullptr) {
+    for (const auto& [popUp, index] :
+         presetSelections(onAdvancedView->getControlData(), onColorView->getQuickColorValue(),
+                          onColorView->getEconoModeValue())) {
+      standIns.push_back({popUp, index});
+    }
+  }
+  platform::setConflictPairs(pdeMainView,
+                             PDECommon::commonShowControlConflicts(ppd, compTable, standIns));
 }
 
 void PDEPlugInInterface::watchUserChanges() {

@@ -110,6 +110,17 @@ void changeItemAccodingQuickColor(PDEControlItem* advancedTable, int16_t preset,
   });
 }
 
+std::vector<std::pair<const platform::View*, int16_t>> presetSelections(
+    const PDEControlItem* advancedTable, int16_t preset, int16_t eco) {
+  std::vector<std::pair<const platform::View*, int16_t>> selections;
+  walkPreset(preset, eco, [&](const PresetRow& row, int16_t position) {
+    if (platform::PopUpButton* popUp = popUpWithItem(advancedTable, row, position)) {
+      selections.emplace_back(popUp, position);
+    }
+  });
+  return selections;
+}
+
 void getSummaryItemAccodingQuickColor(const PDEControlItem* advancedTable, int16_t preset,
                                       int16_t eco, const platform::ValueRef& dict,
                                       const platform::ValueRef& order) {

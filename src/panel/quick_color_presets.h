@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "option_model/control_item.h"
 #include "platform/values.h"
@@ -16,6 +18,13 @@ namespace ZR_NS {
 // fewer items than its position, or missing from the table, keeps its
 // selection.
 void changeItemAccodingQuickColor(PDEControlItem* advancedTable, int16_t preset, int16_t eco);
+
+// The pop-ups of the advanced face that preset 0, 1 or 2 sets, each with the
+// item changeItemAccodingQuickColor selects in it (economy overrides last,
+// so a later entry for the same pop-up wins), whatever the pop-ups show.
+// Empty for any other preset.
+std::vector<std::pair<const platform::View*, int16_t>> presetSelections(
+    const PDEControlItem* advancedTable, int16_t preset, int16_t eco);
 
 // Reports to the summary (dict: item name to text, order: names in order),
 // for preset 0, 1 or 2, the title of the preset's item in each pop-up, then

@@ -82,6 +82,23 @@ TEST_F(PanelHintsTest, RestoredConflictingSettingsAreShown) {
   EXPECT_NE(shownIcon("check_EconomyPrint"), nullptr);
 }
 
+TEST_F(PanelHintsTest, UnderAPresetTheItemsAPrintSelectsAreWhatConflict) {
+  // Grayscale excludes the SWOP simulation; the presets simulate nothing.
+  userSelect("menu_QuickColor", 3);
+  userSelect("menu_sSimulationProfile", 1);
+  userCheck("check_ColorAsGrayscale", true);
+  EXPECT_EQ(conflicts("check_ColorAsGrayscale"), QStringList{"VXSimSource"});
+
+  userSelect("menu_QuickColor", 0);
+  EXPECT_TRUE(conflicts("check_ColorAsGrayscale").isEmpty())
+      << "warned of a simulation the print does not use";
+  EXPECT_TRUE(conflicts("menu_sSimulationProfile").isEmpty());
+  EXPECT_TRUE(conflictPairs().isEmpty());
+
+  userSelect("menu_QuickColor", 3);
+  EXPECT_EQ(conflicts("menu_sSimulationProfile"), QStringList{"VXColorAsGray"});
+}
+
 TEST_F(PanelHintsTest, FindingConflictsLeavesThePPDsMarksAsTheyWere) {
   // Marking a PageRegion clears the PageSize marks; a query that put back
   // only its own options' marks would leave PageSize marked afterwards.
