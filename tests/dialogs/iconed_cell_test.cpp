@@ -7,6 +7,7 @@
 
 #include "dialogs/iconed_cell.h"
 #include "platform/image.h"
+#include "support/case_names.h"
 #include "support/test_env.h"
 
 namespace ZR_NS {
@@ -80,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"small image, flipped view", 4, 4, true, QRect(13, 20, 16, 16)},
         DrawCase{"large image, flipped view", 128, 40, true, QRect(13, 20, 16, 16)},
         // Not flipped: lower-left (13, 20) counted from the bottom edge.
-        DrawCase{"not flipped", 16, 16, false, QRect(13, kCanvas - 20 - 16, 16, 16)}));
+        DrawCase{"not flipped", 16, 16, false, QRect(13, kCanvas - 20 - 16, 16, 16)}),
+    test::caseNameOf(&DrawCase::why));
 
 TEST(IconedCell, DrawsOverWhatIsThere) {
   IconedCell cell;

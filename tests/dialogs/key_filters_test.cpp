@@ -1,11 +1,13 @@
 // Character classes, the UTF-16 walk and the length/extension verdict.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "dialogs/key_filters.h"
 #include "dialogs/vx_text_field.h"
+#include "support/case_names.h"
 
 namespace ZR_NS {
 namespace {
@@ -29,6 +31,35 @@ TEST_P(CheckUniCharStringTest, RemovesWhatTheKeyTypeRefuses) {
 // U+1F600 as a surrogate pair.
 const std::u16string kGrin = u"\U0001F600";
 
+// "key_type_1_my_space_file_colon_1_dot_icc", "key_type_0_a_U1F600_b": the
+// input spelled out, a character beyond ASCII as its code point.
+std::string filterCaseName(const testing::TestParamInfo<FilterCase>& info) {
+  std::string name = "key_type_" + test::numberName(info.param.key);
+  const std::u16string& input = info.param.input;
+  if (input.empty()) return name + "_empty";
+  std::string ascii;
+  auto addAscii = [&] {
+    if (!ascii.empty()) name += "_" + test::spelledCaseName(ascii);
+    ascii.clear();
+  };
+  for (size_t i = 0; i < input.size(); ++i) {
+    char32_t c = input[i];
+    if (c < 0x80) {
+      ascii += static_cast<char>(c);
+      continue;
+    }
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < input.size()) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (input[++i] - 0xDC00);
+    }
+    addAscii();
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "_U%04X", static_cast<unsigned>(c));
+    name += hex;
+  }
+  addAscii();
+  return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     KeyTypes, CheckUniCharStringTest,
     testing::Values(FilterCase{3, u"12a3", u"123"}, FilterCase{2, u"AB-12", u"AB12"},
@@ -44,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FilterCase{2, u"1" + kGrin, u"1"}, FilterCase{3, kGrin + kGrin + u"9", u"9"},
                     // ... and stays whole from 4 up.
                     FilterCase{4, u"a" + kGrin + u"b", u"a" + kGrin + u"b"},
-                    FilterCase{0, u"", u""}));
+                    FilterCase{0, u"", u""}),
+    filterCaseName);
 
 TEST(UCFindComposedCharAtIndex, GivesTheCodePointOfAPairAndStepsOneUnit) {
   const std::u16string s = u"a" + kGrin;
@@ -130,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"display name of 31", letters(31), 30, 0, EditVerdict::kRefusedLength},
         VerdictCase{"dots in a display name", u"a.b.c", 30, 0, EditVerdict::kAccepted},
         VerdictCase{"maximum length 0", u"a", 0, 0, EditVerdict::kRefusedLength},
-        VerdictCase{"maximum length 0, emptied", u"", 0, 0, EditVerdict::kAccepted}));
+        VerdictCase{"maximum length 0, emptied", u"", 0, 0, EditVerdict::kAccepted}),
+    test::caseNameOf(&VerdictCase::why));
 
 TEST(CaretAfterRefusal, StaysWithinTheRestoredText) {
   EXPECT_EQ(caretAfterRefusal(28, 28, 27), 27);

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "profile_window_fixture.h"
+#include "support/case_names.h"
 
 namespace ZR_NS::test {
 namespace {
@@ -105,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(InMenuStates, ProfileWindowStates,
                                          StateCase{kStateEarlierShown, true, false},
                                          StateCase{kStateFoundShown, false, false},
                                          StateCase{kStateUnconfirmedHidden, true, true},
-                                         StateCase{kStateUnconfirmedShown, true, true}));
+                                         StateCase{kStateUnconfirmedShown, true, true}),
+                         [](const auto& info) { return stateName(info.param.state); });
 
 TEST_F(ProfileWindowTest, AddsAnEntryAndRefusesItsDuplicate) {
   writeLists(kThree);
@@ -175,7 +177,8 @@ TEST_P(ProfileWindowRefusals, LeaveTheWindowAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Entries, ProfileWindowRefusals,
                          testing::Values(RefusedEntry{"empty name", ""},
                                          RefusedEntry{"leading dot", ".ICC"},
-                                         RefusedEntry{"same name, same place", "A.ICC"}));
+                                         RefusedEntry{"same name, same place", "A.ICC"}),
+                         caseNameOf(&RefusedEntry::why));
 
 TEST_F(ProfileWindowTest, DuplicateCheckIsCaseSensitiveAndPerLocation) {
   writeLists(kThree);
@@ -247,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(States, ProfileWindowToggles,
                          testing::Values(ToggleCase{kStateFoundHidden, kStateFoundShown},
                                          ToggleCase{kStateEarlierHidden, kStateEarlierShown},
                                          ToggleCase{kStateUnconfirmedShown,
-                                                    kStateUnconfirmedHidden}));
+                                                    kStateUnconfirmedHidden}),
+                         [](const auto& info) { return stateName(info.param.state); });
 
 TEST_F(ProfileWindowTest, NewlyAddedEntryTogglesFromSixToFive) {
   writeLists({});
@@ -297,7 +301,8 @@ INSTANTIATE_TEST_SUITE_P(Protocols, ProfileWindowDelete,
                          testing::Values(DeleteCase{"usb://Vendor/ZR450-9", 1},
                                          DeleteCase{"pap://zone/ZR450-9", 1},
                                          DeleteCase{"lpd://127.0.0.1/q", 0},
-                                         DeleteCase{"ipp://127.0.0.1/q", 0}));
+                                         DeleteCase{"ipp://127.0.0.1/q", 0}),
+                         [](const auto& info) { return caseName(info.param.uri); });
 
 TEST_F(ProfileWindowTest, EditingUnderAppleTalkKeepsTheOldFormForTheWriter) {
   setDeviceURI("pap://zone/ZR450-9");
@@ -391,7 +396,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BrowseCase{"two dots", "/p/a.b.icc", "", false},
                     BrowseCase{"beyond ASCII", "/p/caf\xC3\xA9.icc", "", false},
                     BrowseCase{"no last component", "/", "", false},
-                    BrowseCase{"cancelled", "", "TYPED", true}));
+                    BrowseCase{"cancelled", "", "TYPED", true}),
+    caseNameOf(&BrowseCase::why));
 
 TEST_F(ProfileWindowTest, BrowsedNameIsWhatARefusedEditReturnsTo) {
   writeLists({});
@@ -427,7 +433,8 @@ TEST_P(ProfileWindowIcons, MarkProfilesOnThePrinter) {
 INSTANTIATE_TEST_SUITE_P(Protocols, ProfileWindowIcons,
                          testing::Values(IconCase{"lpd://127.0.0.1/q", true},
                                          IconCase{"dnssd://ZR450-9._printer._tcp.local./", true},
-                                         IconCase{"ipp://127.0.0.1/q", false}));
+                                         IconCase{"ipp://127.0.0.1/q", false}),
+                         [](const auto& info) { return caseName(info.param.uri); });
 
 TEST_F(ProfileWindowTest, MissingIconFileLeavesTheColumnEmpty) {
   writeLists({profileItem(kStateFoundShown, "ON.ICC", "On")});
@@ -487,7 +494,10 @@ TEST_P(ProfileWindowWriters, AddedEntryReachesTheFileWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Protocols, ProfileWindowWriters,
                          testing::Values("lpd://127.0.0.1/q", "usb://Vendor/ZR450-9",
-                                         "pap://zone/ZR450-9"));
+                                         "pap://zone/ZR450-9"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return caseName(info.param);
+                         });
 
 }  // namespace
 }  // namespace ZR_NS::test

@@ -12,6 +12,7 @@
 #include "dialogs/key_filters.h"
 #include "dialogs/vx_text_field.h"
 #include "platform/widgets.h"
+#include "support/case_names.h"
 #include "typing.h"
 
 namespace ZR_NS {
@@ -264,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   -1,
                   {},
-                  {}}));
+                  {}}),
+    test::caseNameOf(&FieldCase::why));
 
 TEST(VXTextField, LengthsAreKeptAsSixteenBitNumbers) {
   auto edit = std::make_unique<QLineEdit>();

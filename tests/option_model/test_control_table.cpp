@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "option_model/pde_common.h"
+#include "support/case_names.h"
 #include "support/test_env.h"
 #include "table_fixture.h"
 
@@ -279,7 +280,16 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Conversions,
                                          ConversionCase{kKindCheckBox, 1, 1, 1, 1},
                                          ConversionCase{kKindCheckBox, 0, 0, 0, 0},
                                          ConversionCase{kKindLabel, 5, 5, 5, 5},
-                                         ConversionCase{kKindTabView, -1, -1, -1, -1}));
+                                         ConversionCase{kKindTabView, -1, -1, -1, -1}),
+                         [](const testing::TestParamInfo<ConversionCase>& info) {
+                           const int32_t kind = info.param.kind;
+                           const std::string kindName = kind == kKindPopUp      ? "pop_up"
+                                                        : kind == kKindCheckBox ? "check_box"
+                                                        : kind == kKindLabel    ? "label"
+                                                        : kind == kKindTabView  ? "tab_view"
+                                                                                : "kind";
+                           return kindName + "_value_" + test::numberName(info.param.controlValue);
+                         });
 
 TEST(Conversions, NullRecordPassesValuesThrough) {
   EXPECT_EQ(PDECommon::commonConvertToCSTValue(nullptr, -1), -1);

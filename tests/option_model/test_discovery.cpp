@@ -19,6 +19,7 @@
 #include "platform/property_list.h"
 #include "profile_store/plist_file.h"
 #include "profile_store/profile_list.h"
+#include "support/case_names.h"
 #include "support/discovery_fixture.h"
 #include "support/snmp_agent.h"
 #include "support/test_env.h"
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ProtocolCase{"ipp://lpd://printer/queue", kProtocolOther},
                     ProtocolCase{" lpd://printer/queue", kProtocolOther},
                     ProtocolCase{"lpd:/printer/queue", kProtocolOther},
-                    ProtocolCase{"", kProtocolOther}));
+                    ProtocolCase{"", kProtocolOther}),
+    [](const auto& info) { return spelledCaseName(info.param.uri); });
 
 TEST(Protocol, NullUriIsOther) {
   EXPECT_EQ(kProtocolOther, PDECommon::commoniGetProtocolByUrl(nullptr));
@@ -90,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                     HostCase{"fe80::1%veth0", "udp6:[fe80::1%veth0]"},
                     HostCase{":515", std::nullopt}, HostCase{"", std::nullopt},
                     // A host read as an option could reconfigure the walk.
-                    HostCase{"-Lf/tmp/x", std::nullopt}, HostCase{"-Cc", std::nullopt}));
+                    HostCase{"-Lf/tmp/x", std::nullopt}, HostCase{"-Cc", std::nullopt}),
+    [](const auto& info) { return spelledCaseName(info.param.text); });
 
 TEST(WalkHost, LongTextIsCutTo255) {
   EXPECT_EQ(std::string(255, 'h'), walkHostFromText(std::string(300, 'h')));
@@ -124,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         UriHostCase{"lpd://prin ter/queue", std::nullopt},
         UriHostCase{"usb://ZR/450-9", std::nullopt}, UriHostCase{"ipp://printer/ipp", std::nullopt},
         UriHostCase{"mdns://printer.local/", std::nullopt},
-        UriHostCase{"dnssd://Office._printer._tcp/", std::nullopt}));
+        UriHostCase{"dnssd://Office._printer._tcp/", std::nullopt}),
+    [](const auto& info) { return spelledCaseName(info.param.uri); });
 
 struct BonjourCase {
   const char* hostName;
@@ -152,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
         BonjourCase{"Office._printer._tcp", std::nullopt, std::nullopt, std::nullopt},
         BonjourCase{"printer.local", std::nullopt, std::nullopt, std::nullopt},
         BonjourCase{"Bad%2._printer._tcp.local", std::nullopt, std::nullopt, std::nullopt},
-        BonjourCase{"Bad%FF._printer._tcp.local", std::nullopt, std::nullopt, std::nullopt}));
+        BonjourCase{"Bad%FF._printer._tcp.local", std::nullopt, std::nullopt, std::nullopt}),
+    [](const auto& info) { return caseName(info.param.hostName); });
 
 platform::ServiceAddress address(platform::ServiceAddress::Family family,
                                  std::initializer_list<uint8_t> bytes) {

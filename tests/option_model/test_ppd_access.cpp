@@ -5,6 +5,7 @@
 #include <string>
 
 #include "option_model/pde_common.h"
+#include "support/case_names.h"
 #include "table_fixture.h"
 
 namespace ZR_NS {
@@ -69,7 +70,11 @@ INSTANTIATE_TEST_SUITE_P(FalseThenTrue, CheckBoxChoices,
                                          CheckBoxCase{"VXEconoMode", 0, 1, "Normal"},
                                          // Choice keywords are compared case-sensitively.
                                          CheckBoxCase{"VXGlossyMode", 1, -1, nullptr},
-                                         CheckBoxCase{"VXGlossyMode", 0, -1, nullptr}));
+                                         CheckBoxCase{"VXGlossyMode", 0, -1, nullptr}),
+                         [](const testing::TestParamInfo<CheckBoxCase>& info) {
+                           return std::string(info.param.ppdKey) + "_state_" +
+                                  test::numberName(info.param.state);
+                         });
 
 struct StoredCase {
   platform::ValueRef stored;
@@ -91,16 +96,23 @@ TEST_P(StoredValues, TurnIntoControlValues) {
             c.popUpValue);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, StoredValues,
-                         testing::Values(StoredCase{Value::string("True"), 1, 1},
-                                         StoredCase{Value::string("TRUE"), 1, -1},
-                                         StoredCase{Value::string("true"), 1, -1},
-                                         StoredCase{Value::string("tRUE"), 0, -1},
-                                         StoredCase{Value::string("False"), 0, 0},
-                                         StoredCase{Value::string("Yes"), 0, -1},
-                                         StoredCase{Value::integer(1), 0, -1},
-                                         StoredCase{Value::boolean(true), 0, -1},
-                                         StoredCase{nullptr, 0, -1}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StoredValues,
+    testing::Values(StoredCase{Value::string("True"), 1, 1},
+                    StoredCase{Value::string("TRUE"), 1, -1},
+                    StoredCase{Value::string("true"), 1, -1},
+                    StoredCase{Value::string("tRUE"), 0, -1},
+                    StoredCase{Value::string("False"), 0, 0},
+                    StoredCase{Value::string("Yes"), 0, -1}, StoredCase{Value::integer(1), 0, -1},
+                    StoredCase{Value::boolean(true), 0, -1}, StoredCase{nullptr, 0, -1}),
+    [](const testing::TestParamInfo<StoredCase>& info) {
+      const platform::ValueRef& v = info.param.stored;
+      if (!v) return std::string("nothing_stored");
+      if (v->type() == Value::Type::String) {
+        return "text_" + test::caseName(v->stringValue());
+      }
+      return std::string(v->type() == Value::Type::Integer ? "integer" : "boolean");
+    });
 
 TEST(StoredValues, OtherKindsAndNullRecord) {
   TableFixture table({{kKindIntegerField, "VXBrightness", nullptr, nullptr, "", 0},

@@ -12,6 +12,7 @@
 #include "platform/print_core.h"
 #include "platform/widgets.h"
 #include "profile_store/test_plist_file_fixture.h"
+#include "support/case_names.h"
 #include "table_fixture.h"
 
 namespace ZR_NS::test {
@@ -42,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(Bytes, DigitPairTest,
                          testing::Values(PairCase{"/", "2?"}, PairCase{"Z", "5:"},
                                          PairCase{std::string(1, '\0'), "00"},
                                          PairCase{"\xFF", "??"}, PairCase{"", ""},
-                                         PairCase{"A.ICC", "412>494343"}));
+                                         PairCase{"A.ICC", "412>494343"}),
+                         [](const auto& info) { return spelledCaseName(info.param.bytes); });
 
 TEST(DigitPairDecodeTest, OddLengthAndForeignCharacters) {
   // The last character pairs with the terminating zero: 0x60 - 0x30.
@@ -178,7 +180,8 @@ TEST_P(ProfileFlagTest, FlagPicksTheList) {
 INSTANTIATE_TEST_SUITE_P(Flags, ProfileFlagTest,
                          testing::Values(FlagCase{kFlagRGBSource, "RGB.ICC()"},
                                          FlagCase{kFlagDestination, "DST.ICC()"},
-                                         FlagCase{kFlagSimulation, "SIM.ICC()"}));
+                                         FlagCase{kFlagSimulation, "SIM.ICC()"}),
+                         [](const auto& info) { return caseName(info.param.firstTitle); });
 
 TEST_F(ProfileMenuTest, OtherRecordsAreNotedAndLeftAlone) {
   storeDestinations({profile(1, 4, "D1.ICC")});

@@ -11,6 +11,7 @@
 
 #include "constraints/constraint_engine.h"
 #include "constraints/rule_tables.h"
+#include "support/case_names.h"
 #include "test_constraints_fixture.h"
 
 namespace ZR_NS::test {
@@ -112,7 +113,12 @@ TEST_P(AdvancedButtonTest, EnabledOnlyUnderCustom) {
   EXPECT_EQ(enabled("button_AdvanceColorOptions"), index == 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(QuickColor, AdvancedButtonTest, ::testing::Values(0, 1, 2, 3, -1));
+INSTANTIATE_TEST_SUITE_P(QuickColor, AdvancedButtonTest, ::testing::Values(0, 1, 2, 3, -1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           if (info.param < 0) return std::string("nothing_selected");
+                           if (info.param == 3) return std::string("custom");
+                           return "preset_" + numberName(info.param);
+                         });
 
 TEST_F(PanelRulesTest, CheckingGrayscaleDisablesItsDependentsAndItselfAtOnce) {
   userNeutral();

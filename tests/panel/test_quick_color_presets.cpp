@@ -9,6 +9,7 @@
 
 #include "panel/pain_change_controller.h"
 #include "panel/quick_color_presets.h"
+#include "support/case_names.h"
 #include "test_constraints_fixture.h"
 
 namespace ZR_NS::test {
@@ -180,7 +181,10 @@ TEST_P(NoPresetTest, ChangesAndReportsNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Presets, NoPresetTest, ::testing::Values(3, -1, 4, 100, -32768));
+INSTANTIATE_TEST_SUITE_P(Presets, NoPresetTest, ::testing::Values(3, -1, 4, 100, -32768),
+                         [](const ::testing::TestParamInfo<int16_t>& info) {
+                           return "preset_" + numberName(info.param);
+                         });
 
 TEST_F(PresetTest, APopUpWithTooFewItemsIsLeftOutOfBoth) {
   // Selecting beyond the items must neither move the pop-up nor report a line.

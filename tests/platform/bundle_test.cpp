@@ -6,6 +6,7 @@
 
 #include "fixture_bundle.h"
 #include "platform/bundle.h"
+#include "support/case_names.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::platform {
@@ -66,7 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
                     StringsCase{"Card", "Memory Card", nullptr, "Memory Card"},
                     StringsCase{"Disk", "", "Other", "Disk of the other table"},
                     StringsCase{"Disk", "", "Missing", "Disk"},
-                    StringsCase{"Disk", "", "Broken", "Disk"}));
+                    StringsCase{"Disk", "", "Broken", "Disk"}),
+    [](const testing::TestParamInfo<StringsCase>& info) {
+      const StringsCase& c = info.param;
+      std::string name = std::string(c.key) + "_from_" +
+                         (c.table == nullptr ? "default" : test::caseName(c.table)) + "_table";
+      if (*c.value != '\0') name += "_else_" + test::caseName(c.value);
+      return name;
+    });
 
 struct LanguageCase {
   const char* name;
@@ -154,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Bundle, LibraryFolders,
                                          LibraryCase{"/b/X.plugin/Contents/Linux/", ""},
                                          LibraryCase{"/b/X.plugin/Contents/MacOS/libX.so", ""},
                                          LibraryCase{"/usr/lib/libX.so", ""},
-                                         LibraryCase{"libX.so", ""}, LibraryCase{"", ""}));
+                                         LibraryCase{"libX.so", ""}, LibraryCase{"", ""}),
+                         test::caseNameOf(&LibraryCase::library));
 
 }  // namespace
 }  // namespace ZR_NS::platform

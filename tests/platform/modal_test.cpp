@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/widgets.h"
+#include "support/case_names.h"
 
 namespace ZR_NS::platform {
 namespace {
@@ -101,7 +102,10 @@ TEST_P(OpenPanelAnswers, AnswerTheNextRunOnce) {
 INSTANTIATE_TEST_SUITE_P(Widgets, OpenPanelAnswers,
                          testing::Values(AnswerCase{"/tmp/profile one.icc", true,
                                                     "/tmp/profile one.icc"},
-                                         AnswerCase{"", false, ""}));
+                                         AnswerCase{"", false, ""}),
+                         [](const testing::TestParamInfo<AnswerCase>& info) {
+                           return std::string(info.param.confirmed ? "file_chosen" : "cancelled");
+                         });
 
 // Without an answer the real file dialog runs as a modal loop; stopModal
 // ends it as a cancel, and the used answer does not come back.

@@ -8,6 +8,7 @@
 
 #include "platform/print_core.h"
 #include "platform/property_list.h"
+#include "support/case_names.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::platform {
@@ -36,7 +37,10 @@ TEST_P(IntegerRoundTrip, KeepsTheValue) {
 INSTANTIATE_TEST_SUITE_P(Values, IntegerRoundTrip,
                          testing::Values(int64_t{-5}, int64_t{-1}, int64_t{0}, int64_t{500},
                                          int64_t{std::numeric_limits<int32_t>::min()},
-                                         int64_t{std::numeric_limits<int32_t>::max()}));
+                                         int64_t{std::numeric_limits<int32_t>::max()}),
+                         [](const testing::TestParamInfo<int64_t>& info) {
+                           return test::numberName(info.param);
+                         });
 
 TEST(PropertyList, WrittenNegativeReadsBackFromAFile) {
   const std::string path = test::makeTempDir("plist") + "/values.plist";
@@ -50,17 +54,28 @@ TEST(PropertyList, WrittenNegativeReadsBackFromAFile) {
   EXPECT_TRUE(back->equals(*dict));
 }
 
-class UnparsableBytes : public testing::TestWithParam<std::string> {};
+struct BytesCase {
+  const char* what;
+  std::string bytes;
+};
+
+class UnparsableBytes : public testing::TestWithParam<BytesCase> {};
 
 TEST_P(UnparsableBytes, ReadAsNull) {
-  EXPECT_EQ(parsePropertyList(bytesOf(GetParam())), nullptr);
+  EXPECT_EQ(parsePropertyList(bytesOf(GetParam().bytes)), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, UnparsableBytes,
-    testing::Values(std::string(), std::string("not a property list"),
-                    std::string("<?xml version=\"1.0\"?><plist><dict><key>a</key><string>b"),
-                    std::string("bplist00\xff\xff\xff\xff", 12), std::string("\0\0\0\0", 4)));
+    testing::Values(BytesCase{"nothing", std::string()},
+                    BytesCase{"plain text", std::string("not a property list")},
+                    BytesCase{
+                        "XML cut off in a string",
+                        std::string("<?xml version=\"1.0\"?><plist><dict><key>a</key><string>b")},
+                    BytesCase{"binary header with a broken trailer",
+                              std::string("bplist00\xff\xff\xff\xff", 12)},
+                    BytesCase{"zero bytes", std::string("\0\0\0\0", 4)}),
+    test::caseNameOf(&BytesCase::what));
 
 TEST(PropertyList, MissingFileReadsAsNull) {
   EXPECT_EQ(readPropertyListFile(test::makeTempDir("plist") + "/absent.plist"), nullptr);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/widgets.h"
+#include "support/case_names.h"
 
 namespace ZR_NS::platform {
 namespace {
@@ -61,7 +62,11 @@ INSTANTIATE_TEST_SUITE_P(Widgets, PopUpSelection,
                                          SelectCase{2, -1, -1},  // -1 clears
                                          SelectCase{2, 4, 2},    // at the count: unchanged
                                          SelectCase{2, 99, 2}, SelectCase{2, -2, 2},
-                                         SelectCase{-1, 4, -1}));
+                                         SelectCase{-1, 4, -1}),
+                         [](const testing::TestParamInfo<SelectCase>& info) {
+                           return "select_" + test::numberName(info.param.select) + "_after_" +
+                                  test::numberName(info.param.before);
+                         });
 
 TEST(PopUpButton, TitlesBeyondTheItemsAreEmpty) {
   auto button = popUpWith(2);
@@ -123,7 +128,10 @@ INSTANTIATE_TEST_SUITE_P(Widgets, CheckBoxValues,
                          testing::Values(CheckCase{1, 1, Qt::Checked},
                                          CheckCase{0, 0, Qt::Unchecked},
                                          CheckCase{-1, -1, Qt::PartiallyChecked},
-                                         CheckCase{2, 1, Qt::Checked}));
+                                         CheckCase{2, 1, Qt::Checked}),
+                         [](const testing::TestParamInfo<CheckCase>& info) {
+                           return "set_" + test::numberName(info.param.set);
+                         });
 
 // A check box with a title, sized to fit it, clicked in its middle.
 std::unique_ptr<CheckBox> titledCheckBox() {

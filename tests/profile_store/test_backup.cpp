@@ -4,6 +4,7 @@
 #include <string>
 
 #include "profile_store/backup_twin.h"
+#include "support/case_names.h"
 #include "test_plist_file_fixture.h"
 
 namespace ZR_NS::test {
@@ -125,7 +126,13 @@ INSTANTIATE_TEST_SUITE_P(StoreWhich, RemoveTest,
                          testing::Values(RemoveCase{kRemoveTwin, 1, true, false},
                                          RemoveCase{kRemoveProfileList, 1, false, true},
                                          RemoveCase{1, 0, true, true}, RemoveCase{0, 0, true, true},
-                                         RemoveCase{4, 0, true, true}));
+                                         RemoveCase{4, 0, true, true}),
+                         [](const testing::TestParamInfo<RemoveCase>& info) {
+                           const int32_t which = info.param.which;
+                           if (which == kRemoveTwin) return std::string("the_twin");
+                           if (which == kRemoveProfileList) return std::string("the_profile_list");
+                           return "unknown_code_" + numberName(which);
+                         });
 
 TEST_F(BackupTest, RemovingWhatIsNotThereAnswersZero) {
   EXPECT_EQ(VXPListRemove(kRemoveTwin), 0);

@@ -5,6 +5,7 @@
 
 #include "profile_store/plist_file.h"
 #include "profile_store/spool_merge.h"
+#include "support/case_names.h"
 #include "support/test_env.h"
 #include "test_merge_fixture.h"
 
@@ -38,7 +39,10 @@ TEST_P(MarkTest, MovesEverySlot) {
 INSTANTIATE_TEST_SUITE_P(States, MarkTest,
                          testing::Values(MarkCase{0, 0, 0}, MarkCase{1, 1, 0}, MarkCase{2, 1, 0},
                                          MarkCase{3, 3, 3}, MarkCase{4, 3, 6}, MarkCase{5, 5, 5},
-                                         MarkCase{6, 6, 6}, MarkCase{9, 9, 9}));
+                                         MarkCase{6, 6, 6}, MarkCase{9, 9, 9}),
+                         [](const testing::TestParamInfo<MarkCase>& info) {
+                           return stateName(info.param.before);
+                         });
 
 struct FoundCase {
   int32_t found;
@@ -62,7 +66,10 @@ TEST_P(DetailTest, ConfirmsTheFoundEntry) {
 INSTANTIATE_TEST_SUITE_P(States, DetailTest,
                          testing::Values(FoundCase{1, 2}, FoundCase{5, 2}, FoundCase{3, 4},
                                          FoundCase{6, 4}, FoundCase{0, 0}, FoundCase{2, 2},
-                                         FoundCase{4, 4}));
+                                         FoundCase{4, 4}),
+                         [](const testing::TestParamInfo<FoundCase>& info) {
+                           return stateName(info.param.found);
+                         });
 
 TEST_F(DetailTest, SameNameOnAnotherMediumIsAnotherProfile) {
   spoolRow(1, entry(8, 0, "P.ICC", kLocationCard));
@@ -167,7 +174,10 @@ TEST_P(MergeRoutes, ClassChoosesTheLists) {
 INSTANTIATE_TEST_SUITE_P(Classes, MergeRoutes,
                          testing::Values(RouteCase{1, 1, 0, 0}, RouteCase{2, 1, 0, 0},
                                          RouteCase{3, 0, 1, 1}, RouteCase{0, 0, 0, 0},
-                                         RouteCase{4, 0, 0, 0}));
+                                         RouteCase{4, 0, 0, 0}),
+                         [](const testing::TestParamInfo<RouteCase>& info) {
+                           return "class_" + numberName(info.param.profileClass);
+                         });
 
 struct RefusedRow {
   const char* what;
@@ -188,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, MergeRefuses,
                                          RefusedRow{"location 0", "GOOD.ICC", 0},
                                          RefusedRow{"four after the dot", "ABC.ICC2", 4},
                                          RefusedRow{"blank", "A B.ICC", 4},
-                                         RefusedRow{"empty name", "", 5}));
+                                         RefusedRow{"empty name", "", 5}),
+                         caseNameOf(&RefusedRow::what));
 
 TEST_F(MergeTest, StoredBadNameIsRemovedAndTheListCompacted) {
   auto lists = std::make_unique<ThreeLists>();

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "platform/values.h"
+#include "support/case_names.h"
 #include "test_plist_file_fixture.h"
 
 namespace ZR_NS::test {
@@ -63,7 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedFile{"top_level_array.plist", {-1, -1, -1}},
                     RefusedFile{"missing_dst.plist", {0, 0, -1}},
                     RefusedFile{"missing_entry_dictionary.plist", {0, 0, -1}},
-                    RefusedFile{"entry_dictionary_wrong_type.plist", {0, -1, 0}}));
+                    RefusedFile{"entry_dictionary_wrong_type.plist", {0, -1, 0}}),
+    [](const testing::TestParamInfo<RefusedFile>& info) {
+      std::string_view fixture = info.param.fixture;
+      if (fixture.empty()) return std::string("no_file");
+      return caseName(fixture.substr(0, fixture.rfind(".plist")));
+    });
 
 TEST_F(ProfileFileTest, ClassIndexOutOfRangeIsRefused) {
   installFixture("complete.plist");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "profile_store/spool_merge.h"
+#include "support/case_names.h"
 
 namespace ZR_NS::test {
 namespace {
@@ -121,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                     IgnoredCase{"index as text", cellName(1, 1), true, ASN_OCTET_STR},
                     IgnoredCase{"file name as integer", cellName(4, 1), false, ASN_INTEGER},
                     IgnoredCase{"class as counter", cellName(5, 1), false, ASN_COUNTER},
-                    IgnoredCase{"name as object id", cellName(3, 1), true, ASN_OBJECT_ID}));
+                    IgnoredCase{"name as object id", cellName(3, 1), true, ASN_OBJECT_ID}),
+    caseNameOf(&IgnoredCase::what));
 
 TEST_F(SpoolTest, RowsOneAndFiveHundredAreTheEdges) {
   spool(cellName(1, 1), Variable::integer(11));
@@ -227,7 +229,10 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{std::string(27, 'N'), 1}, NameCase{std::string(28, 'N'), 0},
         NameCase{std::string(27, 'N') + ".ICC", 1}, NameCase{std::string(28, 'N') + ".ICC", 0},
         NameCase{"", 0}, NameCase{"!#$%&'()-^_`{}~.ic", 1}, NameCase{"A,B", 0}, NameCase{"A/B", 0},
-        NameCase{"A\tB", 0}, NameCase{"a..b", 1}, NameCase{"a...b", 1}, NameCase{"a....b", 0}));
+        NameCase{"A\tB", 0}, NameCase{"a..b", 1}, NameCase{"a...b", 1}, NameCase{"a....b", 0}),
+    [](const testing::TestParamInfo<NameCase>& info) {
+      return (info.param.answer == 1 ? "accepts_" : "refuses_") + spelledCaseName(info.param.name);
+    });
 
 TEST(FileNameNull, NullIsRefused) {
   EXPECT_EQ(0, bJudgement8point3Format(nullptr));

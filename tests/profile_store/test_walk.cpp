@@ -8,6 +8,7 @@
 
 #include "profile_store/mib_walk.h"
 #include "profile_store/spool_merge.h"
+#include "support/case_names.h"
 #include "support/snmp_agent.h"
 #include "support/udp_relay.h"
 #include "test_merge_fixture.h"
@@ -394,7 +395,8 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     WalkVerdict::kException},
         VerdictCase{
-            "endOfMibView", {1, 3, 6, 1, 4, 9}, SNMP_ENDOFMIBVIEW, true, WalkVerdict::kException}));
+            "endOfMibView", {1, 3, 6, 1, 4, 9}, SNMP_ENDOFMIBVIEW, true, WalkVerdict::kException}),
+    caseNameOf(&VerdictCase::what));
 
 TEST(WalkErrorStatus, NoSuchNameKeepsTheResultOthersGiveTwo) {
   EXPECT_EQ(0, resultForErrorStatus(SNMP_ERR_NOSUCHNAME, 0));
