@@ -34,19 +34,23 @@ void stop(Session* s) {
   XML_StopParser(s->parser, XML_FALSE);
 }
 
+// Expat finishes the token it is in after XML_StopParser (an empty
+// element still gets its end), so the handler hears nothing once it said no.
 void onStart(void* data, const XML_Char* name, const XML_Char** /*attributes*/) {
   auto* s = static_cast<Session*>(data);
-  if (!s->handler->startElement(name)) stop(s);
+  if (!s->refused && !s->handler->startElement(name)) stop(s);
 }
 
 void onEnd(void* data, const XML_Char* /*name*/) {
   auto* s = static_cast<Session*>(data);
-  if (!s->handler->endElement()) stop(s);
+  if (!s->refused && !s->handler->endElement()) stop(s);
 }
 
 void onText(void* data, const XML_Char* text, int length) {
   auto* s = static_cast<Session*>(data);
-  if (!s->handler->text(std::string_view(text, static_cast<size_t>(length)))) stop(s);
+  if (!s->refused && !s->handler->text(std::string_view(text, static_cast<size_t>(length)))) {
+    stop(s);
+  }
 }
 
 // An entity declared in the document could expand without bound.

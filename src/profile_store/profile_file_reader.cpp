@@ -159,6 +159,7 @@ class SchemaReader : public platform::XmlHandler {
   }
 
   bool endElement() override {
+    if (frames_.empty()) return false;
     Frame frame = frames_.back();
     frames_.pop_back();
     if (frame.element == Element::Key) {
@@ -170,6 +171,7 @@ class SchemaReader : public platform::XmlHandler {
   }
 
   bool text(std::string_view piece) override {
+    if (frames_.empty()) return false;
     const Frame& frame = frames_.back();
     if (hasText(frame.element)) {
       text_.append(piece);

@@ -217,6 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileFile{"empty", "", -1},
         HostileFile{"binary_garbage", std::string("bplist00\xFF\x00\x13\x88", 12), -1},
         HostileFile{"huge_tag", "<" + std::string(1 << 20, 'a') + ">", -1},
+        // Refused at its start, an empty element still reaches its end.
+        HostileFile{"unknown_empty_element_alone", "<a/>", -1},
         HostileFile{"truncated_utf8_name", withDestinationName("<string>AB\xC3</string>"), 0},
         // No property list we read may nest deeper than 64 containers.
         HostileFile{"deeply_nested_name", withDestinationName(nestedArrays(100000)), -1},

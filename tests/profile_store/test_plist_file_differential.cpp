@@ -268,6 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
              "<key>InMenu0001</key><key>InMenu0001</key><integer>6</integer>"},
         Edit{"TextBetweenValues", kInMenu1, "<key>InMenu0001</key><integer>6</integer>stray"},
         Edit{"UnknownElement", kInMenu1, "<key>InMenu0001</key><ustring>6</ustring>"},
+        Edit{"UnknownEmptyElement", kInMenu1, "<key>InMenu0001</key><ustring/>"},
         Edit{"UnknownEntity", kName0, "<key>FileName0000</key><string>&bogus;</string>"},
         Edit{"NestedPlist", kInMenu1, "<key>InMenu0001</key><plist/>"},
         Edit{"CutShort", "<key>SIM</key>", "<key>SIM</key><dict><key>FileName</key><dict>"},
