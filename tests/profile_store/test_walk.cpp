@@ -309,6 +309,31 @@ TEST_F(WalkTest, LongUtf8NameReachesTheFileCutOnAWholeCharacter) {
   EXPECT_EQ(cut, walked->ProfileName);
 }
 
+// Control bytes in a walked name were written into the file raw, and every
+// XML reader but ours refused the whole file; the name arrives without them.
+TEST_F(WalkTest, ControlBytesInAWalkedNameLeaveTheFileValidXml) {
+  std::vector<std::string> lines = profileTableLines(sampleProfileRows(1));
+  const std::string nameCell = profileCellOid(3, 1) + " ";
+  for (std::string& line : lines) {
+    if (line.rfind(nameCell, 0) == 0) line = nameCell + "octet 63 74 6C 01 02 1B 65 6E 64";
+  }
+  SnmpAgent::Options options;
+  options.view = kPrivateMib;
+  options.tableLines = lines;
+  startAgent(options);
+  ASSERT_EQ(0, walk(walkArguments()).result);
+  EXPECT_STREQ(
+      "ctl\x01\x02\x1b"
+      "end",
+      PlistForSpool.litem[0].ProfileName);
+  const RunResult xmllint = runProgram({"/usr/bin/xmllint", "--noout", profileListPath()});
+  EXPECT_EQ(0, xmllint.status) << xmllint.err;
+  auto after = readBack();
+  const ProfileItem* walked = findEntry(after->rgb, "PROF0001.ICC");
+  ASSERT_NE(nullptr, walked);
+  EXPECT_STREQ("ctlend", walked->ProfileName);
+}
+
 // A table that never ends (every GETNEXT answered with the next row of
 // column 1) kept the dialog waiting for ever; the walk now stops after its
 // 4000th variable and is merged as a failed walk.
