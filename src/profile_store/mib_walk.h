@@ -34,7 +34,8 @@ enum : int {
   kWalkIncludeRequested = 1,
   kWalkPrintStatistics = 2,
   kWalkDontCheckOrdering = 3,
-  // For printers that mishandle requests of several variables ("-Co").
+  // One variable per request, for printers that mishandle requests of
+  // several: "-Co", or "oneVariablePerRequest yes" in snmpwalk.conf.
   kWalkOneVariablePerRequest = 4,
 };
 
