@@ -134,6 +134,7 @@ TEST_F(TableViewTest, ProgramSelectionAsksNothingButReportsTheChange) {
 TEST_F(TableViewTest, ReloadKeepsASelectionWhoseRowRemains) {
   table_->selectRowIndexes({1}, false);
   rows_.names.push_back("d");
+  rows_.on.push_back(0);
   table_->reloadData();
   EXPECT_EQ(table_->selectedRow(), 1);
   EXPECT_EQ(table_->numberOfRows(), 4);
