@@ -22,6 +22,7 @@
 #include "conflict_warning.h"
 #include "host_texts.h"
 #include "job_options_pane.h"
+#include "json_text.h"
 #include "platform/qt_text.h"
 #include "platform/widgets.h"
 #include "print_job.h"
@@ -215,6 +216,25 @@ void DialogWindow::showPrinterStatus(const PrinterChoice& printer, bool hasPanel
   if (panels_->isOpen() && !hasPanels) lines << hostText(HostText::NoPanelNotice);
   printerStatus_->setText(lines.join(QLatin1Char('\n')));
   printerStatus_->setVisible(!lines.isEmpty());
+}
+
+std::string DialogWindow::windowReport() const {
+  std::vector<std::string> printers, panels;
+  for (int i = 0; i < printerPopup_->count(); ++i) {
+    printers.push_back(platform::fromQt(printerPopup_->itemText(i)));
+  }
+  for (int i = 0; i < panelPopup_->count(); ++i) {
+    panels.push_back(platform::fromQt(panelPopup_->itemText(i)));
+  }
+  const bool noticeShown = !printerStatus_->isHidden();
+  return JsonObject()
+      .add("printers", jsonStringArray(printers))
+      .add("printer", jsonInt(printerPopup_->currentIndex()))
+      .add("notice", jsonString(noticeShown ? platform::fromQt(printerStatus_->text()) : ""))
+      .add("panels", jsonStringArray(panels))
+      .add("panel", jsonInt(shown_))
+      .add("summary", jsonBool(!summary_->isHidden()))
+      .str();
 }
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {

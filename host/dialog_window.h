@@ -30,6 +30,11 @@ class DialogWindow : public QWidget {
   // The last job printed, 0 when none.
   int printedJob() const { return job_; }
   PanelFrame* frame() const { return frame_; }
+  // What the window shows of the printer, as one line of JSON: the printer
+  // pop-up's entries and the chosen one, the notice under it, the panel
+  // pop-up's entries (none without the panel) and whether the summary is
+  // shown.
+  std::string windowReport() const;
   JobOptionsPane* jobOptions() const { return jobOptions_; }
 
  protected:

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "conflict_warning.h"
+#include "dialog_window.h"
 #include "json_text.h"
 #include "outlets.h"
 #include "platform/widgets.h"
@@ -142,6 +143,16 @@ bool stepState(ScriptRunner& run, const Args&, std::string*) {
   return true;
 }
 
+bool stepWindow(ScriptRunner& run, const Args&, std::string* error) {
+  auto* dialog = dynamic_cast<DialogWindow*>(run.window());
+  if (!dialog) {
+    *error = "there is no dialog window: the window step is for pde-host dialog";
+    return false;
+  }
+  run.report(dialog->windowReport());
+  return true;
+}
+
 bool stepSettings(ScriptRunner& run, const Args&, std::string*) {
   run.report(platform::toJson(run.panels()->settings()->toDictionary()));
   return true;
@@ -252,6 +263,7 @@ constexpr StepRow kStepTable[] = {
     {"keys", 0, false, "keys", stepKeys},
     {"summary", 0, false, "summary", stepSummary},
     {"state", 0, false, "state", stepState},
+    {"window", 0, false, "window", stepWindow},
     {"settings", 0, false, "settings", stepSettings},
     {"select", 2, false, "select OUTLET INDEX", stepSelect},
     {"check", 2, false, "check OUTLET 0|1", stepCheck},

@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "dialog_window.h"
+#include "host/dialog_queues.h"
 #include "host_options.h"
 #include "platform/widgets.h"
 #include "plugin_loader.h"
@@ -31,8 +32,7 @@
 namespace ZR_NS::test {
 namespace {
 
-constexpr const char* kQueue = "ZR450";
-constexpr const char* kOtherQueue = "Plain";
+constexpr const char* kQueue = kDialogQueue;
 
 template <class W>
 W* child(QWidget* root, const char* name) {
@@ -188,14 +188,7 @@ class DialogWindowCupsTest : public DialogWindowTest {
   static void SetUpTestSuite() {
     scheduler_ = new CupsScheduler;
     std::string why;
-    // The paused ZR450 queue, and another model's idle queue as the default.
-    if (!scheduler_->start(&why) ||
-        !scheduler_->addQueue(kQueue, sourcePath("examples/ZR450-9.ppd"), "file:/dev/null", &why) ||
-        !scheduler_->pauseQueue(kQueue, &why) ||
-        !scheduler_->addQueue(kOtherQueue, sourcePath("tests/fixtures/host/other_model.ppd"),
-                              "file:/dev/null", &why) ||
-        !scheduler_->describeQueue(kOtherQueue, "Front desk laser", "Room 2", &why) ||
-        !scheduler_->makeDefault(kOtherQueue, &why)) {
+    if (!scheduler_->start(&why) || !addDialogQueues(scheduler_, &why)) {
       skipReason_ = "no private CUPS scheduler can run here: " + why;
       return;
     }

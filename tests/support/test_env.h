@@ -2,6 +2,7 @@
 // build trees, small files.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
@@ -58,5 +59,9 @@ struct RunResult {
 };
 RunResult runProgram(const std::vector<std::string>& argv,
                      const std::vector<std::string>& extraEnv = {});
+
+// Ends a child the test started: SIGTERM, then SIGKILL when it has not
+// ended within grace; waits for it either way.
+void endChildProcess(int pid, std::chrono::milliseconds grace);
 
 }  // namespace ZR_NS::test
