@@ -1,6 +1,7 @@
 #include "script_steps.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QPixmap>
 #include <QTimer>
 #include <charconv>
@@ -222,6 +223,24 @@ bool stepScreenshot(ScriptRunner& run, const Args& a, std::string* error) {
   return true;
 }
 
+// The longest wait a sleep step may ask for: an hour.
+constexpr int kLongestSleepMs = 3600 * 1000;
+
+bool stepSleep(ScriptRunner&, const Args& a, std::string* error) {
+  int ms = 0;
+  if (!intArg(a[0], "MS", &ms, error)) return false;
+  if (ms < 0 || ms > kLongestSleepMs) {
+    *error = "MS must be 0 to " + std::to_string(kLongestSleepMs) + ", not " + a[0];
+    return false;
+  }
+  // A loop of its own keeps every window served meanwhile, a modal one too;
+  // the next step waits for it to end.
+  QEventLoop wait;
+  QTimer::singleShot(ms, Qt::PreciseTimer, &wait, &QEventLoop::quit);
+  wait.exec();
+  return true;
+}
+
 bool stepSubmit(ScriptRunner& run, const Args& a, std::string* error) {
   JobOptions dialogOptions;
   if (!run.jobOptions()->jobOptions(&dialogOptions, error)) return false;
@@ -276,6 +295,7 @@ constexpr StepRow kStepTable[] = {
     {"choose-file", 1, true, "choose-file PATH", stepChooseFile},
     {"screenshot", 1, true, "screenshot FILE", stepScreenshot},
     {"submit", 1, true, "submit FILE", stepSubmit},
+    {"sleep", 1, false, "sleep MS", stepSleep},
     {"defaults", 0, false, "defaults", stepDefaults},
     {"reset", 0, false, "reset", stepReset},
 };
