@@ -14,6 +14,8 @@
 #include "platform/text_field.h"
 #include "platform/view_state.h"
 #include "profile_store/list_ops.h"
+#include "profile_store/profile_file_lock.h"
+#include "profile_store/profile_file_snapshot.h"
 #include "profile_store/utf8_text.h"
 
 namespace ZR_NS {
@@ -43,21 +45,21 @@ constexpr int32_t kFileNameExtension = 3;
 constexpr int32_t kProfileNameMaxLength = 30;
 constexpr int32_t kProfileNameExtension = 0;
 
-// What an entry added here carries.
-constexpr int32_t kAddedIndexBase = 500;
+// What an entry added here carries (besides its index, kAddedIndexBase + slot).
 constexpr int32_t kAddedProfileClass = 2;
 constexpr int32_t kAddedDriver = 3;
 constexpr int32_t kLocationItemDisk = 0;
 constexpr char16_t kPathSeparator = u'/';
 constexpr char kExtensionDot = '.';
 
+// A click on the check box moves a state to its partner (inMenuToggled).
 constexpr std::array<InMenuTreatment, 6> kInMenuTreatments = {{
-    {kStateEarlierHidden, false, false, false, kStateEarlierShown},
-    {kStateFoundHidden, false, true, false, kStateFoundShown},
-    {kStateEarlierShown, true, false, false, kStateEarlierHidden},
-    {kStateFoundShown, true, true, false, kStateFoundHidden},
-    {kStateUnconfirmedHidden, false, false, true, kStateUnconfirmedShown},
-    {kStateUnconfirmedShown, true, false, true, kStateUnconfirmedHidden},
+    {kStateEarlierHidden, false, false, false},
+    {kStateFoundHidden, false, true, false},
+    {kStateEarlierShown, true, false, false},
+    {kStateFoundShown, true, true, false},
+    {kStateUnconfirmedHidden, false, false, true},
+    {kStateUnconfirmedShown, true, false, true},
 }};
 
 // The window's modes: whether the table's selection may change.
@@ -223,21 +225,57 @@ void ProfileControl::initWithProfileControl() {
                             &plistSIMDDelete, &plistDSTDelete}) {
     std::memset(list, 0, sizeof(ProfileList));
   }
-  const auto read = usesPapStore() ? VXPListReadProfile_Dict_Pap : VXPListReadProfile_Dict;
-  read(&plistRGBDict, kClassRGB);
-  read(&plistSIMDict, kClassSIM);
-  read(&plistDSTDict, kClassDST);
+  ProfileList* working[3] = {&plistRGBDict, &plistSIMDict, &plistDSTDict};
+  int32_t status[3];
+  readWorkingLists(working, status);
+  for (int32_t c = kClassRGB; c <= kClassDST; ++c) {
+    asRead_[c] = *working[c];
+    resetRowOrigins(&origins_[c]);
+  }
 
   if (_profileTableView) _profileTableView->reloadData();
   clearTableSelection();
 }
 
+void ProfileControl::readWorkingLists(ProfileList* (&lists)[3], int32_t (&status)[3]) {
+  // One read of the file for all three lists.
+  ProfileFileSnapshot file;
+  for (int32_t c = kClassRGB; c <= kClassDST; ++c) {
+    *lists[c] = ProfileList{};
+    status[c] = usesPapStore() ? file.readClassForDirectConnection(c, lists[c])
+                               : file.readClass(c, lists[c]);
+  }
+}
+
+void ProfileControl::rebaseOntoFile() {
+  auto now = std::make_unique<std::array<ProfileList, 3>>();
+  ProfileList* lists[3] = {&(*now)[0], &(*now)[1], &(*now)[2]};
+  int32_t status[3];
+  readWorkingLists(lists, status);
+  ProfileList* working[3] = {&plistRGBDict, &plistSIMDict, &plistDSTDict};
+  for (int32_t c = kClassRGB; c <= kClassDST; ++c) {
+    // Unchanged since the opening: the working list is the result as it is.
+    // Unreadable now: there is nothing to carry the changes onto, and the
+    // working list is written whole, as it always was.
+    if (status[c] != 0 || std::memcmp(lists[c], &asRead_[c], sizeof(ProfileList)) == 0) continue;
+    applyUserChanges(asRead_[c], *working[c], origins_[c], lists[c]);
+    *working[c] = *lists[c];
+  }
+}
+
 void ProfileControl::profileWindowOK(platform::Object*) {
-  if (usesPapStore()) {
-    VXPListWriteProfile_All_Pap(&plistRGBDict, &plistSIMDict, &plistDSTDict, &plistRGBDelete,
-                                &plistSIMDDelete, &plistDSTDelete);
-  } else {
-    VXPListWriteProfile_All(&plistRGBDict, &plistSIMDict, &plistDSTDict);
+  {
+    // From reading the file as it is now to writing it, no other dialog's
+    // change comes between.
+    const ProfileFileLock lock;
+    if (!lock.acquired()) return;
+    rebaseOntoFile();
+    if (usesPapStore()) {
+      VXPListWriteProfile_All_Pap(&plistRGBDict, &plistSIMDict, &plistDSTDict, &plistRGBDelete,
+                                  &plistSIMDDelete, &plistDSTDelete);
+    } else {
+      VXPListWriteProfile_All(&plistRGBDict, &plistSIMDict, &plistDSTDict);
+    }
   }
   if (onAdvancedView) {
     onAdvancedView->createPDEItemForPPDKey();
@@ -291,6 +329,11 @@ ProfileList* ProfileControl::currentDeleteList() {
     default:
       return nullptr;
   }
+}
+
+RowOrigins* ProfileControl::currentOrigins() {
+  const int32_t c = currentClass();
+  return c < 0 ? nullptr : &origins_[c];
 }
 
 const ProfileList& ProfileControl::workingList(int32_t classIndex) const {
@@ -472,6 +515,7 @@ void ProfileControl::profileOK(platform::Object*) {
     entry.iProfileClass = kAddedProfileClass;
     entry.iDriver = kAddedDriver;
     ++list->iNum;
+    noteRowAdded(currentOrigins(), slot);
   }
 
   vProfileSettingsClearEditText();
@@ -501,6 +545,7 @@ void ProfileControl::deleteButton(platform::Object*) {
   if (!list || row < 0 || row >= used) return;
 
   appendToDeleteList(list->litem[row]);
+  noteRowDeleted(currentOrigins(), row, used);
   std::copy(&list->litem[row + 1], &list->litem[used], &list->litem[row]);
   // The freed slot goes back to all zero, as every slot behind the list is.
   std::memset(&list->litem[used - 1], 0, sizeof(ProfileItem));
@@ -550,7 +595,7 @@ void ProfileControl::setObjectValue(platform::TableView* table, const platform::
   if (!list || !column || column->identifier() != kColumnInMenu) return;
   if (row < 0 || row >= usedSlots(*list)) return;
   ProfileItem& item = list->litem[row];
-  if (const InMenuTreatment* t = inMenuTreatment(item.iInMenu)) item.iInMenu = t->toggledTo;
+  if (inMenuTreatment(item.iInMenu)) item.iInMenu = inMenuToggled(item.iInMenu);
 }
 
 bool ProfileControl::selectionShouldChangeInTableView(platform::TableView*) {

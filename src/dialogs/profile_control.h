@@ -16,6 +16,7 @@
 #include "platform/print_core.h"
 #include "platform/table_view.h"
 #include "profile_store/profile_list.h"
+#include "profile_store/user_changes.h"
 
 namespace ZR_NS {
 
@@ -40,10 +41,9 @@ enum : int32_t { kModeIdle = 0, kModeAdding = 1, kModeEditing = 2 };
 // How the window treats one iInMenu state.
 struct InMenuTreatment {
   int32_t state;
-  bool inMenu;        // the "inmenu" check box is on
-  bool onPrinter;     // the "icon" column shows the icon; Delete is refused
-  bool allEditable;   // an edit may change every field, not the profile name only
-  int32_t toggledTo;  // the state a click on the check box gives
+  bool inMenu;       // the "inmenu" check box is on
+  bool onPrinter;    // the "icon" column shows the icon; Delete is refused
+  bool allEditable;  // an edit may change every field, not the profile name only
 };
 // The treatment of a state, or null for the free state 0 and unknown codes.
 const InMenuTreatment* inMenuTreatment(int32_t state);
@@ -64,7 +64,10 @@ class ProfileControl : public platform::Object,
   void showProfileManagementWindow(platform::Object* sender);
   // Resets the window and reads the three lists from the profile list file.
   void initWithProfileControl();
-  // Writes the lists, refreshes the advanced face and the rules, closes.
+  // Writes the user's changes onto the file as it is now, refreshes the
+  // advanced face and the rules, closes. When another dialog keeps the file
+  // busy beyond the lock's wait, nothing is written and the window stays
+  // open with the user's changes, so that OK can be pressed again.
   void profileWindowOK(platform::Object* sender);
   // Closes without writing; the working lists are dropped.
   void profileWindowCancel(platform::Object* sender);
@@ -155,6 +158,12 @@ class ProfileControl : public platform::Object,
   // True when the location menu offers more than one location to choose.
   bool locationIsChoosable() const;
   void appendToDeleteList(const ProfileItem& item);
+  RowOrigins* currentOrigins();
+  // Reads the three lists as the opening does; each class answers 0 or -1.
+  void readWorkingLists(ProfileList* (&lists)[3], int32_t (&status)[3]);
+  // Carries the user's changes onto the file's lists as they are now, when
+  // another dialog changed the file since the opening.
+  void rebaseOntoFile();
   void clearTableSelection();
   // The nine controls of the edit group.
   std::array<platform::Control*, 9> editGroup() const;
@@ -162,6 +171,11 @@ class ProfileControl : public platform::Object,
   // The "icon" column's image: read once per opening of the window and per
   // icon path, not for every row the table draws.
   const std::shared_ptr<platform::Image>& iconImage();
+
+  // The lists as the opening read them, and where each working row came
+  // from, to tell the user's changes from another dialog's.
+  std::array<ProfileList, 3> asRead_{};
+  std::array<RowOrigins, 3> origins_{};
 
   std::unique_ptr<platform::Nib> windowNib_;
   std::string iconPath_ = kProfileIconPath;

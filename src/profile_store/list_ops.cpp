@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "profile_store/plist_file.h"
+#include "profile_store/profile_file_lock.h"
 
 namespace ZR_NS {
 
@@ -13,6 +14,17 @@ namespace {
 constexpr int32_t kIndexWithoutDevice = 501;
 constexpr int32_t kStatesShown[] = {kStateEarlierShown, kStateFoundShown, kStateUnconfirmedShown};
 constexpr int32_t kStatesKeptFromFile[] = {kStateFoundHidden, kStateFoundShown};
+
+// Each hidden state with its shown partner.
+struct InMenuPair {
+  int32_t hidden;
+  int32_t shown;
+};
+constexpr InMenuPair kInMenuPairs[] = {
+    {kStateEarlierHidden, kStateEarlierShown},
+    {kStateFoundHidden, kStateFoundShown},
+    {kStateUnconfirmedHidden, kStateUnconfirmedShown},
+};
 
 bool hasFileName(const ProfileItem& item) {
   return item.FileName[0] != '\0';
@@ -34,6 +46,14 @@ bool isSameProfile(const ProfileItem& a, const ProfileItem& b) {
 
 bool isShownInMenus(int32_t state) {
   return isOneOf(state, kStatesShown);
+}
+
+int32_t inMenuToggled(int32_t state) {
+  for (const InMenuPair& pair : kInMenuPairs) {
+    if (state == pair.hidden) return pair.shown;
+    if (state == pair.shown) return pair.hidden;
+  }
+  return state;
 }
 
 int32_t usedSlots(const ProfileList& list) {
@@ -131,6 +151,9 @@ int32_t VXPListWriteProfile_All_Pap(const ProfileList* rgb, const ProfileList* s
                                     const ProfileList* dst, const ProfileList* rgbDeleted,
                                     const ProfileList* simDeleted, const ProfileList* dstDeleted) {
   if (!rgb || !sim || !dst) return -1;
+  // The file's walk results are read and written back under the lock.
+  const ProfileFileLock lock;
+  if (!lock.acquired()) return -1;
   platform::ensurePreferencesDirectory();
   if (VXPListIsAdminProfile() == 0) return -1;
   ProfileList merged[kClassCount] = {};

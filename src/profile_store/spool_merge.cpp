@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "profile_store/list_ops.h"
+#include "profile_store/profile_file_lock.h"
 #include "profile_store/utf8_text.h"
 
 namespace ZR_NS {
@@ -248,6 +249,10 @@ void vMergeSpoolIntoLists(int32_t walkFlag, ProfileList* rgb, ProfileList* sim, 
 }
 
 int32_t vRestructPlistSpool2Current(int32_t walkFlag) {
+  // Another dialog's change to the file ends before this merge reads it; one
+  // that does not end in time leaves the merge to the next walk.
+  const ProfileFileLock lock;
+  if (!lock.acquired()) return -1;
   ProfileList lists[3] = {};
   if (VXPListReadProfile_All(&lists[kClassRGB], &lists[kClassSIM], &lists[kClassDST]) != 0) {
     for (ProfileList& list : lists) list = ProfileList{};

@@ -1,0 +1,38 @@
+// Advisory whole-file locks (flock) that cooperating processes take around
+// their changes to a shared file. A lock belongs to the open file, so it
+// goes when the object goes, also when the process ends.
+#pragma once
+
+#include <string>
+
+#include "platform/files.h"
+#include "platform/names.h"
+
+namespace ZR_NS::platform {
+
+class ExclusiveFileLock {
+ public:
+  enum class Outcome {
+    Held,         // this object holds the lock
+    Busy,         // another open file holds it; nothing is held
+    Unavailable,  // the file cannot be opened (or created); nothing is held
+  };
+
+  // Tries once, without waiting. With create set, a missing file is made
+  // (mode 0664 under mask 002, never through a symbolic link); otherwise
+  // only an existing file is opened, for reading.
+  static ExclusiveFileLock tryLock(const std::string& path, bool create);
+
+  ExclusiveFileLock() = default;
+  ExclusiveFileLock(ExclusiveFileLock&& other) noexcept;
+  ExclusiveFileLock& operator=(ExclusiveFileLock&& other) noexcept;
+
+  Outcome outcome() const { return outcome_; }
+  bool held() const { return outcome_ == Outcome::Held; }
+
+ private:
+  FileDescriptor fd_;
+  Outcome outcome_ = Outcome::Unavailable;
+};
+
+}  // namespace ZR_NS::platform

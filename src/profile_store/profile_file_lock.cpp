@@ -1,0 +1,64 @@
+#include "profile_store/profile_file_lock.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/files.h"
+#include "profile_store/plist_file.h"
+
+namespace ZR_NS {
+
+namespace {
+
+using Outcome = platform::ExclusiveFileLock::Outcome;
+
+// Locks held by this process, outermost first; the main thread alone
+// changes the file.
+int heldDepth = 0;
+
+constexpr std::chrono::milliseconds kFirstPause{1};
+constexpr std::chrono::milliseconds kLongestPause{20};
+
+// One attempt: the lock file, else the profile list file itself.
+platform::ExclusiveFileLock tryOnce() {
+  platform::ExclusiveFileLock lock = platform::ExclusiveFileLock::tryLock(profileLockPath(), true);
+  if (lock.outcome() != Outcome::Unavailable) return lock;
+  return platform::ExclusiveFileLock::tryLock(profileListPath(), false);
+}
+
+}  // namespace
+
+std::string profileLockPath() {
+  const std::string path = profileListPath();
+  return path.empty() ? path : path + kProfileLockSuffix;
+}
+
+ProfileFileLock::ProfileFileLock(std::chrono::milliseconds wait) {
+  if (heldDepth > 0) {
+    acquired_ = true;
+    ++heldDepth;
+    return;
+  }
+  // The folder a Linux home lacks until the first write; the change that
+  // takes the lock is about to write there anyway.
+  platform::ensurePreferencesDirectory();
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  std::chrono::milliseconds pause = kFirstPause;
+  for (;;) {
+    lock_ = tryOnce();
+    if (lock_.outcome() != Outcome::Busy) break;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return;
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+    pause = std::min(pause * 2, kLongestPause);
+  }
+  acquired_ = true;
+  ++heldDepth;
+}
+
+ProfileFileLock::~ProfileFileLock() {
+  if (acquired_) --heldDepth;
+}
+
+}  // namespace ZR_NS

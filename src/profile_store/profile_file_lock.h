@@ -1,0 +1,46 @@
+// The lock that serialises every read-modify-write of the profile list file
+// among the user's print dialogs, in this process and in others: a merge of
+// walked profiles and the profile window's OK each hold it from reading the
+// file to writing it back, so that neither writes over what the other has
+// just stored. Plain reads take no lock (a write replaces the file whole).
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "platform/file_lock.h"
+
+namespace ZR_NS {
+
+inline constexpr const char* kProfileLockSuffix = ".lock";
+// How long a change waits for another dialog's change to end. Such a change
+// lasts milliseconds; the bound keeps a stuck process from freezing the
+// dialog.
+inline constexpr std::chrono::milliseconds kProfileLockWait{1000};
+
+// The lock file beside the profile list file; "" when the home is unknown.
+std::string profileLockPath();
+
+class ProfileFileLock {
+ public:
+  // Waits up to `wait` for the lock. While this process already holds it
+  // (a change inside another change), the new object holds nothing more and
+  // counts as acquired. Where no lock file can be made (a folder that
+  // refuses new files) the profile list file itself is locked; where
+  // neither can be opened there is nothing to serialise and the object
+  // counts as acquired.
+  explicit ProfileFileLock(std::chrono::milliseconds wait = kProfileLockWait);
+  ~ProfileFileLock();
+  ProfileFileLock(const ProfileFileLock&) = delete;
+  ProfileFileLock& operator=(const ProfileFileLock&) = delete;
+
+  // False when another dialog held the lock for the whole wait: the caller
+  // must then leave the file alone.
+  bool acquired() const { return acquired_; }
+
+ private:
+  platform::ExclusiveFileLock lock_;
+  bool acquired_ = false;
+};
+
+}  // namespace ZR_NS

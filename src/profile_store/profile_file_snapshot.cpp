@@ -1,0 +1,72 @@
+#include "profile_store/profile_file_snapshot.h"
+
+#include <new>
+
+#include "platform/files.h"
+#include "profile_store/plist_file.h"
+
+namespace ZR_NS {
+
+namespace {
+
+// The reading for a direct connection from the plain reading of the same
+// class: the plain reading keeps the file's slots (normalised), so leaving
+// out the walk-only entries and showing found ones as unconfirmed gives the
+// same list. (Only a damaged file whose count is off by exactly its number
+// of walk-only entries and that has gaps between its entries reads
+// differently: compacted here, with the gaps there.)
+void directConnectionList(const ProfileList& plain, ProfileList* out) {
+  *out = ProfileList{};
+  int32_t n = 0;
+  for (const ProfileItem& item : plain.litem) {
+    if (item.iInMenu == kStateFoundHidden) continue;
+    ProfileItem& copy = out->litem[n++] = item;
+    if (copy.iInMenu == kStateFoundShown) copy.iInMenu = kStateUnconfirmedShown;
+  }
+  out->iNum = plain.iNum;
+  VXPlistCheckWithInMenu_Dict(out);
+}
+
+}  // namespace
+
+ProfileFileSnapshot::ProfileFileSnapshot() = default;
+ProfileFileSnapshot::~ProfileFileSnapshot() = default;
+
+const ProfileList* ProfileFileSnapshot::plainList(int32_t classIndex) {
+  if (!profileClassKey(classIndex)) return nullptr;
+  if (!lists_) {
+    lists_.reset(new (std::nothrow) ProfileList[kClassCount]());
+    if (!lists_) return nullptr;
+  }
+  if (!readAll_) {
+    readAll_ = true;
+    // One read answers every class of a whole file.
+    if (VXPListReadProfile_All(&lists_[kClassRGB], &lists_[kClassSIM], &lists_[kClassDST]) == 0) {
+      for (int32_t& status : status_) status = 0;
+    } else if (!platform::fileExists(profileListPath())) {
+      for (int32_t& status : status_) status = -1;
+    }
+  }
+  // A file that lacks a class may still hold the others: each is read alone.
+  if (status_[classIndex] == kNotRead) {
+    lists_[classIndex] = ProfileList{};
+    status_[classIndex] = VXPListReadProfile_Dict(&lists_[classIndex], classIndex);
+  }
+  return status_[classIndex] == 0 ? &lists_[classIndex] : nullptr;
+}
+
+int32_t ProfileFileSnapshot::readClass(int32_t classIndex, ProfileList* list) {
+  const ProfileList* plain = list ? plainList(classIndex) : nullptr;
+  if (!plain) return -1;
+  *list = *plain;
+  return 0;
+}
+
+int32_t ProfileFileSnapshot::readClassForDirectConnection(int32_t classIndex, ProfileList* list) {
+  const ProfileList* plain = list ? plainList(classIndex) : nullptr;
+  if (!plain) return -1;
+  directConnectionList(*plain, list);
+  return 0;
+}
+
+}  // namespace ZR_NS
