@@ -242,6 +242,12 @@ bool stepSleep(ScriptRunner&, const Args& a, std::string* error) {
 }
 
 bool stepSubmit(ScriptRunner& run, const Args& a, std::string* error) {
+  // Print is only pressed on a panel the dialog opened (its view asked for,
+  // its values restored); straight to submit, the job carried the controls
+  // as they were before any restore.
+  if (run.panel() && !run.panelView()) {
+    if (!stepView(run, {}, error) || !stepRestore(run, {}, error)) return false;
+  }
   JobOptions dialogOptions;
   if (!run.jobOptions()->jobOptions(&dialogOptions, error)) return false;
   // As a dialog asks before printing, a script is told and prints.

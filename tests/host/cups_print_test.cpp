@@ -206,6 +206,20 @@ std::string dump(const std::map<std::string, std::string>& recorded) {
   return out;
 }
 
+TEST_F(CupsPrint, SubmitAloneSendsTheRestoredSettings) {
+  // Without view and restore steps the job once carried each pop-up's
+  // first choice (brightness -2) instead of the printer's defaults.
+  RunResult r = runHost({"--printer", kQueue, "run", "submit " + sourcePath("examples/test.pdf")},
+                        scheduler_->clientEnvironment());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const int job = parseReport(outputLines(r.out).at(0)).object().value("job").toInt();
+  ASSERT_GT(job, 0) << r.out;
+  std::string error;
+  const auto recorded = scheduler_->jobAttributes(kQueue, job, &error);
+  ASSERT_TRUE(error.empty()) << error;
+  EXPECT_EQ(attribute(recorded, "VXBrightness"), "Normal") << dump(recorded);
+}
+
 TEST_F(CupsPrint, JobToTheZR450QueueCarriesTheDialogsOptionsAndThePanels) {
   RunResult r = runHost(
       {"--printer", kQueue, "run", "view", "restore", "select menu_Brightness 1",
