@@ -14,6 +14,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  # Japanese glyphs, so the Japanese texts are measured and drawn as shown
+  fonts-ipafont-gothic
   python3
 )
 
