@@ -17,6 +17,7 @@
 
 #include "json_text.h"
 #include "outlets.h"
+#include "platform/accessibility.h"
 #include "platform/control_hints.h"
 #include "platform/qt_text.h"
 #include "platform/view_state.h"
@@ -127,7 +128,9 @@ std::string outletState(QWidget* w) {
     case OutletKind::View:
       break;
   }
-  o.add("visible", jsonBool(w->isVisible())).add("toolTip", jsonString(fromQt(w->toolTip())));
+  o.add("visible", jsonBool(w->isVisible()))
+      .add("toolTip", jsonString(fromQt(w->toolTip())))
+      .add("accessibleName", jsonString(fromQt(platform::accessibleName(w))));
   return o.str();
 }
 

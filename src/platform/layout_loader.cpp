@@ -197,6 +197,10 @@ std::unique_ptr<Nib> LayoutLoader::load(const std::string& path, const std::stri
   if (!file.open(QIODevice::ReadOnly)) return nullptr;
   Loader loader;
   loader.setWorkingDirectory(QDir(QString::fromStdString(resourceFolder)));
+  // The layout's texts are keys that our translator answers below; Qt's own
+  // translation of them would run first and translate a translation again
+  // where one is itself a key ("Profiles" -> "Profile" -> "Profil").
+  loader.setTranslationEnabled(false);
   QWidget* root = loader.load(&file, nullptr);
   if (!root) return nullptr;
   if (translate) {
@@ -205,6 +209,7 @@ std::unique_ptr<Nib> LayoutLoader::load(const std::string& path, const std::stri
       if (!isInternal(w->objectName())) translateWidget(w, translate);
     }
   }
+  for (QLabel* label : root->findChildren<QLabel*>()) nameBuddyAfterLabel(label);
 
   std::vector<QWidget*> topLevel;
   if (root->property(kContainerProperty).toBool()) {

@@ -8,6 +8,7 @@
 
 #include "platform/names.h"
 
+class QLabel;
 class QPaintEvent;
 
 namespace ZR_NS::platform {
@@ -20,6 +21,12 @@ struct Font;
 // becomes a pixel size (Qt's points would be a third larger at 96 dpi).
 // Size 0 keeps the base font's size.
 QFont toQFont(const Font& font);
+
+// Gives the label's buddy (the control it names) the label's text, without
+// its closing colon, as the accessible name: a pop-up's own would be its
+// selected item. A name the layout gave the control itself stays; one taken
+// from the label follows the label's later texts.
+void nameBuddyAfterLabel(QLabel* label);
 
 // The widget of one of our own view classes: it paints by asking its wrapper
 // (the wrapper links and unlinks itself).

@@ -18,12 +18,16 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/accessibility.h"
 #include "platform/qt_text.h"
 #include "platform/widget_support.h"
 
 namespace ZR_NS::platform {
 
 namespace {
+
+// Marks an accessible name that nameBuddyAfterLabel took from a label.
+constexpr const char* kNamedByLabelProperty = "zrAccessibleNameFromLabel";
 
 bool environmentHas(const char* name) {
   const char* v = std::getenv(name);
@@ -99,6 +103,16 @@ QFont toQFont(const Font& f) {
       f.user ? QFontDatabase::systemFont(QFontDatabase::GeneralFont) : QApplication::font();
   if (f.pointSize > 0) font.setPixelSize(std::max(1, int(std::lround(f.pointSize))));
   return font;
+}
+
+void nameBuddyAfterLabel(QLabel* label) {
+  QWidget* buddy = label ? label->buddy() : nullptr;
+  if (!buddy) return;
+  if (!buddy->accessibleName().isEmpty() && !buddy->property(kNamedByLabelProperty).toBool()) {
+    return;
+  }
+  buddy->setAccessibleName(nameFromLabel(label->text()));
+  buddy->setProperty(kNamedByLabelProperty, true);
 }
 
 void Control::setFont(const Font& f) {
@@ -407,7 +421,10 @@ std::string Label::stringValue() const {
 }
 
 void Label::setStringValue(const std::string& s) {
-  if (auto* label = static_cast<QLabel*>(widget())) label->setText(toQt(s));
+  auto* label = static_cast<QLabel*>(widget());
+  if (!label) return;
+  label->setText(toQt(s));
+  nameBuddyAfterLabel(label);
 }
 
 void Label::setObjectValue(const ValueRef& v) {

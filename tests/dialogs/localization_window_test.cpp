@@ -8,7 +8,9 @@
 #include <QLabel>
 
 #include "dialogs/profile_window_fixture.h"
+#include "panel/localization_access.h"
 #include "panel/localization_fit.h"
+#include "platform/accessibility.h"
 
 namespace ZR_NS::test {
 namespace {
@@ -19,13 +21,15 @@ struct WindowLanguage {
   const char* title;       // the window's
   const char* fileLabel;   // _fileNameText
   const char* iconColumn;  // the icon column's title
+  const char* fileField;   // _fileNameEdit's accessible name, from its label
 };
 
 constexpr WindowLanguage kWindowLanguages[] = {
-    {"English", "C", "Profile Management", "File Name:", "On Printer"},
-    {"German", "de_DE.UTF-8", "Profilverwaltung", "Dateiname:", "Im Drucker"},
-    {"French", "fr_FR.UTF-8", "Gestion des profils", "Nom de fichier\u00a0:", "Sur l’imprimante"},
-    {"Japanese", "ja_JP.UTF-8", "プロファイル管理", "ファイル名:", "プリンタ内"}};
+    {"English", "C", "Profile Management", "File Name:", "On Printer", "File Name"},
+    {"German", "de_DE.UTF-8", "Profilverwaltung", "Dateiname:", "Im Drucker", "Dateiname"},
+    {"French", "fr_FR.UTF-8", "Gestion des profils", "Nom de fichier\u00a0:", "Sur l’imprimante",
+     "Nom de fichier"},
+    {"Japanese", "ja_JP.UTF-8", "プロファイル管理", "ファイル名:", "プリンタ内", "ファイル名"}};
 
 class ProfileWindowInALanguage : public ProfileWindowTest,
                                  public testing::WithParamInterface<WindowLanguage> {};
@@ -60,10 +64,64 @@ TEST_P(ProfileWindowInALanguage, ShowsItsTextsWholeAndFillsTheTable) {
   window()->hide();
 }
 
+TEST_P(ProfileWindowInALanguage, NamesEveryControlWithTheRoleOfItsKind) {
+  const WindowLanguage& language = GetParam();
+  const ScopedLanguage scope(language.locale);
+  open();
+  for (QWidget* w : window()->findChildren<QWidget*>()) {
+    const QAccessible::Role role = expectedRole(w);
+    if (role == QAccessible::NoRole || w->objectName().isEmpty() ||
+        w->objectName().startsWith(QLatin1String("qt_"))) {
+      continue;
+    }
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(w);
+    ASSERT_NE(access, nullptr) << nameOf(w);
+    EXPECT_EQ(access->role(), role) << nameOf(w);
+    EXPECT_FALSE(platform::accessibleName(w).isEmpty()) << language.name << ": " << nameOf(w);
+  }
+  // A field and a pop-up are named by their labels, without the colon,
+  // and related to them.
+  EXPECT_EQ(platform::accessibleName(field("_fileNameEdit")).toStdString(), language.fileField);
+  bool labelled = false;
+  for (const auto& [other, relation] :
+       QAccessible::queryAccessibleInterface(widget<QWidget>("_locationMenu"))
+           ->relations(QAccessible::Label)) {
+    labelled = labelled || other->object() == widget<QWidget>("_locationText");
+  }
+  EXPECT_TRUE(labelled);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ProfileWindowInALanguage, testing::ValuesIn(kWindowLanguages),
                          [](const testing::TestParamInfo<WindowLanguage>& info) {
                            return std::string(info.param.name);
                          });
+
+TEST_F(ProfileWindowTest, KeyboardFocusMovesInReadingOrderAndSpaceWorksTheButtons) {
+  writeLists({profileItem(5, "Vivid.icc", "Vivid photographs")});
+  open();
+  window()->show();
+  QApplication::processEvents();
+  // Idle: the list, its buttons, the window's buttons.
+  std::vector<QWidget*> order = focusOrder(window());
+  EXPECT_EQ(names(order), names(readingOrder(window(), order)));
+  EXPECT_EQ(names(order),
+            (std::vector<std::string>{"_profileMenu", "_profileTableView", "_addButton",
+                                      "profileWindowCancel", "profileWindowOK"}));
+
+  ASSERT_TRUE(button("_addButton")->focusPolicy() & Qt::TabFocus);
+  pressSpace(button("_addButton"));
+  EXPECT_EQ(control().mode(), kModeAdding);
+  // Adding: the entry's fields and buttons, in reading order.
+  order = focusOrder(window());
+  EXPECT_EQ(names(order), names(readingOrder(window(), order)));
+  for (const char* name :
+       {"_fileNameEdit", "_browse", "_profileNameEdit", "_locationMenu", "_localCancel"}) {
+    EXPECT_NE(std::find(order.begin(), order.end(), widget<QWidget>(name)), order.end()) << name;
+  }
+  pressSpace(button("_localCancel"));
+  EXPECT_EQ(control().mode(), kModeIdle);
+  window()->hide();
+}
 
 }  // namespace
 }  // namespace ZR_NS::test

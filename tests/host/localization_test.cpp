@@ -124,6 +124,28 @@ INSTANTIATE_TEST_SUITE_P(
                      "Custom"}),
     [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
 
+TEST(PanelLanguage, StateReportsEveryOutletsAccessibleNameInTheUsersLanguage) {
+  std::string error;
+  const QJsonObject outlets = outletsAfterView({"LANG=de_DE.UTF-8"}, &error);
+  ASSERT_TRUE(error.empty()) << error;
+  ASSERT_FALSE(outlets.isEmpty());
+  for (auto it = outlets.begin(); it != outlets.end(); ++it) {
+    EXPECT_FALSE(it.value().toObject().value("accessibleName").toString().isEmpty())
+        << it.key().toStdString();
+  }
+  // A pop-up by its label, a check box and a button by their titles.
+  const std::pair<const char*, const char*> names[] = {
+      {"menu_QuickColor", "Schnellfarbe"},
+      {"check_EconomyPrint", "Sparmodus"},
+      {"button_ManageProfile", "Profile verwalten…"},
+      {"tab_image", "Bild"}};
+  for (const auto& [outlet, name] : names) {
+    EXPECT_EQ(outlets.value(outlet).toObject().value("accessibleName").toString().toStdString(),
+              name)
+        << outlet;
+  }
+}
+
 TEST(PanelLanguage, SummaryNamesAndValuesAreInTheUsersLanguage) {
   const RunResult r =
       runHost({"--bundle", bundlePath(), "--ppd", sourcePath("examples/ZR450-9.ppd"), "run", "view",

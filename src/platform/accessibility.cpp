@@ -1,0 +1,30 @@
+#include "platform/accessibility.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QWidget>
+
+namespace ZR_NS::platform {
+
+QString nameFromLabel(const QString& labelText) {
+  QString name = labelText.trimmed();
+  for (const QChar colon : {QChar(u':'), QChar(u'\uFF1A')}) {
+    if (name.endsWith(colon)) {
+      name.chop(1);
+      name = name.trimmed();  // also the no-break space before a French colon
+    }
+  }
+  return name;
+}
+
+QString accessibleName(const QWidget* widget) {
+  if (!widget) return {};
+  if (!widget->accessibleName().isEmpty()) return widget->accessibleName();
+  for (const QLabel* label : widget->window()->findChildren<QLabel*>()) {
+    if (label->buddy() == widget) return nameFromLabel(label->text());
+  }
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget));
+  return face ? face->text(QAccessible::Name) : QString();
+}
+
+}  // namespace ZR_NS::platform
