@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Regenerates the README's pictures with pde-host's screenshot step: the
-# Color Options face, the advanced face, the profile management window, a
-# conflict and a disabled control's tooltip, on the example printer. The
+# Color Options face, the advanced face and the profile management window in
+# English (color-options.png, ...) and in German, French and Japanese
+# (color-options-de.png, ...), a conflict and a disabled control's tooltip,
+# on the example printer. The
 # session runs with a throwaway home so that the user's profile list is never
 # touched.
 #
@@ -25,13 +27,26 @@ export ZR450_HOME="$home" QT_QPA_PLATFORM=offscreen
 
 custom=('select menu_QuickColor 3' 'click button_AdvanceColorOptions')
 
-"$host" run view restore willShow "screenshot $images/color-options.png"
-"$host" run view restore willShow "${custom[@]}" "screenshot $images/advanced-color-options.png"
-# A USB printer is not walked, so the window lists what the user adds.
-"$host" --device-uri usb://ZR450-9 run view restore willShow "${custom[@]}" \
-  'click button_ManageProfile' 'click _addButton' 'type _fileNameEdit PROOF.ICC' \
-  'type _profileNameEdit Proof' 'click _localOK' 'select-row _profileTableView 0' \
-  "screenshot $images/profile-window.png" 'click profileWindowCancel'
+# Each face and the profile window in one language: SUFFIX names the
+# pictures ("" for English), LOCALE is the user's locale (it need not be
+# installed: the bundle's tables and the PPD's translations are chosen by
+# its name).
+faces() {
+  local suffix="$1" locale="$2"
+  local host_in=(env -u LC_MESSAGES -u LANGUAGE "LC_ALL=$locale" "$host")
+  "${host_in[@]}" run view restore willShow "screenshot $images/color-options$suffix.png"
+  "${host_in[@]}" run view restore willShow "${custom[@]}" \
+    "screenshot $images/advanced-color-options$suffix.png"
+  # A USB printer is not walked, so the window lists what the user adds.
+  "${host_in[@]}" --device-uri usb://ZR450-9 run view restore willShow "${custom[@]}" \
+    'click button_ManageProfile' 'click _addButton' 'type _fileNameEdit PROOF.ICC' \
+    'type _profileNameEdit Proof' 'click _localOK' 'select-row _profileTableView 0' \
+    "screenshot $images/profile-window$suffix.png" 'click profileWindowCancel'
+}
+faces "" C.UTF-8
+faces -de de_DE.UTF-8
+faces -fr fr_FR.UTF-8
+faces -ja ja_JP.UTF-8
 # The example PPD keeps economy printing and glossy mode apart.
 "$host" run view restore willShow 'check check_EconomyPrint 1' 'check check_GlossyMode 1' \
   'hover check_GlossyMode' "screenshot $images/conflict.png"
