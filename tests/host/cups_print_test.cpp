@@ -345,6 +345,16 @@ TEST_F(CupsPrint, ARefusedJobQuotesTheScheduler) {
             std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("not accepting jobs"), std::string::npos) << r.err;
+
+  RunResult listed = runHost({"printers"}, scheduler_->clientEnvironment());
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  const QJsonArray printers =
+      parseReport(outputLines(listed.out).at(0)).object().value("printers").toArray();
+  for (const auto& p : printers) {
+    const QJsonObject printer = p.toObject();
+    EXPECT_EQ(printer.value("accepting").toBool(), printer.value("name") != kOtherQueue)
+        << printer.value("name").toString().toStdString();
+  }
 }
 
 TEST(CupsPrintWithoutScheduler, PrintingSaysTheSchedulerCannotBeReached) {

@@ -258,6 +258,19 @@ TEST_F(DialogWindowCupsTest, PrinterPopupLeadsWithTheDefaultAndShowsEachQueuesSt
   EXPECT_NE(status->text().indexOf("waits in the queue"), -1) << status->text().toStdString();
 }
 
+TEST_F(DialogWindowCupsTest, AQueueThatRefusesJobsIsMarkedAndSaysSo) {
+  std::string why;
+  ASSERT_TRUE(scheduler_->rejectJobs(kDialogOtherQueue, "toner being refilled", &why)) << why;
+  openWindow({}, host::cupsDestinations());
+  auto* printers = child<QComboBox>(window_.get(), "pdehost_printerPopup");
+  ASSERT_EQ(printers->count(), 2);
+  EXPECT_EQ(printers->itemText(0),
+            "Plain — Front desk laser, Room 2 (default, idle, not accepting jobs)");
+  auto* status = child<QLabel>(window_.get(), "pdehost_printerStatus");
+  EXPECT_NE(status->text().indexOf("Plain does not accept jobs now."), -1)
+      << status->text().toStdString();
+}
+
 TEST_F(DialogWindowCupsTest, PrintSendsTheFileWithThePanelsOptionsAndCopies) {
   openWindow({"--printer", kQueue, "--file", sourcePath("examples/test.pdf")},
              host::cupsDestinations());
