@@ -336,10 +336,19 @@ class SchemaReader : public platform::XmlHandler {
   int16_t pendingSlot_ = -1;
 };
 
-// Bytes XML cannot carry, in a text between two tags: a zero byte ends the
-// text there, as it ends a name; a text that is not UTF-8 becomes empty, as
-// such a name reads as ""; control characters and U+FFFE, U+FFFF go. The
-// repaired bytes are made only for a file that expat refused.
+// Bytes XML cannot carry, in the text of a value, read as the old parser
+// read them; the repaired bytes are made only for a file that expat
+// refused. A zero byte ends any text there. A name that is not UTF-8
+// becomes empty, as such a name reads as "", and loses control characters
+// and U+FFFE, U+FFFF. A key that needs repair names nothing of the schema.
+// In a number every such byte stops the number, except vertical tab and
+// form feed, which lead a number as spaces do. Such bytes anywhere else
+// (between elements, inside tags) leave the file refused.
+enum class TextKind { None, Name, Key, Number };
+
+constexpr std::string_view kUnknownKey = "\xEF\xBF\xBD";  // U+FFFD
+constexpr char kNumberStop = 'z';
+
 bool isCarriedControl(unsigned char c) {
   return c == '\t' || c == '\n' || c == '\r';
 }
@@ -353,8 +362,7 @@ bool needsRepair(std::string_view text) {
   return false;
 }
 
-void appendRepaired(std::string_view text, std::string* out) {
-  text = text.substr(0, text.find('\0'));
+void appendRepairedName(std::string_view text, std::string* out) {
   if (!isValidUtf8(text)) return;
   std::string scratch;
   // Keeps tab, line feed and carriage return, which XML carries.
@@ -371,18 +379,67 @@ void appendRepaired(std::string_view text, std::string* out) {
   }
 }
 
+void appendRepairedNumber(std::string_view text, std::string* out) {
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\v' || c == '\f') {
+      out->push_back(' ');
+    } else if ((c < 0x20 && !isCarriedControl(c)) || c >= 0x80) {
+      out->push_back(kNumberStop);
+    } else {
+      out->push_back(ch);
+    }
+  }
+}
+
+void appendRepaired(TextKind kind, std::string_view text, std::string* out) {
+  text = text.substr(0, text.find('\0'));
+  switch (kind) {
+    case TextKind::Name:
+      appendRepairedName(text, out);
+      break;
+    case TextKind::Key:
+      if (needsRepair(text)) {
+        out->append(kUnknownKey);
+      } else {
+        out->append(text);
+      }
+      break;
+    case TextKind::Number:
+      appendRepairedNumber(text, out);
+      break;
+    case TextKind::None:
+      break;
+  }
+}
+
+// What the text after a tag is; comments, instructions and declarations
+// leave it as it was.
+TextKind textKindAfter(std::string_view tag, TextKind before) {
+  if (tag.starts_with("<!") || tag.starts_with("<?")) return before;
+  if (tag.starts_with("</") || tag.ends_with("/>")) return TextKind::None;
+  size_t end = 1;
+  while (end < tag.size() && !isXmlSpace(tag[end]) && tag[end] != '>') ++end;
+  Element element;
+  if (!elementNamed(tag.substr(1, end - 1), &element) || !hasText(element)) return TextKind::None;
+  if (element == Element::String) return TextKind::Name;
+  if (element == Element::Key) return TextKind::Key;
+  return TextKind::Number;
+}
+
 // True when something had to be repaired; out then holds the repaired bytes.
 bool repairTexts(std::string_view bytes, std::string* out) {
   bool changed = false;
   out->clear();
   out->reserve(bytes.size());
+  TextKind kind = TextKind::None;
   size_t i = 0;
   while (i < bytes.size()) {
     const size_t open = bytes.find('<', i);
     const std::string_view text = bytes.substr(i, open == std::string_view::npos ? open : open - i);
-    if (needsRepair(text)) {
+    if (kind != TextKind::None && needsRepair(text)) {
       const size_t before = out->size();
-      appendRepaired(text, out);
+      appendRepaired(kind, text, out);
       changed = changed || std::string_view(*out).substr(before) != text;
     } else {
       out->append(text);
@@ -390,7 +447,9 @@ bool repairTexts(std::string_view bytes, std::string* out) {
     if (open == std::string_view::npos) break;
     const size_t close = bytes.find('>', open);
     const size_t markupEnd = close == std::string_view::npos ? bytes.size() : close + 1;
-    out->append(bytes.substr(open, markupEnd - open));
+    const std::string_view markup = bytes.substr(open, markupEnd - open);
+    out->append(markup);
+    kind = textKindAfter(markup, kind);
     i = markupEnd;
   }
   return changed;

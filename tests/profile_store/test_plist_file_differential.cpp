@@ -225,6 +225,25 @@ INSTANTIATE_TEST_SUITE_P(
              std::string("<key>FileName0000</key><string>AB\0CD</string>", 45)},
         Edit{"NameWithControlBytes", kName0, "<key>FileName0000</key><string>c\x01t\x1bl</string>"},
         Edit{"NameWithLineEnds", kName0, "<key>FileName0000</key><string>a\r\nb\rc</string>"},
+        // Bytes XML cannot carry, where the old parser took them.
+        Edit{"ZeroBytesBetweenElements", kInMenu1,
+             std::string("<key>InMenu0001</key>\0\0<integer>6</integer>", 43)},
+        Edit{"KeyWithAZeroByte", kInMenu1,
+             std::string("<key>InMenu0001\0x</key><integer>3</integer>", 43)},
+        Edit{"KeyWithAControlByte", kInMenu1,
+             "<key>InMenu\x01"
+             "0001</key><integer>3</integer>"},
+        Edit{"IntegerWithControlBytes", kInMenu1,
+             "<key>InMenu0001</key><integer>\x0b"
+             "3\x01"
+             "9</integer>"},
+        Edit{"IntegerLedByAControlByte", kInMenu1,
+             "<key>InMenu0001</key><integer>\x01"
+             "3</integer>"},
+        Edit{"IntegerWithAZeroByte", kInMenu1,
+             std::string("<key>InMenu0001</key><integer>3\0"
+                         "9</integer>",
+                         43)},
         Edit{"DuplicateKeyLastHolds", kInMenu1,
              "<key>InMenu0001</key><integer>6</integer>"
              "<key>InMenu0001</key><integer>3</integer>"},
@@ -264,6 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
         Edit{"PlistElementWithTwoValues", "</dict>\n</plist>", "</dict><dict/>\n</plist>"},
         Edit{"SpacesAndTabsEverywhere", "<dict>", "<dict >\n\n   \t"},
         Edit{"ValueWithoutKey", kInMenu1, "<integer>6</integer>"},
+        Edit{"KeyWithoutValue", kInMenu1, "<key>InMenu0001</key>"},
+        Edit{"KeyWithoutValueLastInTheFile", "</dict>\n</plist>", "<key>x</key></dict>\n</plist>"},
         Edit{"KeyAfterKey", kInMenu1,
              "<key>InMenu0001</key><key>InMenu0001</key><integer>6</integer>"},
         Edit{"TextBetweenValues", kInMenu1, "<key>InMenu0001</key><integer>6</integer>stray"},
