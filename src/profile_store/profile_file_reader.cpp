@@ -343,7 +343,8 @@ class SchemaReader : public platform::XmlHandler {
 // and U+FFFE, U+FFFF. A key that needs repair names nothing of the schema.
 // In a number every such byte stops the number, except vertical tab and
 // form feed, which lead a number as spaces do. Such bytes anywhere else
-// (between elements, inside tags) leave the file refused.
+// (between elements, inside tags) or in a text that also holds an entity
+// reference leave the file refused.
 enum class TextKind { None, Name, Key, Number };
 
 constexpr std::string_view kUnknownKey = "\xEF\xBF\xBD";  // U+FFFD
@@ -437,7 +438,8 @@ bool repairTexts(std::string_view bytes, std::string* out) {
   while (i < bytes.size()) {
     const size_t open = bytes.find('<', i);
     const std::string_view text = bytes.substr(i, open == std::string_view::npos ? open : open - i);
-    if (kind != TextKind::None && needsRepair(text)) {
+    // An entity reference in such a text is not judged here: refused.
+    if (kind != TextKind::None && needsRepair(text) && text.find('&') == std::string_view::npos) {
       const size_t before = out->size();
       appendRepaired(kind, text, out);
       changed = changed || std::string_view(*out).substr(before) != text;

@@ -240,6 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
         Edit{"IntegerLedByAControlByte", kInMenu1,
              "<key>InMenu0001</key><integer>\x01"
              "3</integer>"},
+        Edit{"KeyNotUtf8WithABrokenEntity", kInMenu1,
+             "<key>InMenu0001\xC3\xC3&M</key><integer>3</integer>"},
         Edit{"IntegerWithAZeroByte", kInMenu1,
              std::string("<key>InMenu0001</key><integer>3\0"
                          "9</integer>",
