@@ -72,19 +72,16 @@ struct Frame {
   Element element;
   Target target;  // of this element as a value
   Target inside;  // what the keys of this dictionary can name
+  // Where the value belongs; looked at only when target says it names one.
   int8_t classIndex;
   int8_t field;
   int16_t slot;
   bool keyPending;  // a dictionary's key waits for its value
 };
 
-size_t keyLength(const char* key) {
-  return std::strlen(key);
-}
-
 // The slot of an entry key "<field key>NNNN"; -1 for another key.
-int entrySlot(std::string_view key, const char* fieldKey) {
-  const size_t stem = keyLength(fieldKey);
+int entrySlot(std::string_view key, std::string_view fieldKey) {
+  const size_t stem = fieldKey.size();
   if (key.size() != stem + kEntryKeyDigits || key.compare(0, stem, fieldKey) != 0) return -1;
   int slot = 0;
   for (size_t i = stem; i < key.size(); ++i) {
@@ -121,6 +118,8 @@ class SchemaReader : public platform::XmlHandler {
   SchemaReader(Class* classes, bool* topIsDictionary)
       : classes_(classes), topIsDictionary_(topIsDictionary) {
     frames_.reserve(8);
+    // Measured once: every key of the file is compared with them.
+    for (int f = 0; f < kProfileFieldCount; ++f) fieldKeys_[f] = kProfileFields[f].key;
   }
 
   bool startElement(std::string_view name) override {
@@ -131,7 +130,7 @@ class SchemaReader : public platform::XmlHandler {
     if (!isContainer(parent.element) && parent.element != Element::Plist) return false;
     if (element == Element::Plist) return false;
 
-    Frame frame{element, Target::None, Target::None, parent.classIndex, parent.field, -1, false};
+    Frame frame{element, Target::None, Target::None, parent.classIndex, parent.field, 0, false};
     if (parent.element == Element::Dict) {
       if (element == Element::Key) {
         if (parent.keyPending) return false;
@@ -187,7 +186,7 @@ class SchemaReader : public platform::XmlHandler {
 
  private:
   bool startRoot(Element element) {
-    Frame frame{element, Target::Top, Target::None, -1, -1, -1, false};
+    Frame frame{element, Target::Top, Target::None, 0, 0, 0, false};
     if (element == Element::Plist) {
       frame.target = Target::None;
     } else if (element == Element::Key) {
@@ -248,7 +247,7 @@ class SchemaReader : public platform::XmlHandler {
     pendingTarget_ = Target::None;
     pendingClass_ = dict.classIndex;
     pendingField_ = dict.field;
-    pendingSlot_ = -1;
+    pendingSlot_ = 0;
     switch (dict.inside) {
       case Target::ClassDict:
         for (int c = 0; c < kClassCount; ++c) {
@@ -261,14 +260,14 @@ class SchemaReader : public platform::XmlHandler {
       case Target::EntryDict:
         if (text_ == kCountKey) pendingTarget_ = Target::Count;
         for (int f = 0; f < kProfileFieldCount; ++f) {
-          if (text_ == kProfileFields[f].key) {
+          if (text_ == fieldKeys_[f]) {
             pendingTarget_ = Target::EntryDict;
             pendingField_ = static_cast<int8_t>(f);
           }
         }
         break;
       case Target::Cell: {
-        const int slot = entrySlot(text_, kProfileFields[dict.field].key);
+        const int slot = entrySlot(text_, fieldKeys_[dict.field]);
         if (slot >= 0) {
           pendingTarget_ = Target::Cell;
           pendingSlot_ = static_cast<int16_t>(slot);
@@ -327,13 +326,14 @@ class SchemaReader : public platform::XmlHandler {
 
   Class* classes_;
   bool* topIsDictionary_;
+  std::string_view fieldKeys_[kProfileFieldCount];
   std::vector<Frame> frames_;
   std::string text_;
   bool rootSeen_ = false;
   Target pendingTarget_ = Target::None;
-  int8_t pendingClass_ = -1;
-  int8_t pendingField_ = -1;
-  int16_t pendingSlot_ = -1;
+  int8_t pendingClass_ = 0;
+  int8_t pendingField_ = 0;
+  int16_t pendingSlot_ = 0;
 };
 
 // Bytes XML cannot carry, in the text of a value, read as the old parser
