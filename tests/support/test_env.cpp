@@ -101,6 +101,24 @@ ScopedEnvironment::~ScopedEnvironment() {
 RunResult runProgram(const std::vector<std::string>& argv,
                      const std::vector<std::string>& extraEnv) {
   RunResult result;
+  // Everything the child needs is made before the fork: a test with threads
+  // of its own (a relay, an agent's reader) may fork while one of them holds
+  // the allocator's lock, and a child that allocated would then wait for ever.
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    bool replaced = false;
+    for (const auto& x : extraEnv) replaced = replaced || x.rfind(name, 0) == 0;
+    if (!replaced) environment.push_back(entry);
+  }
+  environment.insert(environment.end(), extraEnv.begin(), extraEnv.end());
+  std::vector<char*> envp;
+  for (auto& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return result;
   pid_t pid = fork();
@@ -109,11 +127,7 @@ RunResult runProgram(const std::vector<std::string>& argv,
     dup2(errPipe[1], 2);
     close(outPipe[0]);
     close(errPipe[0]);
-    for (const auto& e : extraEnv) putenv(const_cast<char*>(e.c_str()));
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
+    execve(args[0], args.data(), envp.data());
     _exit(127);
   }
   close(outPipe[1]);
