@@ -4,40 +4,24 @@
 // (Python's plistlib in scripts/bench.sh) can be timed on the same bytes.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "profile_store/plist_file.h"
 #include "profile_store/profile_list.h"
+#include "support/full_profile_list.h"
 #include "support/run_benchmarks.h"
 #include "support/test_env.h"
 
 namespace zt = ZR_NS::test;
-using ZR_NS::ProfileItem;
 using ZR_NS::ProfileList;
 
 namespace {
 
 constexpr char kCopyVariable[] = "ZR_BENCH_PLIST_COPY";
 
-std::unique_ptr<ProfileList> fullList() {
-  auto list = std::make_unique<ProfileList>();
-  for (int i = 0; i < ZR_NS::kProfileSlots; ++i) {
-    ProfileItem& item = list->litem[i];
-    item.iIndexOnDevice = i + 1;
-    item.iInMenu = ZR_NS::kStateFoundShown;
-    item.iProfileClass = 3;
-    item.iLocation = i % 2 ? ZR_NS::kLocationCard : ZR_NS::kLocationDisk;
-    std::snprintf(item.FileName, sizeof item.FileName, "PROF%04d.ICC", i + 1);
-    std::snprintf(item.ProfileName, sizeof item.ProfileName, "Profile %d", i + 1);
-  }
-  list->iNum = ZR_NS::kProfileSlots;
-  return list;
-}
-
 void BM_ReadAndWriteFullFile(benchmark::State& state) {
-  auto list = fullList();
+  auto list = bench::fullProfileList();
   if (ZR_NS::VXPListWriteProfile_All(list.get(), list.get(), list.get()) != 0) {
     return state.SkipWithError("cannot write the profile list file");
   }

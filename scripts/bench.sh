@@ -18,6 +18,7 @@ runs=(
   "plist bench_plist_roundtrip BM_ReadAndWriteFullFile"
   "walk bench_walk BM_SnmpwalkCommand|BM_Discovery/printer:[0-3]/oneVariable:0"
   "merge bench_merge BM_Merge"
+  "restore bench_restore BM_ViewRestore"
 )
 
 programs=()
@@ -82,6 +83,8 @@ rows = [
     ("discovery, silent printer", lambda: discovery(3), None, None, 1020.0),
     ("merge of 500 rows", lambda: ms("merge", "BM_Merge/500"),
      "merge of 50 rows", lambda: ms("merge", "BM_Merge/50"), None),
+    ("view + restore, 3 x 500 profiles", lambda: ms("restore", "BM_ViewRestore/noProfileFile:0"),
+     "the same, no profile file", lambda: ms("restore", "BM_ViewRestore/noProfileFile:1"), 1.5),
 ]
 
 def cpu_model():

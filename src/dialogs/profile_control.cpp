@@ -173,7 +173,11 @@ bool ProfileControl::loadWindow() {
 
 void ProfileControl::showProfileManagementWindow(platform::Object*) {
   if (!loadWindow()) return;
-  initWithProfileControl();
+  {
+    // The advanced face's save and the window's lists: one read of the file.
+    const ProfileFileReading reading;
+    initWithProfileControl();
+  }
   _profileManagementWindow->setTitle(localized(kTitleKey));
   platform::runModalForWindow(_profileManagementWindow);
   _profileManagementWindow->center();
@@ -227,7 +231,9 @@ void ProfileControl::initWithProfileControl() {
   }
   ProfileList* working[3] = {&plistRGBDict, &plistSIMDict, &plistDSTDict};
   int32_t status[3];
-  readWorkingLists(working, status);
+  ProfileFileSnapshot own;
+  ProfileFileSnapshot* shared = ProfileFileReading::current();
+  readWorkingLists(shared ? *shared : own, working, status);
   for (int32_t c = kClassRGB; c <= kClassDST; ++c) {
     asRead_[c] = *working[c];
     resetRowOrigins(&origins_[c]);
@@ -237,9 +243,8 @@ void ProfileControl::initWithProfileControl() {
   clearTableSelection();
 }
 
-void ProfileControl::readWorkingLists(ProfileList* (&lists)[3], int32_t (&status)[3]) {
-  // One read of the file for all three lists.
-  ProfileFileSnapshot file;
+void ProfileControl::readWorkingLists(ProfileFileSnapshot& file, ProfileList* (&lists)[3],
+                                      int32_t (&status)[3]) {
   for (int32_t c = kClassRGB; c <= kClassDST; ++c) {
     *lists[c] = ProfileList{};
     status[c] = usesPapStore() ? file.readClassForDirectConnection(c, lists[c])
@@ -251,7 +256,9 @@ void ProfileControl::rebaseOntoFile() {
   auto now = std::make_unique<std::array<ProfileList, 3>>();
   ProfileList* lists[3] = {&(*now)[0], &(*now)[1], &(*now)[2]};
   int32_t status[3];
-  readWorkingLists(lists, status);
+  // The file as it is now, not as the host call read it.
+  ProfileFileSnapshot file;
+  readWorkingLists(file, lists, status);
   ProfileList* working[3] = {&plistRGBDict, &plistSIMDict, &plistDSTDict};
   for (int32_t c = kClassRGB; c <= kClassDST; ++c) {
     // Unchanged since the opening: the working list is the result as it is.
@@ -278,6 +285,7 @@ void ProfileControl::profileWindowOK(platform::Object*) {
     }
   }
   if (onAdvancedView) {
+    const ProfileFileReading reading;
     onAdvancedView->createPDEItemForPPDKey();
     onAdvancedView->getControlValueFromTicket();
   }

@@ -48,6 +48,8 @@ struct InMenuTreatment {
 // The treatment of a state, or null for the free state 0 and unknown codes.
 const InMenuTreatment* inMenuTreatment(int32_t state);
 
+class ProfileFileSnapshot;
+
 class ProfileControl : public platform::Object,
                        public platform::TableDataSource,
                        public platform::TableDelegate {
@@ -159,8 +161,9 @@ class ProfileControl : public platform::Object,
   bool locationIsChoosable() const;
   void appendToDeleteList(const ProfileItem& item);
   RowOrigins* currentOrigins();
-  // Reads the three lists as the opening does; each class answers 0 or -1.
-  void readWorkingLists(ProfileList* (&lists)[3], int32_t (&status)[3]);
+  // Reads the three lists from `file` as the opening does; each class
+  // answers 0 or -1.
+  void readWorkingLists(ProfileFileSnapshot& file, ProfileList* (&lists)[3], int32_t (&status)[3]);
   // Carries the user's changes onto the file's lists as they are now, when
   // another dialog changed the file since the opening.
   void rebaseOntoFile();

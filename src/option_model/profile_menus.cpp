@@ -2,8 +2,10 @@
 // the PPD's choices, and the selected profile recorded in a printer
 // dictionary by its device path and found again by its position.
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "option_model/digit_pair.h"
 #include "option_model/option_keys.h"
@@ -11,6 +13,7 @@
 #include "option_model/record_controls.h"
 #include "platform/bundle.h"
 #include "profile_store/list_ops.h"
+#include "profile_store/profile_file_snapshot.h"
 #include "profile_store/profile_list.h"
 #include "profile_store/utf8_text.h"
 
@@ -112,11 +115,20 @@ bool isASCII(std::string_view text) {
 int32_t PDECommon::commonAddMenuFromProfilePlist(PDEControlItem* table) {
   if (!table) return kStatusParamErr;
   ProfileList lists[3] = {};
-  const int32_t read =
-      VXPListReadProfile_All(&lists[kClassRGB], &lists[kClassSIM], &lists[kClassDST]);
+  const int32_t read = readProfileLists(&lists[kClassRGB], &lists[kClassSIM], &lists[kClassDST]);
   if (read != 0) return read;
 
+  // The location names, looked up once for all the items.
+  const platform::Bundle* bundle = platform::Bundle::bundleForClass();
+  std::string locationNames[std::size(kLocations)];
+  if (bundle) {
+    for (size_t i = 0; i < std::size(kLocations); ++i) {
+      locationNames[i] = bundle->localizedStringForKey(kLocations[i].nameKey, "", nullptr);
+    }
+  }
+
   int32_t status = kStatusOK;
+  std::vector<std::string> titles;
   for (PDEControlItem* record = table; record->control && record->kind != kKindEnd; ++record) {
     const int32_t classIndex = classOfRecord(record);
     platform::PopUpButton* popUp = popUpOf(record);
@@ -124,25 +136,24 @@ int32_t PDECommon::commonAddMenuFromProfilePlist(PDEControlItem* table) {
       status = kStatusParamErr;
       continue;
     }
+    titles.clear();
     findListed(lists[classIndex], [&](int32_t, const ProfileItem& item) {
-      std::string locationName;
-      if (const LocationInfo* info = locationInfo(item.iLocation)) {
-        const platform::Bundle* bundle = platform::Bundle::bundleForClass();
-        if (!bundle) {
-          status = kStatusParamErr;
-          return false;
-        }
-        locationName = bundle->localizedStringForKey(info->nameKey, "", nullptr);
+      const LocationInfo* info = locationInfo(item.iLocation);
+      if (info && !bundle) {
+        status = kStatusParamErr;
+        return false;
       }
       // "%s(%s)%s": file name, profile name in parentheses, location name.
       std::string title(fieldText(item.FileName));
       title += "(";
       title += fieldText(item.ProfileName);
       title += ")";
-      title += locationName;
-      popUp->addItemWithTitle(title);
+      if (info) title += locationNames[info - kLocations];
+      titles.push_back(std::move(title));
       return false;
     });
+    // One change of the pop-up for all its items.
+    popUp->addItemsWithTitles(titles);
   }
   return status;
 }
@@ -171,7 +182,7 @@ int32_t PDECommon::commonSetTicketAddedProfile(const PDEControlItem* record, con
   const int32_t classIndex = classOfRecord(record);
   if (!dict || !dict->isDictionary() || classIndex < 0) return -1;
   ProfileList list = {};
-  VXPListReadProfile_Dict(&list, classIndex);
+  readProfileClass(&list, classIndex);
 
   std::string path;
   findListed(list, [&](int32_t position, const ProfileItem& item) {
@@ -196,7 +207,7 @@ int32_t PDECommon::commonGetTicketAddedProfile(const PDEControlItem* record, con
   const int32_t classIndex = classOfRecord(record);
   if (!dict || classIndex < 0) return -1;
   ProfileList list = {};
-  VXPListReadProfile_Dict(&list, classIndex);
+  readProfileClass(&list, classIndex);
 
   std::string key;
   if (!keyFor(record, kCustomFilenameSuffix, &key)) return 0;

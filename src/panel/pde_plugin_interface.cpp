@@ -11,6 +11,7 @@
 #include "panel/pde_plugin.h"
 #include "panel/quick_color_presets.h"
 #include "platform/control_hints.h"
+#include "profile_store/profile_file_snapshot.h"
 
 namespace ZR_NS {
 
@@ -56,6 +57,9 @@ std::string PDEPlugInInterface::panelKind() {
 }
 
 platform::View* PDEPlugInInterface::panelView() {
+  // Each host call reads the profile list file once, however many menus and
+  // stored choices ask for it.
+  const ProfileFileReading reading;
   myLoad();
   // The printer query blocks this call until it is done; it backs up the
   // profile list file even when there is no session to ask.
@@ -64,6 +68,7 @@ platform::View* PDEPlugInInterface::panelView() {
 }
 
 std::vector<std::string> PDEPlugInInterface::supportedPPDOptionKeys() {
+  const ProfileFileReading reading;
   std::vector<std::string> keys;
   myLoad();
   if (painChange != nullptr) painChange->addPPDArrayEachView(&keys);
@@ -79,6 +84,7 @@ bool PDEPlugInInterface::shouldHide() {
 }
 
 bool PDEPlugInInterface::restoreValuesAndReturnError(std::string* /*error*/) {
+  const ProfileFileReading reading;
   myLoad();
   if (painChange == nullptr) return true;
   if (onColorView != nullptr && onAdvancedView != nullptr) {
@@ -91,6 +97,7 @@ bool PDEPlugInInterface::restoreValuesAndReturnError(std::string* /*error*/) {
 }
 
 bool PDEPlugInInterface::saveValuesAndReturnError(std::string* /*error*/) {
+  const ProfileFileReading reading;
   if (painChange != nullptr && onColorView != nullptr && onAdvancedView != nullptr &&
       setting != nullptr && session != nullptr) {
     painChange->setControlValueToTicketEachView();
@@ -99,6 +106,7 @@ bool PDEPlugInInterface::saveValuesAndReturnError(std::string* /*error*/) {
 }
 
 platform::ValueRef PDEPlugInInterface::summaryInfo() {
+  const ProfileFileReading reading;
   myLoad();
   platform::ValueRef order = platform::Value::array();
   platform::ValueRef dict = platform::Value::dictionary();
@@ -111,6 +119,7 @@ platform::ValueRef PDEPlugInInterface::summaryInfo() {
 
 bool PDEPlugInInterface::shouldPrint() {
   if (!isLoaded() || painChange == nullptr) return true;
+  const ProfileFileReading reading;
   painChange->changeAdvancedItemAccodingQuickColor();
   if (onAdvancedView != nullptr && setting != nullptr && session != nullptr) {
     onAdvancedView->setControlValueToTicket();

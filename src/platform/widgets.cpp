@@ -327,6 +327,15 @@ void PopUpButton::addItemWithTitle(const std::string& title) {
   if (QComboBox* box = comboBox()) box->addItem(toQt(title));
 }
 
+void PopUpButton::addItemsWithTitles(const std::vector<std::string>& titles) {
+  QComboBox* box = comboBox();
+  if (!box || titles.empty()) return;
+  QStringList items;
+  items.reserve(static_cast<qsizetype>(titles.size()));
+  for (const std::string& title : titles) items << toQt(title);
+  box->addItems(items);
+}
+
 void PopUpButton::setRepresentedObjectAtIndex(int32_t i, const std::string& object) {
   QComboBox* box = comboBox();
   if (!box || i < 0 || i >= box->count()) return;

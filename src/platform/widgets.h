@@ -130,6 +130,8 @@ class PopUpButton : public Control {  // QComboBox
   bool hasMenu() const { return true; }
   void removeAllItems();
   void addItemWithTitle(const std::string& title);
+  // The titles appended in one change of the menu, not one by one.
+  void addItemsWithTitles(const std::vector<std::string>& titles);
   void setRepresentedObjectAtIndex(int32_t i, const std::string& object);
   std::string representedObjectAtIndex(int32_t i) const;
 

@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "profile_store/plist_file.h"
+#include "profile_store/profile_file_snapshot.h"
 
 namespace ZR_NS {
 
@@ -58,7 +59,8 @@ ProfileFileLock::ProfileFileLock(std::chrono::milliseconds wait) {
 }
 
 ProfileFileLock::~ProfileFileLock() {
-  if (acquired_) --heldDepth;
+  // The outermost change is over: what the host call read may be stale.
+  if (acquired_ && --heldDepth == 0) forgetProfileFileReading();
 }
 
 }  // namespace ZR_NS

@@ -42,6 +42,7 @@ const ProfileList* ProfileFileSnapshot::plainList(int32_t classIndex) {
     readAll_ = true;
     // One read answers every class of a whole file.
     if (VXPListReadProfile_All(&lists_[kClassRGB], &lists_[kClassSIM], &lists_[kClassDST]) == 0) {
+      allRead_ = true;
       for (int32_t& status : status_) status = 0;
     } else if (!platform::fileExists(profileListPath())) {
       for (int32_t& status : status_) status = -1;
@@ -67,6 +68,60 @@ int32_t ProfileFileSnapshot::readClassForDirectConnection(int32_t classIndex, Pr
   if (!plain) return -1;
   directConnectionList(*plain, list);
   return 0;
+}
+
+int32_t ProfileFileSnapshot::readAll(ProfileList* rgb, ProfileList* sim, ProfileList* dst) {
+  if (!rgb || !sim || !dst || !plainList(kClassRGB) || !allRead_) return -1;
+  *rgb = lists_[kClassRGB];
+  *sim = lists_[kClassSIM];
+  *dst = lists_[kClassDST];
+  return 0;
+}
+
+void ProfileFileSnapshot::forget() {
+  readAll_ = false;
+  allRead_ = false;
+  for (int32_t& status : status_) status = kNotRead;
+}
+
+namespace {
+
+// The main thread alone reads and changes the file.
+int readingDepth = 0;
+ProfileFileSnapshot* reading = nullptr;
+
+}  // namespace
+
+ProfileFileReading::ProfileFileReading() {
+  if (readingDepth++ == 0) reading = new (std::nothrow) ProfileFileSnapshot();
+}
+
+ProfileFileReading::~ProfileFileReading() {
+  if (--readingDepth == 0) {
+    delete reading;
+    reading = nullptr;
+  }
+}
+
+ProfileFileSnapshot* ProfileFileReading::current() {
+  return reading;
+}
+
+void forgetProfileFileReading() {
+  if (reading) reading->forget();
+}
+
+int32_t readProfileClass(ProfileList* list, int32_t classIndex) {
+  if (ProfileFileSnapshot* file = ProfileFileReading::current()) {
+    return file->readClass(classIndex, list);
+  }
+  return VXPListReadProfile_Dict(list, classIndex);
+}
+
+int32_t readProfileLists(ProfileList* rgb, ProfileList* sim, ProfileList* dst) {
+  if (ProfileFileSnapshot* file = ProfileFileReading::current())
+    return file->readAll(rgb, sim, dst);
+  return VXPListReadProfile_All(rgb, sim, dst);
 }
 
 }  // namespace ZR_NS

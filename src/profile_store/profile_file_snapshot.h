@@ -1,6 +1,7 @@
 // The profile list file read once for a host call that asks for its lists
-// several times (restore looks up each stored profile choice, the profile
-// window reads all three lists), instead of once per question.
+// several times (restore looks up each stored profile choice, the menus are
+// built from all three lists, the profile window reads all three lists),
+// instead of once per question.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,11 @@ class ProfileFileSnapshot {
   // printers connected directly: walk-only entries left out, entries found
   // on the printer shown as unconfirmed).
   int32_t readClassForDirectConnection(int32_t classIndex, ProfileList* list);
+  // As VXPListReadProfile_All into zero-filled lists: 0 with every list, or
+  // -1 with the lists unchanged when the file lacks any of them.
+  int32_t readAll(ProfileList* rgb, ProfileList* sim, ProfileList* dst);
+  // Drops what was read: the next question reads the file again.
+  void forget();
 
  private:
   // The class's list as read, or null when the file holds none.
@@ -33,8 +39,35 @@ class ProfileFileSnapshot {
 
   static constexpr int32_t kNotRead = 1;
   bool readAll_ = false;
+  bool allRead_ = false;  // the one read of the whole file succeeded
   int32_t status_[3] = {kNotRead, kNotRead, kNotRead};
   std::unique_ptr<ProfileList[]> lists_;
 };
+
+// The reading of one host call (restore, save, the view request, the
+// profile window's opening or OK): while one lives, the profile menus, the
+// stored profile choices and the window's opening all ask its snapshot, so
+// the file is read once for the call. Nested ones share the outermost. When
+// this process has changed the file (the lock of every change is released)
+// the snapshot forgets what it read, so that later questions see the change.
+class ProfileFileReading {
+ public:
+  ProfileFileReading();
+  ~ProfileFileReading();
+  ProfileFileReading(const ProfileFileReading&) = delete;
+  ProfileFileReading& operator=(const ProfileFileReading&) = delete;
+
+  // The snapshot of the reading in progress, or null outside every one.
+  static ProfileFileSnapshot* current();
+};
+
+// Has the reading in progress, if any, read the file again at the next
+// question: this process has just changed it.
+void forgetProfileFileReading();
+
+// As VXPListReadProfile_Dict and VXPListReadProfile_All, through the
+// reading in progress when there is one.
+int32_t readProfileClass(ProfileList* list, int32_t classIndex);
+int32_t readProfileLists(ProfileList* rgb, ProfileList* sim, ProfileList* dst);
 
 }  // namespace ZR_NS

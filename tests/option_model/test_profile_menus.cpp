@@ -3,6 +3,7 @@
 // again after the menus are rebuilt.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "platform/bundle.h"
 #include "platform/print_core.h"
 #include "platform/widgets.h"
+#include "profile_store/profile_file_lock.h"
+#include "profile_store/profile_file_snapshot.h"
 #include "profile_store/test_plist_file_fixture.h"
 #include "support/case_names.h"
 #include "table_fixture.h"
@@ -182,6 +185,45 @@ INSTANTIATE_TEST_SUITE_P(Flags, ProfileFlagTest,
                                          FlagCase{kFlagDestination, "DST.ICC()"},
                                          FlagCase{kFlagSimulation, "SIM.ICC()"}),
                          [](const auto& info) { return caseName(info.param.firstTitle); });
+
+// One reading of the file serves a host call, but a change this process
+// makes meanwhile (under the file's lock, as a merge or the window's OK
+// does) is seen by the menus and stored choices built after it.
+TEST_F(ProfileMenuTest, HostCallsReadingSeesTheFileAsThisProcessChangedIt) {
+  storeDestinations({profile(1, 4, "D1.ICC")});
+  const ProfileFileReading reading;
+  OneRecord before(kFlagDestination, kDestinationKey, {"Auto"});
+  EXPECT_EQ(PDECommon::commonAddMenuFromProfilePlist(before.table), 0);
+  {
+    const ProfileFileLock lock;
+    ASSERT_TRUE(lock.acquired());
+    storeDestinations({profile(1, 4, "D1.ICC"), profile(2, 4, "D2.ICC")});
+  }
+  OneRecord after(kFlagDestination, kDestinationKey, {"Auto"});
+  EXPECT_EQ(PDECommon::commonAddMenuFromProfilePlist(after.table), 0);
+  EXPECT_EQ(after.titles(),
+            (std::vector<std::string>{"Auto", "D1.ICC() Festplatte", "D2.ICC() Festplatte"}));
+  ValueRef dict = Value::dictionary();
+  EXPECT_EQ(PDECommon::commonSetTicketAddedProfile(after.record(), dict, 2), 0);
+  EXPECT_EQ(PDECommon::commonGetTicketAddedProfile(after.record(), dict), 2);
+}
+
+// Within a reading, as outside one, a file that lacks a class builds no
+// menu, and a class it holds is still found for a stored choice.
+TEST_F(ProfileMenuTest, HostCallsReadingOfAFileLackingAClassAnswersAsEachRead) {
+  installFixture("missing_dst.plist");
+  for (int scoped = 0; scoped < 2; ++scoped) {
+    std::optional<ProfileFileReading> reading;
+    if (scoped) reading.emplace();
+    OneRecord r(kFlagRGBSource, "VXImageRGBSource", {"Auto"});
+    EXPECT_EQ(PDECommon::commonAddMenuFromProfilePlist(r.table), -1) << scoped;
+    EXPECT_EQ(r.popUp->numberOfItems(), 1) << scoped;
+    ValueRef dict = Value::dictionary();
+    dict->set("VXImageRGBSourceCustomFilename",
+              Value::string(encodeDigitPairs(std::string(kDiskFolder) + "SRGB.ICC")));
+    EXPECT_EQ(PDECommon::commonGetTicketAddedProfile(r.record(), dict), 1) << scoped;
+  }
+}
 
 TEST_F(ProfileMenuTest, OtherRecordsAreNotedAndLeftAlone) {
   storeDestinations({profile(1, 4, "D1.ICC")});

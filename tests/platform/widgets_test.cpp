@@ -80,6 +80,21 @@ TEST(PopUpButton, TitlesBeyondTheItemsAreEmpty) {
   EXPECT_EQ(button->indexOfSelectedItem(), -1);
 }
 
+TEST(PopUpButton, ItemsAddedInOneBatchFollowTheOthersInOrderAndKeepTheSelection) {
+  auto button = popUpWith(2);
+  button->selectItemAtIndex(1);
+  button->addItemsWithTitles({"A", "B", "A"});
+  button->addItemsWithTitles({});
+  ASSERT_EQ(button->numberOfItems(), 5);
+  EXPECT_EQ(button->itemTitleAtIndex(2), "A");
+  EXPECT_EQ(button->itemTitleAtIndex(3), "B");
+  EXPECT_EQ(button->itemTitleAtIndex(4), "A");
+  EXPECT_EQ(button->indexOfSelectedItem(), 1);
+  auto empty = PopUpButton::create();
+  empty->addItemsWithTitles({"Only"});
+  EXPECT_EQ(empty->itemTitleAtIndex(0), "Only");
+}
+
 TEST(PopUpButton, KeepsRepresentedObjectsPerItem) {
   auto button = popUpWith(3);
   button->setRepresentedObjectAtIndex(1, "/Profiles/a.icc");
