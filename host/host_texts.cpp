@@ -1,16 +1,20 @@
 #include "host_texts.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 #include "platform/bundle.h"
 #include "platform/qt_text.h"
+#include "platform/user_locale.h"
 
 namespace ZR_NS::host {
 
 namespace {
 
 constexpr const char* kContext = "pde-host";
+// Qt's translations of its own widgets' texts: qtbase_<language>.qm.
+constexpr const char* kQtTranslations = "qtbase_";
 
 struct TextRow {
   HostText id;
@@ -91,12 +95,25 @@ const char* englishText(HostText id) {
 
 HostTranslation::HostTranslation(const platform::Bundle* bundle) {
   if (!bundle || !QCoreApplication::instance()) return;
+  // The same language as the bundle's tables (region first), not Qt's own
+  // choice of the system locale.
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  for (const std::string& name : platform::localizationNames(platform::messagesLocale())) {
+    auto qt = std::make_unique<QTranslator>();
+    if (qt->load(kQtTranslations + platform::toQt(name), folder)) {
+      qtTexts_ = std::move(qt);
+      QCoreApplication::installTranslator(qtTexts_.get());
+      break;
+    }
+  }
+  // Installed last, asked first: what the bundle does not know goes on to Qt's.
   translator_ = std::make_unique<BundleTranslator>(bundle);
   QCoreApplication::installTranslator(translator_.get());
 }
 
 HostTranslation::~HostTranslation() {
   if (translator_) QCoreApplication::removeTranslator(translator_.get());
+  if (qtTexts_) QCoreApplication::removeTranslator(qtTexts_.get());
 }
 
 std::vector<std::string> hostEnglishTexts() {

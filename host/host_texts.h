@@ -21,7 +21,9 @@ namespace ZR_NS::host {
 
 // While it lives, the host's texts (and any tr()) answer the bundle's
 // translation of their English text in the user's language, the text itself
-// where the tables have none. The bundle must outlive it.
+// where the tables have none; Qt's own texts (a message box's buttons, the
+// file dialog) come from Qt's translations of that language where they are
+// installed. The bundle must outlive it.
 class HostTranslation {
  public:
   explicit HostTranslation(const platform::Bundle* bundle);
@@ -31,6 +33,7 @@ class HostTranslation {
 
  private:
   std::unique_ptr<QTranslator> translator_;
+  std::unique_ptr<QTranslator> qtTexts_;
 };
 
 enum class HostText {

@@ -16,6 +16,8 @@ packages=(
   xvfb xauth
   # Japanese glyphs, so the Japanese texts are measured and drawn as shown
   fonts-ipafont-gothic
+  # Qt's own texts (message box buttons, file dialog) in the user's language
+  qt6-translations-l10n
   python3
 )
 

@@ -169,6 +169,8 @@ TEST(HostTranslation, AnswersTheHostWindowsTextsFromTheBundlesTable) {
               "Büro nimmt zurzeit keine Aufträge an.");
     // Any context: the table is the host's one dictionary.
     EXPECT_EQ(QCoreApplication::translate("QWidget", "Copies:").toStdString(), "Kopien:");
+    // Qt's own texts from Qt's translations (a message box's buttons).
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes").toStdString(), "&Ja");
     // A text the table does not hold stays as it is.
     EXPECT_EQ(QCoreApplication::translate("QWidget", "no such text").toStdString(), "no such text");
   }
