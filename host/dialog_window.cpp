@@ -237,6 +237,10 @@ std::string DialogWindow::windowReport() const {
       .str();
 }
 
+void DialogWindow::showPrinterList() {
+  printerPopup_->showPopup();
+}
+
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if ((type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease) && !summaryPending_ &&

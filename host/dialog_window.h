@@ -35,6 +35,8 @@ class DialogWindow : public QWidget {
   // pop-up's entries (none without the panel) and whether the summary is
   // shown.
   std::string windowReport() const;
+  // Opens the printer pop-up's list, as a click on it does.
+  void showPrinterList();
   JobOptionsPane* jobOptions() const { return jobOptions_; }
 
  protected:

@@ -37,6 +37,8 @@ constexpr const char* kApplicationName = "pde-host";
 // the session and would bury the host's own messages.
 constexpr const char* kHarmlessQtNotices[] = {
     "This plugin does not support propagateSizeHints()",
+    "This plugin does not support raise()",
+    "This plugin does not support grabbing the keyboard",
 };
 
 QtMessageHandler previousHandler = nullptr;

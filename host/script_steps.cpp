@@ -144,14 +144,24 @@ bool stepState(ScriptRunner& run, const Args&, std::string*) {
   return true;
 }
 
-bool stepWindow(ScriptRunner& run, const Args&, std::string* error) {
+DialogWindow* needDialog(ScriptRunner& run, const char* step, std::string* error) {
   auto* dialog = dynamic_cast<DialogWindow*>(run.window());
   if (!dialog) {
-    *error = "there is no dialog window: the window step is for pde-host dialog";
-    return false;
+    *error = std::string("there is no dialog window: the ") + step + " step is for pde-host dialog";
   }
-  run.report(dialog->windowReport());
-  return true;
+  return dialog;
+}
+
+bool stepWindow(ScriptRunner& run, const Args&, std::string* error) {
+  DialogWindow* dialog = needDialog(run, "window", error);
+  if (dialog) run.report(dialog->windowReport());
+  return dialog != nullptr;
+}
+
+bool stepPrinterList(ScriptRunner& run, const Args&, std::string* error) {
+  DialogWindow* dialog = needDialog(run, "printer-list", error);
+  if (dialog) dialog->showPrinterList();
+  return dialog != nullptr;
 }
 
 bool stepSettings(ScriptRunner& run, const Args&, std::string*) {
@@ -289,6 +299,7 @@ constexpr StepRow kStepTable[] = {
     {"summary", 0, false, "summary", stepSummary},
     {"state", 0, false, "state", stepState},
     {"window", 0, false, "window", stepWindow},
+    {"printer-list", 0, false, "printer-list", stepPrinterList},
     {"settings", 0, false, "settings", stepSettings},
     {"select", 2, false, "select OUTLET INDEX", stepSelect},
     {"check", 2, false, "check OUTLET 0|1", stepCheck},

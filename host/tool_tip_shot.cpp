@@ -30,7 +30,9 @@ void hoverOver(QWidget* widget) {
 QPixmap grabWithToolTip(QWidget* target) {
   QPixmap shot = target->grab();
   QWidget* tip = shownToolTip();
-  if (!tip) return shot;
+  // An open pop-up list lies over the window the same way.
+  if (!tip) tip = QApplication::activePopupWidget();
+  if (!tip || !tip->isVisible()) return shot;
   const QRect tipRect(target->mapFromGlobal(tip->mapToGlobal(QPoint(0, 0))), tip->size());
   const QRect all = QRect(QPoint(0, 0), target->size()).united(tipRect);
   QPixmap canvas(all.size() * shot.devicePixelRatio());

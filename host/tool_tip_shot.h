@@ -14,8 +14,9 @@ namespace ZR_NS::host {
 // on a disabled widget; nothing shows for a widget without one.
 void hoverOver(QWidget* widget);
 
-// A picture of the target with the tooltip now on screen painted over it;
-// the picture grows to hold a tooltip that reaches beyond the target.
+// A picture of the target with the tooltip (or the open pop-up list) now on
+// screen painted over it; the picture grows to hold one that reaches beyond
+// the target.
 QPixmap grabWithToolTip(QWidget* target);
 
 }  // namespace ZR_NS::host

@@ -72,7 +72,8 @@ if [ -n "${DISPLAY:-}" ]; then dialog=(env -u QT_QPA_PLATFORM "$host"); fi
 cd "$root"  # the file field shows the path as given
 file=examples/test.pdf
 "${dialog[@]}" --file "$file" dialog "screenshot $images/dialog-other-model.png"
-"${dialog[@]}" --printer ZR450 --file "$file" dialog "screenshot $images/dialog-stopped-queue.png"
+"${dialog[@]}" --printer ZR450 --file "$file" dialog printer-list \
+  "screenshot $images/dialog-printer-list.png"
 private_cupsd_stop "$cups"
 CUPS_SERVER=127.0.0.1:1 "${dialog[@]}" --ppd examples/ZR450-9.ppd --file "$file" dialog \
   "screenshot $images/dialog-no-scheduler.png"

@@ -1,8 +1,10 @@
 // The print dialog on a real X display (Xvfb) against a private scheduler
 // with a paused ZR450-9 queue and another model's queue as the default:
-// what the window shows of each printer, read with the window step.
+// what the window shows of each printer, read with the window step, and the
+// open printer list in a screenshot.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -97,11 +99,27 @@ TEST_F(DialogOnDisplay, WithoutASchedulerOffersOnlyTheLabelledFile) {
   EXPECT_EQ(shown.value("panels").toArray(), QJsonArray({"Color Options"}));
 }
 
-TEST(WindowStep, OutsideTheDialogIsRefused) {
-  RunResult r = runHost({"run", "window"});
-  EXPECT_NE(r.status, 0);
-  EXPECT_TRUE(r.out.empty()) << r.out;
-  EXPECT_NE(r.err.find("the window step is for pde-host dialog"), std::string::npos) << r.err;
+TEST_F(DialogOnDisplay, PrinterListOpensAndIsPictured) {
+  // What the list looks like in the picture is checked in process; here the
+  // steps work on a real display.
+  const std::string shot = makeTempDir("list") + "/open.png";
+  RunResult r = runHost({"--printer", kQueue, "dialog", "printer-list", "screenshot " + shot},
+                        {"DISPLAY=" + display_->display(), "QT_QPA_PLATFORM=xcb",
+                         "CUPS_SERVER=" + scheduler_->server()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.err.empty()) << r.err;
+  EXPECT_FALSE(QImage(QString::fromStdString(shot)).isNull());
+}
+
+TEST(DialogOnlySteps, OutsideTheDialogAreRefused) {
+  for (const char* step : {"window", "printer-list"}) {
+    RunResult r = runHost({"run", step});
+    EXPECT_NE(r.status, 0) << step;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_NE(r.err.find(std::string("the ") + step + " step is for pde-host dialog"),
+              std::string::npos)
+        << r.err;
+  }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "printer_choices.h"
 #include "support/cups_scheduler.h"
 #include "support/test_env.h"
+#include "tool_tip_shot.h"
 
 namespace ZR_NS::test {
 namespace {
@@ -269,6 +270,20 @@ TEST_F(DialogWindowCupsTest, AQueueThatRefusesJobsIsMarkedAndSaysSo) {
   auto* status = child<QLabel>(window_.get(), "pdehost_printerStatus");
   EXPECT_NE(status->text().indexOf("Plain does not accept jobs now."), -1)
       << status->text().toStdString();
+}
+
+TEST_F(DialogWindowCupsTest, TheOpenPrinterListIsPaintedIntoTheScreenshot) {
+  openWindow({}, host::cupsDestinations());
+  window_->showPrinterList();
+  QApplication::processEvents();
+  QWidget* list = QApplication::activePopupWidget();
+  ASSERT_TRUE(list && list->isVisible());
+  const QImage shot = host::grabWithToolTip(window_.get()).toImage();
+  const QRect where(window_->mapFromGlobal(list->mapToGlobal(QPoint(0, 0))), list->size());
+  ASSERT_TRUE(QRect(QPoint(0, 0), shot.size()).contains(where)) << "the picture does not hold it";
+  const QImage drawn = shot.copy(where).convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(drawn, list->grab().toImage().convertToFormat(QImage::Format_RGB32));
+  list->hide();
 }
 
 TEST_F(DialogWindowCupsTest, PrintSendsTheFileWithThePanelsOptionsAndCopies) {
