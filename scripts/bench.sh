@@ -57,9 +57,23 @@ def ms(run, benchmark):
     sys.exit(f"no median of {benchmark} in the {run} run")
 
 def plistlib_ms():
-    data = open(os.path.join(work, "profile.plist"), "rb").read()
+    """plistlib reads the profile file and writes it back as our writer does:
+    a temporary file, fsync, rename, fsync of the folder."""
+    path = os.path.join(work, "profile.plist")
     def round_trip():
-        plistlib.dumps(plistlib.loads(data), fmt=plistlib.FMT_XML)
+        with open(path, "rb") as f:
+            lists = plistlib.load(f)
+        temporary = path + ".new"
+        with open(temporary, "wb") as f:
+            plistlib.dump(lists, f, fmt=plistlib.FMT_XML)
+            f.flush()
+            os.fsync(f.fileno())
+        os.replace(temporary, path)
+        folder = os.open(work, os.O_RDONLY | os.O_DIRECTORY)
+        try:
+            os.fsync(folder)
+        finally:
+            os.close(folder)
     number = 5
     return statistics.median(
         t / number * 1e3 for t in timeit.repeat(round_trip, number=number, repeat=repetitions))
@@ -76,7 +90,7 @@ rows = [
     ("panel load to restored view", lambda: ms("panel", "BM_PanelLoadToRestoredView"),
      "QUiLoader bare", lambda: ms("panel", "BM_QUiLoaderBare"), None),
     ("profile file read + write", lambda: ms("plist", "BM_ReadAndWriteFullFile"),
-     "plistlib load + dump", plistlib_ms, 0.15),
+     "plistlib read + write", plistlib_ms, 0.15),
     ("discovery of 500 rows", lambda: discovery(1),
      "snmpwalk of them", lambda: ms("walk", "BM_SnmpwalkCommand"), 0.35),
     ("discovery, answers 1 ms late", lambda: discovery(2), None, None, 1000.0),
