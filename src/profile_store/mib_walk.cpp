@@ -223,8 +223,9 @@ void getAndPrintBefore(Clock::time_point deadline, netsnmp_session* session, con
 // trips it asks, in the same request, for the cells that the walk is about
 // to reach (the same row in the later columns, and the next rows), keeps
 // those answers, and takes each when the walk reaches the OID it answers.
-// Whenever such a request fails, the current name is asked alone, so the
-// walk's end is decided by the answer a one-variable request gets.
+// Such a request that fails never ends the walk: it is asked again smaller,
+// or the current name alone, so the walk ends on the answer that a request
+// of one variable gets.
 class SubtreeWalk {
  public:
   SubtreeWalk(netsnmp_session* session, const oid* root, size_t rootLength,
