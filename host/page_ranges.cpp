@@ -85,7 +85,10 @@ PageRangeCheck checkPageRanges(std::string_view text, std::string* normalized,
     lastPage = last;
     if (!normalized->empty()) *normalized += ',';
     *normalized += std::to_string(first);
-    if (last != first) *normalized += "-" + std::to_string(last);
+    if (last != first) {
+      *normalized += '-';
+      *normalized += std::to_string(last);
+    }
   }
   return PageRangeCheck::Acceptable;
 }
