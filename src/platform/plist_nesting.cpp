@@ -32,14 +32,18 @@ bool isContainer(std::string_view name) {
 }
 
 // A tag's quotes must pair up the same way whether or not a parser reads
-// quoted '>' as the end of the tag.
+// quoted '>' as the end of the tag: every quoted value (in either kind of
+// quote, as XML allows) closes before the first '>'.
 bool quotesAreUnambiguous(std::string_view tag) {
-  size_t doubles = 0;
+  char quote = 0;
   for (char c : tag) {
-    if (c == '\'') return false;
-    if (c == '"') ++doubles;
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    }
   }
-  return doubles % 2 == 0;
+  return quote == 0;
 }
 
 std::string_view elementName(std::string_view tagBody) {

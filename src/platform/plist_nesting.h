@@ -19,8 +19,8 @@ inline constexpr size_t kMaxPropertyListNesting = 64;
 // True when no array or dictionary of the XML (or binary) property-list
 // bytes lies more than kMaxPropertyListNesting containers deep. Answers
 // false, too, for text whose nesting cannot be judged without doubt:
-// mismatched or unfinished tags, single quotes or an odd number of double
-// quotes inside a tag, a DOCTYPE with an internal subset, a binary list
+// mismatched or unfinished tags, a quoted value inside a tag that does not
+// close before the tag's first '>', a DOCTYPE with an internal subset, a binary list
 // whose tables do not fit the file, that holds one array or dictionary in
 // two places (libplist would copy it for each, doubling the tree per level)
 // or that refers to itself.

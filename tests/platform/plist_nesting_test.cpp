@@ -116,7 +116,14 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         NestingCase{"a mismatched end tag is refused", wrapped("<array><dict></array></dict>"),
                     false},
-        NestingCase{"a single quote in a tag is refused", wrapped("<array a='/>'></array>"), false},
+        NestingCase{"a quoted end of tag is refused", wrapped("<array a='/>'></array>"), false},
+        NestingCase{"a quoted end of tag in double quotes is refused",
+                    wrapped("<array a=\"/>\"></array>"), false},
+        // Other writers quote the declaration's values with single quotes.
+        NestingCase{"single-quoted values are read",
+                    "<?xml version='1.0' encoding='UTF-8'?><plist version='1.0'><array "
+                    "a=\"it's\"/></plist>",
+                    true},
         NestingCase{"a DOCTYPE with an internal subset is refused",
                     "<!DOCTYPE plist [ <!ENTITY a \"b\"> ]><plist><true/></plist>", false},
         NestingCase{"binary lists of three arrays are read", binaryNestedArrays(3), true},
