@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace ZR_NS::platform {
@@ -266,6 +267,29 @@ bool copyChunked(int from, int to) {
     if (n == 0) return true;
     if (!writeAll(to, std::string_view(buffer.data(), static_cast<size_t>(n)))) return false;
   }
+}
+
+std::optional<FileStamp> fileStamp(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  constexpr int64_t kNs = 1000000000;
+  FileStamp stamp;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = st.st_size;
+  stamp.modifiedNs = int64_t(st.st_mtim.tv_sec) * kNs + st.st_mtim.tv_nsec;
+  stamp.changedNs = int64_t(st.st_ctim.tv_sec) * kNs + st.st_ctim.tv_nsec;
+  return stamp;
+}
+
+bool stampSettled(const FileStamp& stamp) {
+  // File times come from the kernel's coarse clock; a second is far beyond
+  // its tick.
+  constexpr int64_t kSettledNs = 1000000000;
+  struct timespec now {};
+  if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
+  const int64_t nowNs = int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+  return stamp.changedNs < nowNs - kSettledNs && stamp.modifiedNs < nowNs - kSettledNs;
 }
 
 bool replaceFileContents(const std::string& path, std::string_view bytes) {

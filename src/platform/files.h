@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,22 @@ bool fileExists(const std::string& path);
 bool isSymbolicLink(const std::string& path);
 // True when there is a directory entry at path (a dangling link counts).
 bool entryExists(const std::string& path);
+
+// What tells, without reading it, that a file is still the one read: a
+// replacement has another inode, a write in place moves its times.
+struct FileStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  int64_t modifiedNs = 0;
+  int64_t changedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of what is at path (following links); nothing when stat fails.
+std::optional<FileStamp> fileStamp(const std::string& path);
+// True when the stamp's last change lies so long before now that any later
+// change would move its times, whatever the file system's clock granularity.
+bool stampSettled(const FileStamp& stamp);
 
 // Opens a regular file for reading; invalid on failure and for anything
 // else at path (a folder, a FIFO, a device), which it never waits on.

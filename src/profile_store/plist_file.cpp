@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/property_list.h"
@@ -169,7 +170,15 @@ int32_t writeProfileFile(const ProfileList* rgb, const ProfileList* sim, const P
   }
   const std::string path = profileListPath();
   if (path.empty()) return -1;
-  return platform::replaceFileContents(path, profileFileText(lists)) ? 0 : -1;
+  const std::string text = profileFileText(lists);
+  // Most merges change nothing (a silent printer's failed walk, every time
+  // a dialog opens): the file is then left as it is, without the syncs.
+  std::vector<uint8_t> current;
+  if (platform::readRegularFile(path, &current) &&
+      std::string_view(reinterpret_cast<const char*>(current.data()), current.size()) == text) {
+    return 0;
+  }
+  return platform::replaceFileContents(path, text) ? 0 : -1;
 }
 
 int32_t VXPListWriteProfile_All(const ProfileList* rgb, const ProfileList* sim,

@@ -41,9 +41,14 @@ const ProfileList* ProfileFileSnapshot::plainList(int32_t classIndex) {
   if (!readAll_) {
     readAll_ = true;
     // One read answers every class of a whole file.
+    const std::optional<platform::FileStamp> before = platform::fileStamp(profileListPath());
     if (VXPListReadProfile_All(&lists_[kClassRGB], &lists_[kClassSIM], &lists_[kClassDST]) == 0) {
       allRead_ = true;
       for (int32_t& status : status_) status = 0;
+      if (before && platform::stampSettled(*before) &&
+          platform::fileStamp(profileListPath()) == before) {
+        stamp_ = before;
+      }
     } else if (!platform::fileExists(profileListPath())) {
       for (int32_t& status : status_) status = -1;
     }
@@ -78,7 +83,14 @@ int32_t ProfileFileSnapshot::readAll(ProfileList* rgb, ProfileList* sim, Profile
   return 0;
 }
 
+int32_t ProfileFileSnapshot::readAllIfFileUnchanged(ProfileList* rgb, ProfileList* sim,
+                                                    ProfileList* dst) {
+  if (!allRead_ || !stamp_ || platform::fileStamp(profileListPath()) != stamp_) return -1;
+  return readAll(rgb, sim, dst);
+}
+
 void ProfileFileSnapshot::forget() {
+  stamp_.reset();
   readAll_ = false;
   allRead_ = false;
   for (int32_t& status : status_) status = kNotRead;

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+
+#include "platform/files.h"
 
 #include "profile_store/profile_list.h"
 
@@ -30,6 +33,11 @@ class ProfileFileSnapshot {
   // As VXPListReadProfile_All into zero-filled lists: 0 with every list, or
   // -1 with the lists unchanged when the file lacks any of them.
   int32_t readAll(ProfileList* rgb, ProfileList* sim, ProfileList* dst);
+  // As readAll, but only from what was already read and only while the file
+  // is provably the one read (same inode, size and times, and changed long
+  // enough before the read that a later change would show); -1 otherwise,
+  // so that the caller reads the file itself.
+  int32_t readAllIfFileUnchanged(ProfileList* rgb, ProfileList* sim, ProfileList* dst);
   // Drops what was read: the next question reads the file again.
   void forget();
 
@@ -42,6 +50,7 @@ class ProfileFileSnapshot {
   bool allRead_ = false;  // the one read of the whole file succeeded
   int32_t status_[3] = {kNotRead, kNotRead, kNotRead};
   std::unique_ptr<ProfileList[]> lists_;
+  std::optional<platform::FileStamp> stamp_;  // of the whole file as read
 };
 
 // The reading of one host call (restore, save, the view request, the

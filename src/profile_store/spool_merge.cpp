@@ -7,6 +7,7 @@
 
 #include "profile_store/list_ops.h"
 #include "profile_store/profile_file_lock.h"
+#include "profile_store/profile_file_snapshot.h"
 #include "profile_store/utf8_text.h"
 
 namespace ZR_NS {
@@ -254,7 +255,12 @@ int32_t vRestructPlistSpool2Current(int32_t walkFlag) {
   const ProfileFileLock lock;
   if (!lock.acquired()) return -1;
   ProfileList lists[3] = {};
-  if (VXPListReadProfile_All(&lists[kClassRGB], &lists[kClassSIM], &lists[kClassDST]) != 0) {
+  // The host call's reading of the file serves when the file has not
+  // changed since: the dialog then waits for no second read after the walk.
+  ProfileFileSnapshot* reading = ProfileFileReading::current();
+  if ((!reading || reading->readAllIfFileUnchanged(&lists[kClassRGB], &lists[kClassSIM],
+                                                   &lists[kClassDST]) != 0) &&
+      VXPListReadProfile_All(&lists[kClassRGB], &lists[kClassSIM], &lists[kClassDST]) != 0) {
     for (ProfileList& list : lists) list = ProfileList{};
   }
   vMergeSpoolIntoLists(walkFlag, &lists[kClassRGB], &lists[kClassSIM], &lists[kClassDST]);

@@ -1,11 +1,17 @@
 // Reading the profile list file: the 21 checks, tolerant fields, names cut
 // at 31 bytes, normalisation and the AppleTalk/USB read.
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/values.h"
+#include "profile_store/profile_file_snapshot.h"
 #include "support/case_names.h"
 #include "test_plist_file_fixture.h"
 
@@ -132,6 +138,54 @@ TEST_F(ProfileFileTest, MatchingCountLeavesAHoleAlone) {
   EXPECT_EQ(dst->litem[0].iInMenu, 0);
   EXPECT_STREQ(dst->litem[1].FileName, "B.ICC");
   EXPECT_EQ(dst->litem[1].iIndexOnDevice, 8);
+}
+
+// A merge that changes nothing (a silent printer, each time a dialog opens)
+// must not rewrite and sync the file; a change still replaces it.
+TEST_F(ProfileFileTest, WriteOfTheSameListsLeavesTheFileInPlace) {
+  auto rgb = listOf({profile(1, 2, "A.ICC")}), sim = emptyList(), dst = emptyList();
+  ASSERT_EQ(VXPListWriteProfile_All(rgb.get(), sim.get(), dst.get()), 0);
+  struct stat first {};
+  struct stat again {};
+  struct stat changed {};
+  ASSERT_EQ(::stat(filePath().c_str(), &first), 0);
+  ASSERT_EQ(VXPListWriteProfile_All(rgb.get(), sim.get(), dst.get()), 0);
+  ASSERT_EQ(::stat(filePath().c_str(), &again), 0);
+  EXPECT_EQ(first.st_ino, again.st_ino);
+  rgb->litem[0].iInMenu = 0;
+  ASSERT_EQ(VXPListWriteProfile_All(rgb.get(), sim.get(), dst.get()), 0);
+  ASSERT_EQ(::stat(filePath().c_str(), &changed), 0);
+  EXPECT_NE(first.st_ino, changed.st_ino);
+  auto back = emptyList();
+  ASSERT_EQ(VXPListReadProfile_Dict(back.get(), kClassRGB), 0);
+  EXPECT_EQ(back->litem[0].iInMenu, 0);
+}
+
+// The walk's merge takes the host call's earlier reading only while the
+// file is provably unchanged; another dialog's write, in place or by
+// replacement, makes it read the file again.
+TEST_F(ProfileFileTest, HostCallsReadingServesTheMergeOnlyWhileTheFileIsUnchanged) {
+  auto a = listOf({profile(1, 2, "A.ICC")}), b = emptyList(), c = emptyList();
+  ASSERT_EQ(VXPListWriteProfile_All(a.get(), b.get(), c.get()), 0);
+  const std::string written = readFile(filePath());
+  // File times only prove "unchanged" once they lie well in the past.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  const ProfileFileReading reading;
+  ASSERT_EQ(readProfileLists(a.get(), b.get(), c.get()), 0);
+  ProfileFileSnapshot* snapshot = ProfileFileReading::current();
+  ASSERT_EQ(snapshot->readAllIfFileUnchanged(a.get(), b.get(), c.get()), 0);
+  EXPECT_STREQ(a->litem[0].FileName, "A.ICC");
+
+  // Same inode, same size, other bytes: as a writer in place leaves it.
+  std::string changed = written;
+  const size_t at = changed.find("A.ICC");
+  ASSERT_NE(at, std::string::npos);
+  changed[at] = 'B';
+  {
+    std::fstream out(filePath(), std::ios::in | std::ios::out | std::ios::binary);
+    out.write(changed.data(), std::streamsize(changed.size()));
+  }
+  EXPECT_EQ(snapshot->readAllIfFileUnchanged(a.get(), b.get(), c.get()), -1);
 }
 
 TEST_F(ProfileFileTest, DirectConnectionReadDropsWalkOnlyEntries) {
