@@ -11,10 +11,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "profile_store/mib_walk.h"
+#include "profile_store/plist_file.h"
 #include "support/run_benchmarks.h"
 #include "support/snmp_agent.h"
 #include "support/test_env.h"
@@ -124,12 +127,24 @@ BENCHMARK(BM_SnmpwalkCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 enum Printer { kUsb, kLoopback, kLanHopAway, kSilent };
 
+// Every case starts from the same profile list file, the empty lists a
+// failed walk leaves, so that the USB baseline reads what the network cases
+// read and the difference is the discovery alone.
+void writeEmptyProfileFile(const std::string& home) {
+  const std::string previous = std::getenv("ZR450_HOME") ? std::getenv("ZR450_HOME") : "";
+  setenv("ZR450_HOME", home.c_str(), 1);
+  auto lists = std::make_unique<ZR_NS::ProfileList[]>(3);
+  ZR_NS::VXPListWriteProfile_All(&lists[0], &lists[1], &lists[2]);
+  setenv("ZR450_HOME", previous.c_str(), 1);
+}
+
 // The library of pde-host finds the printer's SNMP port in its snmp.conf,
-// and the walk settings in snmpwalk.conf.
+// and the walk settings in snmpwalk.conf. The folder is also the case's home.
 std::string configFolderFor(int port, bool oneVariable) {
   const std::string dir = zt::makeTempDir("snmp-bench");
   zt::writeFile(dir + "/snmp.conf", "defaultPort " + std::to_string(port) + "\n");
   if (oneVariable) zt::writeFile(dir + "/snmpwalk.conf", "oneVariablePerRequest yes\n");
+  writeEmptyProfileFile(dir);
   return dir;
 }
 
@@ -156,10 +171,14 @@ void BM_Discovery(benchmark::State& state) {
   std::string& folder = folders[state.range(0) * 2 + (oneVariable ? 1 : 0)];
   if (folder.empty()) folder = configFolderFor(port, oneVariable);
   const std::string config = "SNMPCONFPATH=" + folder;
+  // Each case keeps its own profile list file, as one printer's dialogs do:
+  // shared, the random interleaving would have the silent printer's merge
+  // undo what the answering printer's walk had just found, every run.
+  const std::string home = "ZR450_HOME=" + folder;
   for (auto _ : state) {
     const zt::RunResult r = zt::runProgram(
         {zt::pdeHostPath(), "--bundle", zt::bundlePath(), "--device-uri", uri, "run", "view"},
-        {config, "QT_QPA_PLATFORM=offscreen"});
+        {config, home, "QT_QPA_PLATFORM=offscreen"});
     if (r.status != 0) return state.SkipWithError(("pde-host failed: " + r.err).c_str());
   }
 }
