@@ -269,27 +269,35 @@ bool copyChunked(int from, int to) {
   }
 }
 
+namespace {
+
+constexpr int64_t kNanosecondsPerSecond = 1000000000;
+
+int64_t nanoseconds(const struct timespec& t) {
+  return int64_t(t.tv_sec) * kNanosecondsPerSecond + t.tv_nsec;
+}
+
+}  // namespace
+
 std::optional<FileStamp> fileStamp(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-  constexpr int64_t kNs = 1000000000;
   FileStamp stamp;
   stamp.device = st.st_dev;
   stamp.inode = st.st_ino;
   stamp.size = st.st_size;
-  stamp.modifiedNs = int64_t(st.st_mtim.tv_sec) * kNs + st.st_mtim.tv_nsec;
-  stamp.changedNs = int64_t(st.st_ctim.tv_sec) * kNs + st.st_ctim.tv_nsec;
+  stamp.modifiedNs = nanoseconds(st.st_mtim);
+  stamp.changedNs = nanoseconds(st.st_ctim);
   return stamp;
 }
 
 bool stampSettled(const FileStamp& stamp) {
   // File times come from the kernel's coarse clock; a second is far beyond
   // its tick.
-  constexpr int64_t kSettledNs = 1000000000;
   struct timespec now {};
   if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
-  const int64_t nowNs = int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
-  return stamp.changedNs < nowNs - kSettledNs && stamp.modifiedNs < nowNs - kSettledNs;
+  const int64_t settledBefore = nanoseconds(now) - kNanosecondsPerSecond;
+  return stamp.changedNs < settledBefore && stamp.modifiedNs < settledBefore;
 }
 
 bool replaceFileContents(const std::string& path, std::string_view bytes) {

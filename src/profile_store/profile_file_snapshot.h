@@ -78,5 +78,8 @@ void forgetProfileFileReading();
 // reading in progress when there is one.
 int32_t readProfileClass(ProfileList* list, int32_t classIndex);
 int32_t readProfileLists(ProfileList* rgb, ProfileList* sim, ProfileList* dst);
+// As VXPListReadProfile_All, for a change made under the file's lock: the
+// reading in progress serves only while the file is provably the one read.
+int32_t readProfileListsForChange(ProfileList* rgb, ProfileList* sim, ProfileList* dst);
 
 }  // namespace ZR_NS

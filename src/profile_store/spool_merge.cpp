@@ -257,10 +257,7 @@ int32_t vRestructPlistSpool2Current(int32_t walkFlag) {
   ProfileList lists[3] = {};
   // The host call's reading of the file serves when the file has not
   // changed since: the dialog then waits for no second read after the walk.
-  ProfileFileSnapshot* reading = ProfileFileReading::current();
-  if ((!reading || reading->readAllIfFileUnchanged(&lists[kClassRGB], &lists[kClassSIM],
-                                                   &lists[kClassDST]) != 0) &&
-      VXPListReadProfile_All(&lists[kClassRGB], &lists[kClassSIM], &lists[kClassDST]) != 0) {
+  if (readProfileListsForChange(&lists[kClassRGB], &lists[kClassSIM], &lists[kClassDST]) != 0) {
     for (ProfileList& list : lists) list = ProfileList{};
   }
   vMergeSpoolIntoLists(walkFlag, &lists[kClassRGB], &lists[kClassSIM], &lists[kClassDST]);
