@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "profile_store/plist_file.h"
 #include "profile_store/profile_list.h"
 #include "support/full_profile_list.h"
+#include "support/profile_file_home.h"
 #include "support/run_benchmarks.h"
 #include "support/test_env.h"
 
@@ -56,9 +56,8 @@ const Setup& setup() {
     r.fullHome = homeWithPreferences("restore-full");
     r.emptyHome = homeWithPreferences("restore-empty");
     r.settings = zt::makeTempDir("restore-settings") + "/settings.plist";
-    setenv("ZR450_HOME", r.fullHome.c_str(), 1);
     auto list = bench::fullProfileList();
-    if (ZR_NS::VXPListWriteProfile_All(list.get(), list.get(), list.get()) != 0) {
+    if (bench::writeProfileFileIn(r.fullHome, list.get(), list.get(), list.get()) != 0) {
       r.error = "cannot write the profile list file";
       return r;
     }

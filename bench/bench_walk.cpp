@@ -11,13 +11,12 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "profile_store/mib_walk.h"
-#include "profile_store/plist_file.h"
+#include "support/profile_file_home.h"
 #include "support/run_benchmarks.h"
 #include "support/snmp_agent.h"
 #include "support/test_env.h"
@@ -131,11 +130,8 @@ enum Printer { kUsb, kLoopback, kLanHopAway, kSilent };
 // failed walk leaves, so that the USB baseline reads what the network cases
 // read and the difference is the discovery alone.
 void writeEmptyProfileFile(const std::string& home) {
-  const std::string previous = std::getenv("ZR450_HOME") ? std::getenv("ZR450_HOME") : "";
-  setenv("ZR450_HOME", home.c_str(), 1);
   auto lists = std::make_unique<ZR_NS::ProfileList[]>(3);
-  ZR_NS::VXPListWriteProfile_All(&lists[0], &lists[1], &lists[2]);
-  setenv("ZR450_HOME", previous.c_str(), 1);
+  bench::writeProfileFileIn(home, &lists[0], &lists[1], &lists[2]);
 }
 
 // The library of pde-host finds the printer's SNMP port in its snmp.conf,
