@@ -1,0 +1,227 @@
+// Changes of the panel's controls that come without a click (an assistive
+// tool's action, a script's check and select) in the dialog window, on real
+// widgets: the panel's rules, its conflict check and the dialog's summary
+// follow them as they follow a click.
+#include <gtest/gtest.h>
+
+#include <cups/cups.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <memory>
+
+#include "dialog_window.h"
+#include "host/dialog_queues.h"
+#include "host_options.h"
+#include "platform/control_hints.h"
+#include "platform/widgets.h"
+#include "plugin_loader.h"
+#include "printer_choices.h"
+#include "support/case_names.h"
+#include "support/cups_scheduler.h"
+#include "support/test_env.h"
+#include "user_input.h"
+
+namespace ZR_NS::test {
+namespace {
+
+template <class W>
+W* child(QWidget* root, const char* name) {
+  return root->findChild<W*>(QString::fromLatin1(name));
+}
+
+void doAccessibleAction(QWidget* widget, const QString& action) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+  ASSERT_TRUE(face && face->actionInterface());
+  ASSERT_TRUE(face->actionInterface()->actionNames().contains(action))
+      << face->actionInterface()->actionNames().join(u',').toStdString();
+  face->actionInterface()->doAction(action);
+}
+
+// The summary's value for the setting, "" when it has no such line.
+std::string summaryValue(QWidget* window, const char* setting) {
+  auto* summary = child<QTreeWidget>(window, "pdehost_summary");
+  if (!summary || summary->topLevelItemCount() == 0) return {};
+  QTreeWidgetItem* top = summary->topLevelItem(0);
+  for (int i = 0; i < top->childCount(); ++i) {
+    if (top->child(i)->text(0) == QLatin1String(setting)) {
+      return top->child(i)->text(1).toStdString();
+    }
+  }
+  return {};
+}
+
+// The example printer's dialog, as `pde-host dialog` opens it.
+class ControlChangesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ensureApplication();
+    std::string error;
+    plugin_ = host::LoadedPlugin::load(bundlePath(), &error);
+    ASSERT_TRUE(plugin_) << error;
+    panels_ = std::make_unique<host::PanelHost>(plugin_.get(), &settings_);
+  }
+  void TearDown() override {
+    if (panels_) panels_->close();
+    window_.reset();
+    panels_.reset();
+    plugin_.reset();
+  }
+  void openWindow(std::vector<std::string> args, const std::vector<host::Destination>& dests) {
+    args.insert(args.begin(), "pde-host");
+    args.push_back("dialog");
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    host::HostOptions options;
+    std::string error;
+    ASSERT_TRUE(host::parseCommandLine(int(argv.size()), argv.data(), &options, &error)) << error;
+    std::vector<host::PrinterChoice> printers;
+    size_t preselected = 0;
+    ASSERT_TRUE(host::printerChoices(options, host::SchedulerQueues{true, "", dests}, &printers,
+                                     &preselected, &error))
+        << error;
+    window_ = std::make_unique<host::DialogWindow>(panels_.get(), printers, preselected,
+                                                   options.fileToPrint);
+    ASSERT_TRUE(window_->start(&error)) << error;
+    window_->show();
+  }
+
+  platform::PrintSettings settings_;
+  std::unique_ptr<host::LoadedPlugin> plugin_;
+  std::unique_ptr<host::PanelHost> panels_;
+  std::unique_ptr<host::DialogWindow> window_;
+};
+
+// One change made without a mouse or key, and what the window shows after.
+struct ChangeCase {
+  const char* what;
+  const char* outlet;
+  void (*change)(QWidget* control);
+  bool enabledAfter;    // the panel's rules disable some controls
+  const char* setting;  // the summary's line
+  const char* shown;    // its value
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+void toggleByAssistiveTool(QWidget* control) {
+  doAccessibleAction(control, QAccessibleActionInterface::toggleAction());
+}
+void checkByScript(QWidget* control) {
+  std::string error;
+  EXPECT_TRUE(host::userSetCheck(control, 1, &error)) << error;
+}
+void selectFifthByScript(QWidget* control) {
+  std::string error;
+  EXPECT_TRUE(host::userSelectItem(control, 4, &error)) << error;
+}
+
+const ChangeCase kChangeCases[] = {
+    {"grayscale toggled by an assistive tool", "check_ColorAsGrayscale", toggleByAssistiveTool,
+     false, "Color as Grayscale", "On"},
+    {"economy toggled by an assistive tool", "check_EconomyPrint", toggleByAssistiveTool, true,
+     "Economy Mode", "On"},
+    {"grayscale checked by a script", "check_ColorAsGrayscale", checkByScript, false,
+     "Color as Grayscale", "On"},
+    {"brightness selected by a script", "menu_Brightness", selectFifthByScript, true, "Brightness",
+     "+2"},
+};
+
+class ChangesWithoutAClick : public ControlChangesTest,
+                             public ::testing::WithParamInterface<ChangeCase> {};
+
+// They used to leave the rules unapplied and the summary showing the old
+// value (in a screenshot too) until the next click anywhere.
+TEST_P(ChangesWithoutAClick, RunTheRulesAndRefreshTheSummaryAtOnce) {
+  const ChangeCase& c = GetParam();
+  openWindow({}, {});
+  QWidget* control = child<QWidget>(window_.get(), c.outlet);
+  ASSERT_TRUE(control);
+  ASSERT_NE(summaryValue(window_.get(), c.setting), c.shown);
+  c.change(control);
+  EXPECT_EQ(control->isEnabled(), c.enabledAfter);
+  EXPECT_EQ(summaryValue(window_.get(), c.setting), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialog, ChangesWithoutAClick, ::testing::ValuesIn(kChangeCases),
+                         [](const auto& info) { return caseName(info.param.what); });
+
+class ControlChangesCupsTest : public ControlChangesTest {
+ protected:
+  static void SetUpTestSuite() {
+    scheduler_ = new CupsScheduler;
+    std::string why;
+    if (!scheduler_->start(&why) || !addDialogQueues(scheduler_, &why)) {
+      skipReason_ = "no private CUPS scheduler can run here: " + why;
+      return;
+    }
+    cupsSetServer(scheduler_->server().c_str());
+  }
+  static void TearDownTestSuite() {
+    cupsSetServer(nullptr);
+    delete scheduler_;
+    scheduler_ = nullptr;
+  }
+  void SetUp() override {
+    if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+    ControlChangesTest::SetUp();
+  }
+
+  static CupsScheduler* scheduler_;
+  static std::string skipReason_;
+};
+
+CupsScheduler* ControlChangesCupsTest::scheduler_ = nullptr;
+std::string ControlChangesCupsTest::skipReason_;
+
+// Presses the button by its accessible action (a delayed click) and answers
+// the question it asks with No; answers the question's text, "" for none.
+QString pressAndRefuse(QPushButton* button) {
+  QString asked;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&asked] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    asked = box->text();
+    box->button(QMessageBox::No)->click();
+  });
+  answer.start(10);
+  bool pressed = false;
+  QObject::connect(button, &QPushButton::clicked, &answer, [&pressed] { pressed = true; });
+  doAccessibleAction(button, QAccessibleActionInterface::pressAction());
+  QElapsedTimer waited;
+  waited.start();
+  while (!pressed && waited.elapsed() < 5000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return asked;
+}
+
+// Economy toggled by an assistive tool with glossy on used to show no
+// warning, ask nothing and print both.
+TEST_F(ControlChangesCupsTest, AConflictMadeByAnAssistiveToolIsShownAndAskedAboutOnPrint) {
+  openWindow({"--printer", kDialogQueue, "--file", sourcePath("examples/test.pdf")},
+             host::cupsDestinations());
+  auto* economy = child<QCheckBox>(window_.get(), "check_EconomyPrint");
+  auto* print = child<QPushButton>(window_.get(), "pdehost_print");
+  ASSERT_TRUE(economy && print);
+  child<QCheckBox>(window_.get(), "check_GlossyMode")->click();
+  toggleByAssistiveTool(economy);
+  ASSERT_TRUE(economy->isChecked());
+  EXPECT_FALSE(economy->property(platform::kConflictsProperty).toStringList().isEmpty())
+      << "no warning beside the control";
+  EXPECT_EQ(pressAndRefuse(print).toStdString(),
+            "These options conflict: Economy Mode: On and Glossy Mode: On. Print anyway?");
+  EXPECT_EQ(window_->printedJob(), 0) << "printed although the user said no";
+}
+
+}  // namespace
+}  // namespace ZR_NS::test
