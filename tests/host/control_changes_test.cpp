@@ -4,8 +4,6 @@
 // follow them as they follow a click.
 #include <gtest/gtest.h>
 
-#include <cups/cups.h>
-
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -17,25 +15,13 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "dialog_window.h"
-#include "host/dialog_queues.h"
-#include "host_options.h"
+#include "host/dialog_window_fixture.h"
 #include "platform/control_hints.h"
-#include "platform/widgets.h"
-#include "plugin_loader.h"
-#include "printer_choices.h"
 #include "support/case_names.h"
-#include "support/cups_scheduler.h"
-#include "support/test_env.h"
 #include "user_input.h"
 
 namespace ZR_NS::test {
 namespace {
-
-template <class W>
-W* child(QWidget* root, const char* name) {
-  return root->findChild<W*>(QString::fromLatin1(name));
-}
 
 void doAccessibleAction(QWidget* widget, const QString& action) {
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
@@ -59,45 +45,7 @@ std::string summaryValue(QWidget* window, const char* setting) {
 }
 
 // The example printer's dialog, as `pde-host dialog` opens it.
-class ControlChangesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::ensureApplication();
-    std::string error;
-    plugin_ = host::LoadedPlugin::load(bundlePath(), &error);
-    ASSERT_TRUE(plugin_) << error;
-    panels_ = std::make_unique<host::PanelHost>(plugin_.get(), &settings_);
-  }
-  void TearDown() override {
-    if (panels_) panels_->close();
-    window_.reset();
-    panels_.reset();
-    plugin_.reset();
-  }
-  void openWindow(std::vector<std::string> args, const std::vector<host::Destination>& dests) {
-    args.insert(args.begin(), "pde-host");
-    args.push_back("dialog");
-    std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
-    host::HostOptions options;
-    std::string error;
-    ASSERT_TRUE(host::parseCommandLine(int(argv.size()), argv.data(), &options, &error)) << error;
-    std::vector<host::PrinterChoice> printers;
-    size_t preselected = 0;
-    ASSERT_TRUE(host::printerChoices(options, host::SchedulerQueues{true, "", dests}, &printers,
-                                     &preselected, &error))
-        << error;
-    window_ = std::make_unique<host::DialogWindow>(panels_.get(), printers, preselected,
-                                                   options.fileToPrint);
-    ASSERT_TRUE(window_->start(&error)) << error;
-    window_->show();
-  }
-
-  platform::PrintSettings settings_;
-  std::unique_ptr<host::LoadedPlugin> plugin_;
-  std::unique_ptr<host::PanelHost> panels_;
-  std::unique_ptr<host::DialogWindow> window_;
-};
+class ControlChangesTest : public DialogWindowTest {};
 
 // One change made without a mouse or key, and what the window shows after.
 struct ChangeCase {
@@ -155,33 +103,7 @@ TEST_P(ChangesWithoutAClick, RunTheRulesAndRefreshTheSummaryAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Dialog, ChangesWithoutAClick, ::testing::ValuesIn(kChangeCases),
                          [](const auto& info) { return caseName(info.param.what); });
 
-class ControlChangesCupsTest : public ControlChangesTest {
- protected:
-  static void SetUpTestSuite() {
-    scheduler_ = new CupsScheduler;
-    std::string why;
-    if (!scheduler_->start(&why) || !addDialogQueues(scheduler_, &why)) {
-      skipReason_ = "no private CUPS scheduler can run here: " + why;
-      return;
-    }
-    cupsSetServer(scheduler_->server().c_str());
-  }
-  static void TearDownTestSuite() {
-    cupsSetServer(nullptr);
-    delete scheduler_;
-    scheduler_ = nullptr;
-  }
-  void SetUp() override {
-    if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
-    ControlChangesTest::SetUp();
-  }
-
-  static CupsScheduler* scheduler_;
-  static std::string skipReason_;
-};
-
-CupsScheduler* ControlChangesCupsTest::scheduler_ = nullptr;
-std::string ControlChangesCupsTest::skipReason_;
+class ControlChangesCupsTest : public DialogWindowCupsTest {};
 
 // Presses the button by its accessible action (a delayed click) and answers
 // the question it asks with No; answers the question's text, "" for none.
