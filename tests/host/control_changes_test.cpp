@@ -4,20 +4,25 @@
 // follow them as they follow a click.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+
 #include <memory>
 
 #include "host/dialog_window_fixture.h"
+#include "host/host_run.h"
 #include "platform/control_hints.h"
 #include "support/case_names.h"
+#include "support/xvfb_display.h"
 #include "user_input.h"
 
 namespace ZR_NS::test {
@@ -143,6 +148,46 @@ TEST_F(ControlChangesCupsTest, AConflictMadeByAnAssistiveToolIsShownAndAskedAbou
   EXPECT_EQ(pressAndRefuse(print).toStdString(),
             "These options conflict: Economy Mode: On and Glossy Mode: On. Print anyway?");
   EXPECT_EQ(window_->printedJob(), 0) << "printed although the user said no";
+}
+
+constexpr const char* kPython = "/usr/bin/python3";
+constexpr const char* kDbusRunSession = "/usr/bin/dbus-run-session";
+constexpr const char* kAtSpiBusLauncher = "/usr/libexec/at-spi-bus-launcher";
+
+// The same through the real accessibility bus, as a screen reader drives the
+// window: its toggles used to leave grayscale enabled and summed up as Off,
+// and economy with glossy printed without a question.
+TEST(AccessibilityBus, TogglesAndPressesRunTheRulesTheSummaryAndTheQuestion) {
+  for (const char* needed : {kPython, kDbusRunSession, kAtSpiBusLauncher}) {
+    if (access(needed, X_OK) != 0)
+      GTEST_SKIP() << "no accessibility bus here: " << needed << " is missing";
+  }
+  if (runProgram({kPython, "-c", "import pyatspi"}).status != 0) {
+    GTEST_SKIP() << "no accessibility bus client here: python3-pyatspi is not installed";
+  }
+  XvfbDisplay display;
+  std::string why;
+  if (!display.start(&why)) GTEST_SKIP() << "no X server for the test: " << why;
+  const RunResult r =
+      runProgram({kDbusRunSession, "--", kPython, sourcePath("tests/host/atspi_changes.py"),
+                  pdeHostPath(), sourcePath("examples/test.pdf")},
+                 {"DISPLAY=" + display.display(),
+                  // The window offers the file's printer only, never the machine's queues.
+                  "CUPS_SERVER=127.0.0.1:" + std::to_string(unusedLoopbackPort())});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  // The bus's own daemons write to the same output.
+  std::vector<std::string> lines;
+  for (const std::string& line : outputLines(r.out)) {
+    if (line.starts_with('{')) lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 3u) << r.out;
+  const QJsonObject gray = parseReport(lines[0]).object();
+  EXPECT_TRUE(gray.value("state").toObject().value("checked").toBool()) << lines[0];
+  EXPECT_FALSE(gray.value("state").toObject().value("enabled").toBool()) << lines[0];
+  EXPECT_EQ(gray.value("summary").toString(), "On") << lines[0];
+  EXPECT_EQ(parseReport(lines[1]).object().value("asked").toString().toStdString(),
+            "These options conflict: Economy Mode: On and Glossy Mode: On. Print anyway?");
+  EXPECT_EQ(parseReport(lines[2]).object().value("exit").toInt(-1), 0) << lines[2];
 }
 
 }  // namespace
