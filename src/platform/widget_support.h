@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -45,16 +46,16 @@ class ViewWidget : public QWidget {
 
 // Marks, for its life, the changes our own code makes to the widget's state
 // (a selection, a check state, the items of a pop-up): they send no action.
-// Scopes nest; main thread only.
+// Scopes nest; main thread only. The mark is kept on the widget itself.
 class ProgramChange {
  public:
-  explicit ProgramChange(const QWidget* widget);
+  explicit ProgramChange(QWidget* widget);
   ~ProgramChange();
   ProgramChange(const ProgramChange&) = delete;
   ProgramChange& operator=(const ProgramChange&) = delete;
 
  private:
-  const QWidget* widget_;
+  QPointer<QWidget> widget_;  // the change may end the widget
 };
 
 // True while a ProgramChange scope for the widget is open.

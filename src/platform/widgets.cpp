@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <iterator>
 #include <utility>
 
 #include "platform/accessibility.h"
@@ -135,10 +134,13 @@ QWidget* createViewWidget(QWidget* parent) {
 
 namespace {
 
-// The widgets our own code is changing now, innermost last.
-std::vector<const QWidget*>& programChanges() {
-  static std::vector<const QWidget*> widgets;
-  return widgets;
+// How many ProgramChange scopes are open for the widget. Kept on the widget,
+// so that the bundle's and the host's copies of this code agree.
+constexpr const char* kProgramChangeDepthProperty = "zrProgramChangeDepth";
+
+void addProgramChangeDepth(QWidget* widget, int step) {
+  const int depth = widget->property(kProgramChangeDepthProperty).toInt() + step;
+  widget->setProperty(kProgramChangeDepthProperty, depth > 0 ? QVariant(depth) : QVariant());
 }
 
 // Told to a control's widget once its action for a user change has run. The
@@ -172,19 +174,16 @@ void tellUserChange(QWidget* widget) {
 
 }  // namespace
 
-ProgramChange::ProgramChange(const QWidget* widget) : widget_(widget) {
-  programChanges().push_back(widget_);
+ProgramChange::ProgramChange(QWidget* widget) : widget_(widget) {
+  if (widget) addProgramChangeDepth(widget, 1);
 }
 
 ProgramChange::~ProgramChange() {
-  auto& widgets = programChanges();
-  const auto at = std::find(widgets.rbegin(), widgets.rend(), widget_);
-  if (at != widgets.rend()) widgets.erase(std::next(at).base());
+  if (widget_) addProgramChangeDepth(widget_, -1);
 }
 
 bool isProgramChange(const QWidget* widget) {
-  const auto& widgets = programChanges();
-  return widget && std::find(widgets.begin(), widgets.end(), widget) != widgets.end();
+  return widget && widget->property(kProgramChangeDepthProperty).toInt() > 0;
 }
 
 void observeUserChanges(QObject* context, std::function<void()> changed) {
