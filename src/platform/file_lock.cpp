@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <utility>
@@ -10,10 +11,38 @@ namespace ZR_NS::platform {
 
 namespace {
 
+// Never waits on a FIFO in the lock's place.
+constexpr int kLockOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
 int openLockFile(const std::string& path, bool create) {
-  if (!create) return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  ScopedCreationMask mask(kSharedCreationMask);
-  return ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kSharedFileMode);
+  if (!create) return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd;
+  {
+    ScopedCreationMask mask(kSharedCreationMask);
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | kLockOpenFlags, kSharedFileMode);
+  }
+  // A lock file this user may read but not write still locks: flock needs
+  // no write access.
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+    fd = ::open(path.c_str(), O_RDONLY | kLockOpenFlags);
+  }
+  return fd;
+}
+
+int openRetrying(const std::string& path, bool create) {
+  int fd = -1;
+  do {
+    fd = openLockFile(path, create);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Only what a rename cannot replace under the lock: a regular lock file, or
+// a folder.
+bool lockableKind(int fd, bool folder) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  return folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -33,14 +62,23 @@ ExclusiveFileLock& ExclusiveFileLock::operator=(ExclusiveFileLock&& other) noexc
 }
 
 ExclusiveFileLock ExclusiveFileLock::tryLock(const std::string& path, bool create) {
-  ExclusiveFileLock lock;
-  if (path.empty()) return lock;
+  if (path.empty()) return ExclusiveFileLock();
+  return lockOpened(FileDescriptor(openRetrying(path, create)), false);
+}
+
+ExclusiveFileLock ExclusiveFileLock::tryLockFolder(const std::string& path) {
+  if (path.empty()) return ExclusiveFileLock();
   int fd = -1;
   do {
-    fd = openLockFile(path, create);
+    fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  lock.fd_ = FileDescriptor(fd);
-  if (!lock.fd_.valid()) return lock;
+  return lockOpened(FileDescriptor(fd), true);
+}
+
+ExclusiveFileLock ExclusiveFileLock::lockOpened(FileDescriptor fd, bool folder) {
+  ExclusiveFileLock lock;
+  if (!fd.valid() || !lockableKind(fd.get(), folder)) return lock;
+  lock.fd_ = std::move(fd);
   int status = 0;
   do {
     status = ::flock(lock.fd_.get(), LOCK_EX | LOCK_NB);

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -14,8 +15,24 @@ namespace ZR_NS::platform {
 
 namespace {
 
-// Suffix of the temporary file a replacement is written to first.
+// Suffix of the temporary file a replacement is written to first; mkstemp
+// turns the X's into letters and digits.
 constexpr std::string_view kTemporarySuffix = ".tmp-XXXXXX";
+constexpr std::string_view kTemporaryStem = ".tmp-";
+
+// True when name is base followed by a suffix mkstemp made of
+// kTemporarySuffix.
+bool isTemporaryOf(std::string_view name, std::string_view base) {
+  if (name.size() != base.size() + kTemporarySuffix.size() || !name.starts_with(base)) return false;
+  name.remove_prefix(base.size());
+  if (!name.starts_with(kTemporaryStem)) return false;
+  name.remove_prefix(kTemporaryStem.size());
+  for (char c : name) {
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alnum) return false;
+  }
+  return true;
+}
 
 std::string parentDirectory(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -322,6 +339,32 @@ bool replaceFileContents(const std::string& path, std::string_view bytes) {
   }
   syncDirectory(parentDirectory(path));
   return true;
+}
+
+void removeStaleTemporaries(const std::string& path, std::chrono::seconds age) {
+  const std::string base = pathFileName(path);
+  if (base.empty()) return;
+  FileDescriptor folder(openRetrying(parentDirectory(path).c_str(), O_RDONLY | O_DIRECTORY));
+  if (!folder.valid()) return;
+  const int folderFd = folder.get();
+  // The stream owns the descriptor from here on.
+  DIR* dir = ::fdopendir(folder.release());
+  if (!dir) {
+    ::close(folderFd);
+    return;
+  }
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const int64_t staleBefore = nanoseconds(now) - int64_t(age.count()) * kNanosecondsPerSecond;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!isTemporaryOf(entry->d_name, base)) continue;
+    struct stat st {};
+    if (::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if (nanoseconds(st.st_mtim) >= staleBefore) continue;
+    ::unlinkat(folderFd, entry->d_name, 0);
+  }
+  ::closedir(dir);
 }
 
 bool removeFile(const std::string& path) {

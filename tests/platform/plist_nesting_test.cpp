@@ -88,7 +88,7 @@ class PropertyListNesting : public testing::TestWithParam<NestingCase> {};
 
 TEST_P(PropertyListNesting, DeepTextIsRefusedBeforeItIsParsed) {
   const NestingCase& c = GetParam();
-  EXPECT_EQ(propertyListNestingWithinBound(c.bytes), c.read);
+  EXPECT_EQ(propertyListSafeToParse(c.bytes), c.read);
   const std::vector<uint8_t> bytes(c.bytes.begin(), c.bytes.end());
   EXPECT_EQ(parsePropertyList(bytes) != nullptr, c.read);
 }
