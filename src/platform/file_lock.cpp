@@ -14,26 +14,26 @@ namespace {
 // Never waits on a FIFO in the lock's place.
 constexpr int kLockOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
 
+int openRetrying(const std::string& path, int flags, mode_t mode = 0) {
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
 int openLockFile(const std::string& path, bool create) {
-  if (!create) return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (!create) return openRetrying(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   int fd;
   {
     ScopedCreationMask mask(kSharedCreationMask);
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | kLockOpenFlags, kSharedFileMode);
+    fd = openRetrying(path, O_RDWR | O_CREAT | kLockOpenFlags, kSharedFileMode);
   }
   // A lock file this user may read but not write still locks: flock needs
   // no write access.
   if (fd < 0 && (errno == EACCES || errno == EROFS)) {
-    fd = ::open(path.c_str(), O_RDONLY | kLockOpenFlags);
+    fd = openRetrying(path, O_RDONLY | kLockOpenFlags);
   }
-  return fd;
-}
-
-int openRetrying(const std::string& path, bool create) {
-  int fd = -1;
-  do {
-    fd = openLockFile(path, create);
-  } while (fd < 0 && errno == EINTR);
   return fd;
 }
 
@@ -63,16 +63,12 @@ ExclusiveFileLock& ExclusiveFileLock::operator=(ExclusiveFileLock&& other) noexc
 
 ExclusiveFileLock ExclusiveFileLock::tryLock(const std::string& path, bool create) {
   if (path.empty()) return ExclusiveFileLock();
-  return lockOpened(FileDescriptor(openRetrying(path, create)), false);
+  return lockOpened(FileDescriptor(openLockFile(path, create)), false);
 }
 
 ExclusiveFileLock ExclusiveFileLock::tryLockFolder(const std::string& path) {
   if (path.empty()) return ExclusiveFileLock();
-  int fd = -1;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  return lockOpened(FileDescriptor(fd), true);
+  return lockOpened(FileDescriptor(openRetrying(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC)), true);
 }
 
 ExclusiveFileLock ExclusiveFileLock::lockOpened(FileDescriptor fd, bool folder) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 namespace ZR_NS::platform {
@@ -344,27 +345,21 @@ bool replaceFileContents(const std::string& path, std::string_view bytes) {
 void removeStaleTemporaries(const std::string& path, std::chrono::seconds age) {
   const std::string base = pathFileName(path);
   if (base.empty()) return;
-  FileDescriptor folder(openRetrying(parentDirectory(path).c_str(), O_RDONLY | O_DIRECTORY));
-  if (!folder.valid()) return;
-  const int folderFd = folder.get();
-  // The stream owns the descriptor from here on.
-  DIR* dir = ::fdopendir(folder.release());
-  if (!dir) {
-    ::close(folderFd);
-    return;
-  }
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(parentDirectory(path).c_str()),
+                                                ::closedir);
+  if (!dir) return;
+  const int folder = ::dirfd(dir.get());
   struct timespec now {};
   ::clock_gettime(CLOCK_REALTIME, &now);
   const int64_t staleBefore = nanoseconds(now) - int64_t(age.count()) * kNanosecondsPerSecond;
-  while (const dirent* entry = ::readdir(dir)) {
+  while (const dirent* entry = ::readdir(dir.get())) {
     if (!isTemporaryOf(entry->d_name, base)) continue;
     struct stat st {};
-    if (::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
     if (nanoseconds(st.st_mtim) >= staleBefore) continue;
-    ::unlinkat(folderFd, entry->d_name, 0);
+    ::unlinkat(folder, entry->d_name, 0);
   }
-  ::closedir(dir);
 }
 
 bool removeFile(const std::string& path) {
