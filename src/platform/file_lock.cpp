@@ -82,7 +82,7 @@ ExclusiveFileLock ExclusiveFileLock::lockOpened(FileDescriptor fd, bool folder) 
   if (status == 0) {
     lock.outcome_ = Outcome::Held;
   } else {
-    lock.outcome_ = errno == EWOULDBLOCK ? Outcome::Busy : Outcome::Unavailable;
+    lock.outcome_ = errno == EWOULDBLOCK ? Outcome::Busy : Outcome::Unsupported;
     lock.fd_.close();
   }
   return lock;

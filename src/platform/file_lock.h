@@ -16,6 +16,7 @@ class ExclusiveFileLock {
     Held,         // this object holds the lock
     Busy,         // another open file holds it; nothing is held
     Unavailable,  // the file cannot be opened (or created); nothing is held
+    Unsupported,  // opened, but its file system takes no locks; nothing is held
   };
 
   // Tries once, without waiting, on a regular file only. With create set,

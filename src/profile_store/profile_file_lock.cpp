@@ -26,7 +26,7 @@ constexpr std::chrono::milliseconds kLongestPause{20};
 // holds the old.
 platform::ExclusiveFileLock tryOnce() {
   platform::ExclusiveFileLock lock = platform::ExclusiveFileLock::tryLock(profileLockPath(), true);
-  if (lock.outcome() != Outcome::Unavailable) return lock;
+  if (lock.outcome() == Outcome::Held || lock.outcome() == Outcome::Busy) return lock;
   return platform::ExclusiveFileLock::tryLockFolder(platform::preferencesDirectory());
 }
 
@@ -50,8 +50,10 @@ ProfileFileLock::ProfileFileLock(std::chrono::milliseconds wait) {
   std::chrono::milliseconds pause = kFirstPause;
   for (;;) {
     lock_ = tryOnce();
-    if (lock_.held()) break;
-    // Nothing could be locked at all: a change now could undo another
+    // A file system that takes no locks serialises no dialog: nothing to
+    // wait for.
+    if (lock_.held() || lock_.outcome() == Outcome::Unsupported) break;
+    // Nothing could be opened to lock: a change now could undo another
     // dialog's, so it is refused as when the lock is busy.
     if (lock_.outcome() == Outcome::Unavailable) return;
     const auto now = std::chrono::steady_clock::now();

@@ -28,7 +28,8 @@ class ProfileFileLock {
   // counts as acquired. Where the lock file cannot be used (it cannot be
   // made, or a folder, a link or anything but a regular file is in its
   // place) the preferences folder is locked instead; where neither can be
-  // locked the object is not acquired, as when another dialog holds it.
+  // opened the object is not acquired, as when another dialog holds it. On
+  // a file system that takes no locks at all it counts as acquired.
   explicit ProfileFileLock(std::chrono::milliseconds wait = kProfileLockWait);
   ~ProfileFileLock();
   ProfileFileLock(const ProfileFileLock&) = delete;
