@@ -11,7 +11,9 @@
 #include <QJsonObject>
 
 #include "host/host_run.h"
+#include "host/refusing_bundle.h"
 #include "ppd_file.h"
+#include "support/case_names.h"
 #include "support/cups_scheduler.h"
 #include "support/test_env.h"
 
@@ -379,6 +381,78 @@ TEST(CupsPrintWithoutScheduler, AQueueCannotBeOpened) {
   EXPECT_TRUE(r.out.empty()) << r.out;
   EXPECT_NE(r.err.find("no print scheduler at " + server), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(kQueue), std::string::npos) << r.err;
+}
+
+struct RefusalCase {
+  const char* name;
+  const char* refused;  // the host call the panel answers no to
+  std::vector<std::string> steps;
+  const char* said;  // what the host makes of it
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::vector<RefusalCase> refusalCases() {
+  const std::string submit = "submit " + sourcePath("examples/test.pdf");
+  return {
+      {"the restore step", "restore", {"view", "restore"}, "could not restore its values: "},
+      {"the save step", "save", {"view", "restore", "save"}, "could not save its values: "},
+      {"the print step", "print", {"view", "restore", "print"}, "stopped the print"},
+      {"the reset step", "restore", {"view", "reset"}, "could not restore its values: "},
+      {"a submit whose save is refused",
+       "save",
+       {"view", "restore", submit},
+       "could not save its values: "},
+      {"a submit whose print is refused",
+       "print",
+       {"view", "restore", submit},
+       "stopped the print"},
+  };
+}
+
+class RefusingPanelSteps : public CupsPrint, public testing::WithParamInterface<RefusalCase> {
+ protected:
+  // Waiting jobs of the paused queue, as lpstat lists them.
+  size_t waitingJobs() const {
+    RunResult r = runProgram({"/usr/bin/lpstat", "-o", kQueue}, scheduler_->clientEnvironment());
+    EXPECT_EQ(r.status, 0) << r.err;
+    return outputLines(r.out).size();
+  }
+};
+
+// The host dropped the answers of restore and save (and of shouldPrint in
+// the print step): a panel that refused was reported as done, and a job
+// went out with settings the panel had not stored.
+TEST_P(RefusingPanelSteps, ThePanelsNoFailsTheStepWithItsWords) {
+  const RefusalCase& c = GetParam();
+  const size_t jobsBefore = waitingJobs();
+  std::vector<std::string> args{"--bundle", refusingBundlePath(), "--printer", kQueue, "run"};
+  args.insert(args.end(), c.steps.begin(), c.steps.end());
+  std::vector<std::string> env = scheduler_->clientEnvironment();
+  env.push_back(std::string(kRefusedCallsVariable) + "=" + c.refused);
+  RunResult r = runHost(args, env);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.out.empty()) << r.out;
+  EXPECT_NE(r.err.find(std::string("the panel Color Options ") + c.said), std::string::npos)
+      << r.err;
+  if (std::string(c.refused) != "print") {
+    EXPECT_NE(r.err.find(refusalWords(c.refused)), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(waitingJobs(), jobsBefore) << "a job reached the queue";
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, RefusingPanelSteps, testing::ValuesIn(refusalCases()),
+                         caseNameOf(&RefusalCase::name));
+
+TEST_F(CupsPrint, ThePanelThatRefusesNothingPrintsAsTheRealOne) {
+  // The same bundle with no refusal: the failures above are the panel's no.
+  RunResult r = runHost({"--bundle", refusingBundlePath(), "--printer", kQueue, "run", "view",
+                         "restore", "save", "print", "submit " + sourcePath("examples/test.pdf")},
+                        scheduler_->clientEnvironment());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_GT(parseReport(outputLines(r.out).at(0)).object().value("job").toInt(), 0) << r.out;
 }
 
 TEST_F(CupsPrint, PanelStepsOnAnotherModelSayWhyThereIsNoPanel) {
