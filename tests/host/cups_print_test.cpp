@@ -57,6 +57,15 @@ class CupsPrint : public ::testing::Test {
     if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
   }
 
+  // Every job the scheduler keeps for the queue, waiting or done, as
+  // lpstat lists them.
+  static size_t jobsOf(const char* queue) {
+    RunResult r =
+        runProgram({"/usr/bin/lpstat", "-W", "all", "-o", queue}, scheduler_->clientEnvironment());
+    EXPECT_EQ(r.status, 0) << r.err;
+    return outputLines(r.out).size();
+  }
+
   static CupsScheduler* scheduler_;
   static std::string skipReason_;
 };
@@ -322,6 +331,9 @@ TEST_F(CupsPrint, AFileThatCannotBeReadIsNamedAndNoJobIsSent) {
       {"a FIFO", dir + "/fifo"},
   };
   ASSERT_EQ(mkfifo(kCases[2].file.c_str(), 0600), 0);
+  // Counted, not looked up by number: job numbers run across the queues and
+  // the tests before this one in the same scheduler.
+  const size_t jobsBefore = jobsOf(kOtherQueue);
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     RunResult r = runHost({"--printer", kOtherQueue, "run", "submit " + c.file},
@@ -330,9 +342,7 @@ TEST_F(CupsPrint, AFileThatCannotBeReadIsNamedAndNoJobIsSent) {
     EXPECT_TRUE(r.out.empty()) << r.out;
     EXPECT_NE(r.err.find(c.file), std::string::npos) << r.err;
   }
-  std::string error;
-  const auto recorded = scheduler_->jobAttributes(kOtherQueue, 1, &error);
-  EXPECT_EQ(attribute(recorded, "job-id"), "") << "a job reached the queue";
+  EXPECT_EQ(jobsOf(kOtherQueue), jobsBefore) << "a job reached the queue";
 }
 
 TEST_F(CupsPrint, ARefusedJobQuotesTheScheduler) {
@@ -412,22 +422,14 @@ std::vector<RefusalCase> refusalCases() {
   };
 }
 
-class RefusingPanelSteps : public CupsPrint, public testing::WithParamInterface<RefusalCase> {
- protected:
-  // Waiting jobs of the paused queue, as lpstat lists them.
-  size_t waitingJobs() const {
-    RunResult r = runProgram({"/usr/bin/lpstat", "-o", kQueue}, scheduler_->clientEnvironment());
-    EXPECT_EQ(r.status, 0) << r.err;
-    return outputLines(r.out).size();
-  }
-};
+class RefusingPanelSteps : public CupsPrint, public testing::WithParamInterface<RefusalCase> {};
 
 // The host dropped the answers of restore and save (and of shouldPrint in
 // the print step): a panel that refused was reported as done, and a job
 // went out with settings the panel had not stored.
 TEST_P(RefusingPanelSteps, ThePanelsNoFailsTheStepWithItsWords) {
   const RefusalCase& c = GetParam();
-  const size_t jobsBefore = waitingJobs();
+  const size_t jobsBefore = jobsOf(kQueue);
   std::vector<std::string> args{"--bundle", refusingBundlePath(), "--printer", kQueue, "run"};
   args.insert(args.end(), c.steps.begin(), c.steps.end());
   std::vector<std::string> env = scheduler_->clientEnvironment();
@@ -440,7 +442,7 @@ TEST_P(RefusingPanelSteps, ThePanelsNoFailsTheStepWithItsWords) {
   if (std::string(c.refused) != "print") {
     EXPECT_NE(r.err.find(refusalWords(c.refused)), std::string::npos) << r.err;
   }
-  EXPECT_EQ(waitingJobs(), jobsBefore) << "a job reached the queue";
+  EXPECT_EQ(jobsOf(kQueue), jobsBefore) << "a job reached the queue";
 }
 
 INSTANTIATE_TEST_SUITE_P(Host, RefusingPanelSteps, testing::ValuesIn(refusalCases()),
