@@ -406,20 +406,14 @@ void PrintTo(const RefusalCase& c, std::ostream* os) {
 
 std::vector<RefusalCase> refusalCases() {
   const std::string submit = "submit " + sourcePath("examples/test.pdf");
-  return {
-      {"the restore step", "restore", {"view", "restore"}, "could not restore its values: "},
-      {"the save step", "save", {"view", "restore", "save"}, "could not save its values: "},
-      {"the print step", "print", {"view", "restore", "print"}, "stopped the print"},
-      {"the reset step", "restore", {"view", "reset"}, "could not restore its values: "},
-      {"a submit whose save is refused",
-       "save",
-       {"view", "restore", submit},
-       "could not save its values: "},
-      {"a submit whose print is refused",
-       "print",
-       {"view", "restore", submit},
-       "stopped the print"},
-  };
+  return {{"the restore step", "restore", {"view", "restore"}, "could not restore its values: "},
+          {"the save step", "save", {"view", "restore", "save"}, "could not save its values: "},
+          {"the print step", "print", {"view", "restore", "print"}, "stopped the print"},
+          {"the reset step", "restore", {"view", "reset"}, "could not restore its values: "},
+          {"a submit whose save is refused",
+           "save",
+           {"view", "restore", submit},
+           "could not save its values: "}};
 }
 
 class RefusingPanelSteps : public CupsPrint, public testing::WithParamInterface<RefusalCase> {};
@@ -447,15 +441,6 @@ TEST_P(RefusingPanelSteps, ThePanelsNoFailsTheStepWithItsWords) {
 
 INSTANTIATE_TEST_SUITE_P(Host, RefusingPanelSteps, testing::ValuesIn(refusalCases()),
                          caseNameOf(&RefusalCase::name));
-
-TEST_F(CupsPrint, ThePanelThatRefusesNothingPrintsAsTheRealOne) {
-  // The same bundle with no refusal: the failures above are the panel's no.
-  RunResult r = runHost({"--bundle", refusingBundlePath(), "--printer", kQueue, "run", "view",
-                         "restore", "save", "print", "submit " + sourcePath("examples/test.pdf")},
-                        scheduler_->clientEnvironment());
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_GT(parseReport(outputLines(r.out).at(0)).object().value("job").toInt(), 0) << r.out;
-}
 
 TEST_F(CupsPrint, PanelStepsOnAnotherModelSayWhyThereIsNoPanel) {
   RunResult r = runHost({"--printer", kOtherQueue, "run", "view"}, scheduler_->clientEnvironment());

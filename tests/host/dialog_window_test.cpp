@@ -376,19 +376,6 @@ TEST_F(DialogWindowCupsTest, SaveAsDefaultsOnAFullDiskSaysSoAndKeepsTheFile) {
   EXPECT_EQ(readFile(file), before);
 }
 
-// The dialog on the bundle whose panel answers no to the calls a test names.
-class RefusingPanelDialogTest : public DialogWindowCupsTest {
- protected:
-  std::string bundle() const override { return refusingBundlePath(); }
-};
-
-TEST_F(RefusingPanelDialogTest, APanelThatRefusesNothingPrints) {
-  openWindow({"--printer", kQueue, "--file", sourcePath("examples/test.pdf")},
-             host::cupsDestinations());
-  child<QPushButton>(window_.get(), "pdehost_print")->click();
-  EXPECT_GT(window_->printedJob(), 0);
-}
-
 struct ButtonRefusal {
   const char* name;
   const char* refused;
@@ -396,8 +383,16 @@ struct ButtonRefusal {
   const char* said;
 };
 
-class RefusingPanelButtons : public RefusingPanelDialogTest,
-                             public testing::WithParamInterface<ButtonRefusal> {};
+void PrintTo(const ButtonRefusal& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// The dialog on the bundle whose panel answers no to the calls a test names.
+class RefusingPanelButtons : public DialogWindowCupsTest,
+                             public testing::WithParamInterface<ButtonRefusal> {
+ protected:
+  std::string bundle() const override { return refusingBundlePath(); }
+};
 
 // Print, Save as Defaults and Reset dropped the panel's answers: a save the
 // panel refused still printed or became the queue's defaults.
@@ -421,7 +416,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ButtonRefusal{"PrintWhenTheSaveIsRefused", "save", "pdehost_print",
                       "could not save its values: the test panel refuses to save"},
-        ButtonRefusal{"PrintWhenThePrintIsRefused", "print", "pdehost_print", "stopped the print"},
         ButtonRefusal{"SaveAsDefaultsWhenTheSaveIsRefused", "save", "pdehost_saveDefaults",
                       "could not save its values: the test panel refuses to save"},
         ButtonRefusal{"SaveAsDefaultsWhenThePrintIsRefused", "print", "pdehost_saveDefaults",

@@ -363,6 +363,10 @@ struct FullDiskCase {
   bool noInodeLeft;
 };
 
+void PrintTo(const FullDiskCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class LpoptionsFullDisk : public QueueDefaults, public testing::WithParamInterface<FullDiskCase> {};
 
 // On a full disk the save cut the user's lpoptions at 4096 bytes, in the
