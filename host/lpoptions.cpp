@@ -1,7 +1,9 @@
 #include "lpoptions.h"
 
 #include <cups/cups.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -32,6 +34,7 @@ struct Destinations {
 constexpr const char* kUserOptionsFolder = "/.cups";
 constexpr const char* kUserOptionsFile = "/lpoptions";
 constexpr mode_t kUserOptionsFolderMode = 0700;
+constexpr size_t kPasswordBufferBytes = 16384;
 // The line keywords libcups takes, in any case.
 constexpr std::string_view kDestKeyword = "Dest";
 constexpr std::string_view kDefaultKeyword = "Default";
@@ -197,9 +200,17 @@ std::string appendedLine(const std::string& line, OptionsRange range, const std:
   return line.substr(0, range.end) + words + line.substr(range.end);
 }
 
+// The home libcups takes: HOME, else the password database's.
 std::string homeForOptions() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
-  return platform::homeDirectory();
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  std::vector<char> buffer(kPasswordBufferBytes);
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+      !found->pw_dir) {
+    return {};
+  }
+  return found->pw_dir;
 }
 
 }  // namespace
@@ -270,11 +281,6 @@ std::string withQueueOptions(const std::string& text, const std::string& queue,
     out += *newLine + "\n";
   }
   return out;
-}
-
-std::string userLpoptionsPath() {
-  const std::string home = homeForOptions();
-  return home.empty() ? std::string() : home + kUserOptionsFolder + kUserOptionsFile;
 }
 
 bool writeQueueOptions(const std::string& queue, const JobOptions& options, std::string* error) {

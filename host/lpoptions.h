@@ -27,11 +27,8 @@ inline constexpr size_t kLpoptionsLineBytes = 8191;
 std::string withQueueOptions(const std::string& text, const std::string& queue,
                              const JobOptions& options);
 
-// The user's lpoptions file: HOME's .cups/lpoptions, else the password
-// database home's; "" when neither is known.
-std::string userLpoptionsPath();
-
-// Stores the options as the queue's options in the user's lpoptions by
+// Stores the options as the queue's options in the user's lpoptions (under
+// HOME, else the password database's home, as libcups takes it) by
 // withQueueOptions; the new file is written beside the old one and renamed
 // over it only when whole. False with a message in *error when the
 // scheduler does not know the queue or the file cannot be read or written
