@@ -186,7 +186,8 @@ std::string editedLine(const std::string& line, OptionsRange range, const JobOpt
     out.append(line, copied, word.begin - copied);
     copied = word.end;
     if (drop) {
-      copied = skipBlanks(line, copied, range.end);
+      // The blanks ahead of the word go with it; those after it stay.
+      while (out.size() > range.begin && isBlank(out.back())) out.pop_back();
     } else {
       out += optionText(option->first, option->second);
     }

@@ -283,6 +283,21 @@ std::vector<LinesCase> linesCases() {
   cases.push_back({"the queue's own line longer than libcups reads",
                    longOwn + "\n",
                    {{longOwn}, kNewQueueLine}});
+  cases.push_back({"the queue's line with a quoted value and an option set by its name alone",
+                   "Dest ZR450 title=\"a b\" noVXGlossyMode VXBrightness=Plus2\n",
+                   {{"Dest ZR450 title=\"a b\" VXGlossyMode=False VXBrightness=Minus2 ", false}}});
+  const std::string nearlyFull =
+      "Dest ZR450 title=\"" + std::string(8100, 'z') + "\" VXBrightness=Plus2";
+  cases.push_back({"the queue's line with no room for the other options",
+                   nearlyFull + "\n",
+                   {{nearlyFull.substr(0, nearlyFull.size() - 5) + "Minus2"},
+                    {"Dest ZR450 VXColorAsGray=", false}}});
+  // 8187 characters: Minus2 in place of N would grow it past what libcups
+  // reads.
+  const std::string full = "Dest ZR450 title=\"" + std::string(8144, 'w') + "\" VXBrightness=N";
+  cases.push_back({"the queue's line that its new values would push past what libcups reads",
+                   full + " media=A5\n",
+                   {{full.substr(0, full.size() - 15) + " media=A5"}, kNewQueueLine}});
   return cases;
 }
 
