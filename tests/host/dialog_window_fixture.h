@@ -34,10 +34,12 @@ class DialogWindowTest : public ::testing::Test {
   void SetUp() override {
     platform::ensureApplication();
     std::string error;
-    plugin_ = host::LoadedPlugin::load(bundlePath(), &error);
+    plugin_ = host::LoadedPlugin::load(bundle(), &error);
     ASSERT_TRUE(plugin_) << error;
     panels_ = std::make_unique<host::PanelHost>(plugin_.get(), &settings_);
   }
+  // The bundle the window loads; a test may give another.
+  virtual std::string bundle() const { return bundlePath(); }
   void TearDown() override {
     // The panels go before the window that shows them, the library last.
     if (panels_) panels_->close();
