@@ -25,6 +25,9 @@
 #include "json_text.h"
 #include "platform/qt_text.h"
 #include "platform/widgets.h"
+#include "job_options.h"
+#include "preview_colors.h"
+#include "preview_sheet.h"
 #include "print_job.h"
 #include "printer_choices.h"
 #include "printer_defaults.h"
@@ -72,6 +75,7 @@ DialogWindow::DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printer
   auto* cancel = named(new QPushButton(hostText(HostText::Cancel)), "pdehost_cancel");
   auto* printButton = named(new QPushButton(hostText(HostText::Print)), "pdehost_print");
   printButton->setDefault(true);
+  preview_ = new PreviewWidget;
 
   auto* top = new QFormLayout;
   top->addRow(named(new QLabel(hostText(HostText::PrinterLabel)), "pdehost_printerLabel"),
@@ -81,6 +85,7 @@ DialogWindow::DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printer
   auto* middle = new QHBoxLayout;
   middle->addWidget(frame_, 1);
   middle->addWidget(summary_);
+  middle->addWidget(preview_);
   auto* job = new QHBoxLayout;
   job->addWidget(named(new QLabel(hostText(HostText::FileLabel)), "pdehost_fileLabel"));
   job->addWidget(file_, 1);
@@ -105,6 +110,7 @@ DialogWindow::DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printer
   connect(reset, &QPushButton::clicked, this, [this] { resetToDefaults(); });
   connect(cancel, &QPushButton::clicked, this, [this] { close(); });
   connect(printButton, &QPushButton::clicked, this, [this] { print(); });
+  connect(file_, &QLineEdit::textChanged, this, [this] { refreshPreview(); });
   // Any click or key may change a value the summary shows.
   qApp->installEventFilter(this);
   // So may a change that comes without either (an assistive tool's, a
@@ -192,6 +198,26 @@ void DialogWindow::refreshSummary() {
   }
   summary_->expandAll();
   fitSummary();
+  refreshPreview();
+}
+
+void DialogWindow::refreshPreview() {
+  preview_->setFile(platform::fromQt(file_->text()));
+  JobOptions dialogOptions;
+  std::string ignored;
+  // A page range still being typed keeps the pages shown.
+  if (jobOptions_->jobOptions(&dialogOptions, &ignored)) {
+    preview_->setSheet(previewPaper(panels_->ppd(), dialogOptions), previewLandscape(dialogOptions));
+    std::string ranges;
+    for (const auto& [name, value] : dialogOptions) {
+      if (name == kPageRangesOption) ranges = value;
+    }
+    preview_->setPageRanges(ranges);
+  }
+  // The colours the job would carry: what the panels save into the print
+  // settings, as Print has them save first.
+  for (const auto& panel : panels_->panels()) savePanel(panel.get(), &ignored);
+  preview_->setColors(previewColorsFromOptions(jobOptionsFromSettings(*panels_->settings(), panels_->ppd())));
 }
 
 void DialogWindow::fitSummary() {

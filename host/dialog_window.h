@@ -11,6 +11,7 @@
 #include "job_options_pane.h"
 #include "panel_frame.h"
 #include "panel_host.h"
+#include "preview_widget.h"
 
 class QComboBox;
 class QLabel;
@@ -38,6 +39,7 @@ class DialogWindow : public QWidget {
   // Opens the printer pop-up's list, as a click on it does.
   void showPrinterList();
   JobOptionsPane* jobOptions() const { return jobOptions_; }
+  PreviewWidget* preview() const { return preview_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,6 +49,9 @@ class DialogWindow : public QWidget {
   void choosePrinter(int index);
   void showPanel(int index);
   void refreshSummary();
+  // The preview follows the file, the sheet, the page range and the colour
+  // settings the job would carry.
+  void refreshPreview();
   // Makes the summary tall enough for all its lines (within the screen).
   void fitSummary();
   // What the user should know of the printer: stopped, not accepting jobs,
@@ -77,6 +82,7 @@ class DialogWindow : public QWidget {
   QLineEdit* file_;
   JobOptionsPane* jobOptions_;
   QPushButton* saveDefaults_;
+  PreviewWidget* preview_;
 };
 
 }  // namespace ZR_NS::host

@@ -139,8 +139,16 @@ bool stepSummary(ScriptRunner& run, const Args&, std::string* error) {
   return true;
 }
 
+// How long a step waits for the preview's page before it reports.
+constexpr int kPreviewWaitMs = 30000;
+
 bool stepState(ScriptRunner& run, const Args&, std::string*) {
-  run.report(stateReport(run.panelView()));
+  std::string preview;
+  if (auto* dialog = dynamic_cast<DialogWindow*>(run.window())) {
+    dialog->preview()->waitForPicture(kPreviewWaitMs);
+    preview = dialog->preview()->report();
+  }
+  run.report(stateReport(run.panelView(), preview));
   return true;
 }
 
@@ -156,6 +164,23 @@ bool stepWindow(ScriptRunner& run, const Args&, std::string* error) {
   DialogWindow* dialog = needDialog(run, "window", error);
   if (dialog) run.report(dialog->windowReport());
   return dialog != nullptr;
+}
+
+bool stepPreview(ScriptRunner& run, const Args& a, std::string* error) {
+  DialogWindow* dialog = needDialog(run, "preview", error);
+  if (!dialog) return false;
+  PreviewWidget* preview = dialog->preview();
+  if (!preview->waitForPicture(kPreviewWaitMs)) {
+    *error = "the preview was not drawn within " + std::to_string(kPreviewWaitMs) + " ms";
+    return false;
+  }
+  // Without a page, the preview's message as the dialog shows it.
+  const QImage image = preview->picture().isNull() ? preview->grab().toImage() : preview->picture();
+  if (!image.save(QString::fromStdString(a[0]), "PNG")) {
+    *error = "cannot write the preview " + a[0];
+    return false;
+  }
+  return true;
 }
 
 bool stepPrinterList(ScriptRunner& run, const Args&, std::string* error) {
@@ -304,6 +329,7 @@ constexpr StepRow kStepTable[] = {
     {"toggle", 3, false, "toggle OUTLET ROW COLUMN", stepToggle},
     {"choose-file", 1, true, "choose-file PATH", stepChooseFile},
     {"screenshot", 1, true, "screenshot FILE", stepScreenshot},
+    {"preview", 1, true, "preview FILE", stepPreview},
     {"submit", 1, true, "submit FILE", stepSubmit},
     {"sleep", 1, false, "sleep MS", stepSleep},
     {"defaults", 0, false, "defaults", stepDefaults},

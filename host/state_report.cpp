@@ -152,7 +152,7 @@ std::string shownFace() {
   return {};
 }
 
-std::string stateReport(QWidget* panelView) {
+std::string stateReport(QWidget* panelView, const std::string& preview) {
   JsonObject outlets;
   std::set<QString> seen;
   for (QWidget* w : findOutlets(panelView)) {
@@ -172,11 +172,12 @@ std::string stateReport(QWidget* panelView) {
     if (mode.isValid()) entry.add("mode", std::to_string(mode.toLongLong()));
     window = entry.str();
   }
-  return JsonObject()
-      .add("outlets", outlets.str())
+  JsonObject report;
+  report.add("outlets", outlets.str())
       .add("face", face.empty() ? "null" : jsonString(face))
-      .add("window", window)
-      .str();
+      .add("window", window);
+  if (!preview.empty()) report.add("preview", preview);
+  return report.str();
 }
 
 }  // namespace ZR_NS::host

@@ -10,6 +10,8 @@ packages=(
   libplist-dev libexpat1-dev
   qt6-base-dev qt6-tools-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
   qt6-image-formats-plugins
+  # the print preview draws PDF pages with Poppler; PostScript goes through Ghostscript
+  libpoppler-qt6-dev ghostscript
   libavahi-client-dev avahi-daemon avahi-utils dbus iproute2
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

@@ -1,0 +1,53 @@
+#include "preview_renderer.h"
+
+namespace ZR_NS::host {
+
+PreviewRenderer::PreviewRenderer(std::function<void(const PreviewPage&)> delivered)
+    : deliver_(std::move(delivered)),
+      worker_(new QObject),
+      source_(std::make_unique<PreviewSource>()) {
+  thread_.setObjectName(QStringLiteral("pdehost_previewWorker"));
+  worker_->moveToThread(&thread_);
+  thread_.start();
+}
+
+PreviewRenderer::~PreviewRenderer() {
+  {
+    const std::lock_guard lock(mutex_);
+    pending_.reset();
+  }
+  thread_.quit();
+  thread_.wait();
+  // The thread has ended: nothing else uses the worker or the source now.
+  delete worker_;
+}
+
+void PreviewRenderer::request(const std::string& path, int page, QSize box) {
+  {
+    const std::lock_guard lock(mutex_);
+    pending_ = Request{path, page, box, ++requested_};
+  }
+  QMetaObject::invokeMethod(worker_, [this] { work(); }, Qt::QueuedConnection);
+}
+
+void PreviewRenderer::work() {
+  std::optional<Request> request;
+  {
+    const std::lock_guard lock(mutex_);
+    request.swap(pending_);
+  }
+  // A newer request took this one's place and was already drawn.
+  if (!request) return;
+  PreviewPage page = source_->render(request->path, request->page, request->box);
+  const quint64 generation = request->generation;
+  QMetaObject::invokeMethod(
+      this,
+      [this, page = std::move(page), generation] {
+        if (generation < requested_) return;  // a newer page is on its way
+        delivered_ = generation;
+        deliver_(page);
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace ZR_NS::host

@@ -1,0 +1,56 @@
+#include "preview_sheet.h"
+
+#include <QRegularExpression>
+#include <QString>
+
+#include "job_options_pane.h"
+
+namespace ZR_NS::host {
+
+namespace {
+
+constexpr QSizeF kA4Points(595, 842);
+constexpr double kPointsPerInch = 72.0;
+constexpr double kMillimetresPerInch = 25.4;
+// orientation-requested: landscape and reverse landscape.
+constexpr const char* kLandscapeValues[] = {"4", "5"};
+
+const std::string* optionValue(const JobOptions& options, const char* name) {
+  for (const auto& [key, value] : options) {
+    if (key == name) return &value;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QSizeF previewPaper(ppd_file_t* ppd, const JobOptions& options) {
+  if (const std::string* size = optionValue(options, kPageSizeKeyword); size && ppd) {
+    if (ppd_size_t* s = ppdPageSize(ppd, size->c_str()); s && s->width > 0 && s->length > 0) {
+      return QSizeF(s->width, s->length);
+    }
+  }
+  if (const std::string* media = optionValue(options, kMediaOption)) {
+    static const QRegularExpression dimensions(
+        QStringLiteral("_([0-9]+(?:\\.[0-9]+)?)x([0-9]+(?:\\.[0-9]+)?)(mm|in)$"));
+    const QRegularExpressionMatch m = dimensions.match(QString::fromStdString(*media));
+    if (m.hasMatch()) {
+      const double unit =
+          m.captured(3) == QLatin1String("in") ? kPointsPerInch : kPointsPerInch / kMillimetresPerInch;
+      const QSizeF paper(m.captured(1).toDouble() * unit, m.captured(2).toDouble() * unit);
+      if (!paper.isEmpty()) return paper;
+    }
+  }
+  return kA4Points;
+}
+
+bool previewLandscape(const JobOptions& options) {
+  const std::string* value = optionValue(options, kOrientationOption);
+  if (!value) return false;
+  for (const char* landscape : kLandscapeValues) {
+    if (*value == landscape) return true;
+  }
+  return false;
+}
+
+}  // namespace ZR_NS::host

@@ -1,0 +1,201 @@
+#include "preview_source.h"
+
+#include <poppler-qt6.h>
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <charconv>
+
+namespace ZR_NS::host {
+
+namespace {
+
+enum class FileKind { Pdf, PostScript, Picture, Unknown };
+
+// Points per inch, Poppler's unit for a page's size.
+constexpr double kPointsPerInch = 72.0;
+// The largest picture the preview decodes, in megapixels.
+constexpr int kLargestPictureMegapixels = 256;
+// How long Ghostscript may take to turn a PostScript file into PDF.
+constexpr int kConversionMs = 20000;
+constexpr const char* kGhostscript = "gs";
+
+FileKind kindOf(const QByteArray& head) {
+  if (head.startsWith("%PDF-")) return FileKind::Pdf;
+  if (head.startsWith("%!")) return FileKind::PostScript;
+  if (head.startsWith("\x89PNG\r\n\x1a\n") || head.startsWith("\xff\xd8\xff")) {
+    return FileKind::Picture;
+  }
+  return FileKind::Unknown;
+}
+
+QImage fitted(const QImage& image, QSize box) {
+  if (image.isNull() || box.isEmpty()) return image;
+  return image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace
+
+struct PreviewSource::Opened {
+  QString path;
+  qint64 size = -1;
+  QDateTime modified;
+  FileKind kind = FileKind::Unknown;
+  std::unique_ptr<Poppler::Document> pdf;
+  std::unique_ptr<QTemporaryDir> converted;  // a PostScript file's PDF
+  QImage picture;
+  std::string message;  // the file cannot be shown: why
+};
+
+PreviewSource::PreviewSource() = default;
+PreviewSource::~PreviewSource() = default;
+
+bool PreviewSource::open(const std::string& path, std::string* message) {
+  const QString qpath = QString::fromStdString(path);
+  const QFileInfo info(qpath);
+  // A FIFO or a device is never opened: reading it could wait forever.
+  if (!info.exists()) {
+    *message = "There is no file " + path + " to show.";
+    opened_.reset();
+    return false;
+  }
+  if (!info.isFile()) {
+    *message = "The file " + path + " is no regular file and cannot be shown.";
+    opened_.reset();
+    return false;
+  }
+  if (opened_ && opened_->path == qpath && opened_->size == info.size() &&
+      opened_->modified == info.lastModified()) {
+    *message = opened_->message;
+    return message->empty();
+  }
+  auto opened = std::make_unique<Opened>();
+  opened->path = qpath;
+  opened->size = info.size();
+  opened->modified = info.lastModified();
+  auto fail = [&](std::string why) {
+    opened->message = std::move(why);
+    *message = opened->message;
+    opened_ = std::move(opened);
+    return false;
+  };
+  if (info.size() > kLargestPreviewFile) return fail("The file is too large to show.");
+  QFile file(qpath);
+  if (!file.open(QIODevice::ReadOnly)) return fail("The file cannot be read.");
+  opened->kind = kindOf(file.peek(16));
+  QString pdfPath = qpath;
+  switch (opened->kind) {
+    case FileKind::Unknown:
+      return fail("This kind of file cannot be shown.");
+    case FileKind::Picture: {
+      QImageReader reader(&file);
+      reader.setAllocationLimit(kLargestPictureMegapixels * 4);
+      opened->picture = reader.read();
+      if (opened->picture.isNull()) return fail("The picture cannot be shown: it is damaged.");
+      *message = {};
+      opened_ = std::move(opened);
+      return true;
+    }
+    case FileKind::PostScript: {
+      opened->converted = std::make_unique<QTemporaryDir>();
+      if (!opened->converted->isValid()) return fail("The PostScript file cannot be converted.");
+      pdfPath = opened->converted->filePath(QStringLiteral("preview.pdf"));
+      QProcess gs;
+      gs.setProgram(QString::fromLatin1(kGhostscript));
+      gs.setArguments({"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
+                       "-sOutputFile=" + pdfPath, qpath});
+      gs.setStandardInputFile(QProcess::nullDevice());
+      gs.start();
+      if (!gs.waitForFinished(kConversionMs) || gs.exitStatus() != QProcess::NormalExit ||
+          gs.exitCode() != 0) {
+        gs.kill();
+        gs.waitForFinished();
+        return fail("The PostScript file cannot be shown.");
+      }
+      break;
+    }
+    case FileKind::Pdf:
+      break;
+  }
+  file.close();
+  opened->pdf = Poppler::Document::load(pdfPath);
+  if (!opened->pdf || opened->pdf->isLocked() || opened->pdf->numPages() <= 0) {
+    opened->pdf.reset();
+    return fail("The file cannot be shown: it is damaged or locked.");
+  }
+  opened->pdf->setRenderHint(Poppler::Document::Antialiasing);
+  opened->pdf->setRenderHint(Poppler::Document::TextAntialiasing);
+  *message = {};
+  opened_ = std::move(opened);
+  return true;
+}
+
+PreviewPage PreviewSource::render(const std::string& path, int page, QSize box) {
+  PreviewPage out;
+  if (path.empty()) {
+    out.message = "There is no file to show.";
+    return out;
+  }
+  if (!open(path, &out.message)) return out;
+  if (!opened_->pdf) {
+    out.pages = 1;
+    out.page = 1;
+    out.image = fitted(opened_->picture, box);
+    return out;
+  }
+  out.pages = opened_->pdf->numPages();
+  out.page = std::clamp(page, 1, out.pages);
+  std::unique_ptr<Poppler::Page> p = opened_->pdf->page(out.page - 1);
+  if (!p) {
+    out.message = "The page cannot be shown: the file is damaged.";
+    return out;
+  }
+  const QSizeF points = p->pageSizeF();
+  if (points.isEmpty()) {
+    out.message = "The page cannot be shown: it has no size.";
+    return out;
+  }
+  const double scale = std::min(box.width() / points.width(), box.height() / points.height());
+  const double dpi = kPointsPerInch * scale;
+  out.image = p->renderToImage(dpi, dpi);
+  if (out.image.isNull()) out.message = "The page cannot be shown: the file is damaged.";
+  return out;
+}
+
+std::vector<int> pagesInRanges(const std::string& ranges, int pages) {
+  std::vector<int> out;
+  if (ranges.empty()) {
+    for (int i = 1; i <= pages; ++i) out.push_back(i);
+    return out;
+  }
+  const char* p = ranges.data();
+  const char* end = p + ranges.size();
+  while (p < end) {
+    int first = 0, last = 0;
+    auto r = std::from_chars(p, end, first);
+    if (r.ec != std::errc()) break;
+    p = r.ptr;
+    last = first;
+    if (p < end && *p == '-') {
+      ++p;
+      r = std::from_chars(p, end, last);
+      // "5-" runs to the end of the document.
+      if (r.ec != std::errc()) last = pages;
+      else p = r.ptr;
+    }
+    for (int i = std::max(first, 1); i <= std::min(last, pages); ++i) {
+      if (out.empty() || i > out.back()) out.push_back(i);
+    }
+    if (p < end && *p == ',') ++p;
+    else if (p < end) break;
+  }
+  return out;
+}
+
+}  // namespace ZR_NS::host
