@@ -21,11 +21,11 @@
 
 #include "conflict_warning.h"
 #include "host_texts.h"
+#include "job_options.h"
 #include "job_options_pane.h"
 #include "json_text.h"
 #include "platform/qt_text.h"
 #include "platform/widgets.h"
-#include "job_options.h"
 #include "preview_colors.h"
 #include "preview_sheet.h"
 #include "print_job.h"
@@ -207,7 +207,8 @@ void DialogWindow::refreshPreview() {
   std::string ignored;
   // A page range still being typed keeps the pages shown.
   if (jobOptions_->jobOptions(&dialogOptions, &ignored)) {
-    preview_->setSheet(previewPaper(panels_->ppd(), dialogOptions), previewLandscape(dialogOptions));
+    preview_->setSheet(previewPaper(panels_->ppd(), dialogOptions),
+                       previewLandscape(dialogOptions));
     std::string ranges;
     for (const auto& [name, value] : dialogOptions) {
       if (name == kPageRangesOption) ranges = value;
@@ -217,7 +218,8 @@ void DialogWindow::refreshPreview() {
   // The colours the job would carry: what the panels save into the print
   // settings, as Print has them save first.
   for (const auto& panel : panels_->panels()) savePanel(panel.get(), &ignored);
-  preview_->setColors(previewColorsFromOptions(jobOptionsFromSettings(*panels_->settings(), panels_->ppd())));
+  preview_->setColors(
+      previewColorsFromOptions(jobOptionsFromSettings(*panels_->settings(), panels_->ppd())));
 }
 
 void DialogWindow::fitSummary() {

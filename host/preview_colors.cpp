@@ -54,7 +54,8 @@ Table tableFor(const PreviewColors& colors, bool neutral) {
   Table t{};
   for (int i = 0; i < 256; ++i) {
     double v = i;
-    if (neutral && colors.blackOnly && i < kDarkLevel) v *= kBlackOnlyDeepening + (1 - kBlackOnlyDeepening) * i / kDarkLevel;
+    if (neutral && colors.blackOnly && i < kDarkLevel)
+      v *= kBlackOnlyDeepening + (1 - kBlackOnlyDeepening) * i / kDarkLevel;
     t[size_t(i)] = uint8_t(channel(shifted(v, colors)));
   }
   return t;
@@ -71,7 +72,8 @@ const std::string* optionValue(const JobOptions& options, std::string_view name)
 
 PreviewColors previewColorsFromOptions(const JobOptions& options) {
   PreviewColors colors;
-  if (const std::string* v = optionValue(options, kColorAsGrayKeyword)) colors.grayscale = *v == kTrue;
+  if (const std::string* v = optionValue(options, kColorAsGrayKeyword))
+    colors.grayscale = *v == kTrue;
   if (const std::string* v = optionValue(options, kEconomyKeyword)) colors.economy = *v == kTrue;
   if (const std::string* v = optionValue(options, kBrightnessKeyword)) {
     for (const auto& row : kBrightnessTable) {

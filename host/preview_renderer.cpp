@@ -27,7 +27,8 @@ void PreviewRenderer::request(const std::string& path, int page, QSize box) {
     const std::lock_guard lock(mutex_);
     pending_ = Request{path, page, box, ++requested_};
   }
-  QMetaObject::invokeMethod(worker_, [this] { work(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      worker_, [this] { work(); }, Qt::QueuedConnection);
 }
 
 void PreviewRenderer::work() {

@@ -44,7 +44,7 @@ class PreviewRenderer : public QObject {
 
   std::function<void(const PreviewPage&)> deliver_;
   QThread thread_;
-  QObject* worker_;  // lives on thread_; the context of the queued work
+  QObject* worker_;                        // lives on thread_; the context of the queued work
   std::unique_ptr<PreviewSource> source_;  // used on thread_ only
   std::mutex mutex_;
   std::optional<Request> pending_;  // guarded by mutex_

@@ -35,8 +35,9 @@ QSizeF previewPaper(ppd_file_t* ppd, const JobOptions& options) {
         QStringLiteral("_([0-9]+(?:\\.[0-9]+)?)x([0-9]+(?:\\.[0-9]+)?)(mm|in)$"));
     const QRegularExpressionMatch m = dimensions.match(QString::fromStdString(*media));
     if (m.hasMatch()) {
-      const double unit =
-          m.captured(3) == QLatin1String("in") ? kPointsPerInch : kPointsPerInch / kMillimetresPerInch;
+      const double unit = m.captured(3) == QLatin1String("in")
+                              ? kPointsPerInch
+                              : kPointsPerInch / kMillimetresPerInch;
       const QSizeF paper(m.captured(1).toDouble() * unit, m.captured(2).toDouble() * unit);
       if (!paper.isEmpty()) return paper;
     }

@@ -186,14 +186,18 @@ std::vector<int> pagesInRanges(const std::string& ranges, int pages) {
       ++p;
       r = std::from_chars(p, end, last);
       // "5-" runs to the end of the document.
-      if (r.ec != std::errc()) last = pages;
-      else p = r.ptr;
+      if (r.ec != std::errc())
+        last = pages;
+      else
+        p = r.ptr;
     }
     for (int i = std::max(first, 1); i <= std::min(last, pages); ++i) {
       if (out.empty() || i > out.back()) out.push_back(i);
     }
-    if (p < end && *p == ',') ++p;
-    else if (p < end) break;
+    if (p < end && *p == ',')
+      ++p;
+    else if (p < end)
+      break;
   }
   return out;
 }

@@ -110,7 +110,7 @@ void PreviewWidget::step(int by) {
   auto at = std::find(rangePages_.begin(), rangePages_.end(), page_);
   if (at == rangePages_.end()) return;
   const auto index = std::clamp<std::ptrdiff_t>(at - rangePages_.begin() + by, 0,
-                                                 std::ptrdiff_t(rangePages_.size()) - 1);
+                                                std::ptrdiff_t(rangePages_.size()) - 1);
   const int page = rangePages_[size_t(index)];
   if (page == page_) return;
   page_ = page;
@@ -142,7 +142,8 @@ void PreviewWidget::delivered(const PreviewPage& page) {
   sheet.fill(Qt::white);
   {
     QPainter painter(&sheet);
-    const QSize drawn = page.image.size().scaled(size, Qt::KeepAspectRatio).boundedTo(page.image.size());
+    const QSize drawn =
+        page.image.size().scaled(size, Qt::KeepAspectRatio).boundedTo(page.image.size());
     const QPoint at((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2);
     painter.drawImage(QRect(at, drawn), page.image);
   }

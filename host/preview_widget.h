@@ -60,7 +60,7 @@ class PreviewWidget : public QWidget {
   int page_ = 1;   // the page asked for
   int pages_ = 0;  // the file's, once known
   std::vector<int> rangePages_;
-  QImage sheet_;   // as drawn, before the colour steps
+  QImage sheet_;  // as drawn, before the colour steps
   QImage shown_;
   QLabel* picture_;
   QLabel* message_;

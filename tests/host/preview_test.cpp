@@ -1,0 +1,419 @@
+// The print preview: the colour steps as pure functions on pictures, the
+// pages read from real files (PDF, PostScript, PNG, JPEG, damaged ones, a
+// FIFO), the widget with its worker thread, and pde-host's preview step
+// compared pixel by pixel.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/host_run.h"
+#include "preview_colors.h"
+#include "preview_sheet.h"
+#include "preview_source.h"
+#include "preview_widget.h"
+#include "support/case_names.h"
+#include "support/cups_scheduler.h"
+#include "support/sample_pdf.h"
+#include "support/test_env.h"
+
+namespace ZR_NS::test {
+namespace {
+
+using host::JobOptions;
+using host::PreviewColors;
+
+constexpr int kWaitMs = 30000;
+const QSize kBox(300, 400);
+
+// Colour patches, a gray ramp from white to black, and white paper around.
+QImage colourPicture() {
+  QImage image(120, 80, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  const QColor patches[] = {Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magenta, Qt::yellow};
+  for (int i = 0; i < 6; ++i) p.fillRect(i * 20, 0, 20, 40, patches[i]);
+  for (int i = 0; i < 12; ++i)
+    p.fillRect(i * 10, 40, 10, 20, QColor::fromRgb(qRgb(255 - i * 23, 255 - i * 23, 255 - i * 23)));
+  return image;
+}
+
+double meanLightness(const QImage& image) {
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  double sum = 0;
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    for (int x = 0; x < rgb.width(); ++x) sum += qGray(line[x]);
+  }
+  return sum / (double(rgb.width()) * rgb.height());
+}
+
+// The first pixel whose channels differ, as "x,y"; "" when every one is gray.
+std::string firstColouredPixel(const QImage& image) {
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    for (int x = 0; x < rgb.width(); ++x) {
+      if (qRed(line[x]) != qGreen(line[x]) || qGreen(line[x]) != qBlue(line[x])) {
+        return std::to_string(x) + "," + std::to_string(y);
+      }
+    }
+  }
+  return {};
+}
+
+PreviewColors withBrightness(int step) {
+  PreviewColors c;
+  c.brightness = step;
+  return c;
+}
+
+TEST(PreviewColorSteps, DefaultSettingsLeaveThePictureAsDrawn) {
+  const QImage page = colourPicture();
+  EXPECT_EQ(host::applyPreviewColors(page, {}), page);
+}
+
+TEST(PreviewColorSteps, ColorAsGrayscaleLeavesEveryPixelGray) {
+  for (bool blackOnly : {false, true}) {
+    PreviewColors c;
+    c.grayscale = true;
+    c.blackOnly = blackOnly;
+    c.brightness = 1;
+    ASSERT_FALSE(firstColouredPixel(colourPicture()).empty());
+    EXPECT_EQ(firstColouredPixel(host::applyPreviewColors(colourPicture(), c)), "")
+        << "black only: " << blackOnly;
+  }
+}
+
+TEST(PreviewColorSteps, BrightnessStepsRaiseTheLightnessInOrder) {
+  double previous = -1;
+  for (int step = -2; step <= 2; ++step) {
+    const double mean =
+        meanLightness(host::applyPreviewColors(colourPicture(), withBrightness(step)));
+    EXPECT_GT(mean, previous) << "step " << step;
+    previous = mean;
+  }
+}
+
+TEST(PreviewColorSteps, EconomyModeDrawsLighterAtEveryBrightness) {
+  for (int step = -2; step <= 2; ++step) {
+    PreviewColors economy = withBrightness(step);
+    economy.economy = true;
+    EXPECT_GT(meanLightness(host::applyPreviewColors(colourPicture(), economy)),
+              meanLightness(host::applyPreviewColors(colourPicture(), withBrightness(step))))
+        << "step " << step;
+  }
+}
+
+TEST(PreviewColorSteps, BlackOnlyDeepensDarkNeutralsAlone) {
+  QImage page(4, 1, QImage::Format_RGB32);
+  page.setPixel(0, 0, qRgb(40, 40, 40));     // dark gray: deeper
+  page.setPixel(1, 0, qRgb(200, 200, 200));  // light gray: as it was
+  page.setPixel(2, 0, qRgb(60, 0, 0));       // dark red: no neutral
+  page.setPixel(3, 0, qRgb(0, 0, 0));        // black stays black
+  PreviewColors c;
+  c.blackOnly = true;
+  const QImage out = host::applyPreviewColors(page, c);
+  EXPECT_LT(qRed(out.pixel(0, 0)), 40);
+  EXPECT_EQ(out.pixel(1, 0), page.pixel(1, 0));
+  EXPECT_EQ(out.pixel(2, 0), page.pixel(2, 0));
+  EXPECT_EQ(out.pixel(3, 0), page.pixel(3, 0));
+}
+
+struct OptionsCase {
+  const char* name;
+  JobOptions options;
+  PreviewColors expected;
+};
+
+class PreviewColorsFromOptions : public testing::TestWithParam<OptionsCase> {};
+
+TEST_P(PreviewColorsFromOptions, ReadsThePanelsKeywords) {
+  EXPECT_TRUE(host::previewColorsFromOptions(GetParam().options) == GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keywords, PreviewColorsFromOptions,
+    testing::Values(
+        OptionsCase{"none", {}, {}},
+        OptionsCase{"grayscale", {{"VXColorAsGray", "True"}}, {true, false, 0, false}},
+        OptionsCase{"grayscale_off", {{"VXColorAsGray", "False"}}, {}},
+        OptionsCase{"brightness_minus_2", {{"VXBrightness", "Minus2"}}, {false, false, -2, false}},
+        OptionsCase{"brightness_plus_1", {{"VXBrightness", "Plus1"}}, {false, false, 1, false}},
+        OptionsCase{"brightness_unknown", {{"VXBrightness", "Plus9"}}, {}},
+        OptionsCase{"economy", {{"VXEconoMode", "True"}}, {false, false, 0, true}},
+        OptionsCase{
+            "text_black_only", {{"VXTextGrayTreatment", "BlackOnly"}}, {false, true, 0, false}},
+        OptionsCase{"composite_gray", {{"VXImageGrayTreatment", "CompositeGray"}}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RangeCase {
+  const char* name;
+  const char* ranges;
+  int pages;
+  std::vector<int> expected;
+};
+
+class PreviewPageRanges : public testing::TestWithParam<RangeCase> {};
+
+TEST_P(PreviewPageRanges, ListsThePagesTheFileHas) {
+  EXPECT_EQ(host::pagesInRanges(GetParam().ranges, GetParam().pages), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, PreviewPageRanges,
+                         testing::Values(RangeCase{"all", "", 3, {1, 2, 3}},
+                                         RangeCase{"list", "1-2,4", 5, {1, 2, 4}},
+                                         RangeCase{"beyond_the_end", "2-99", 3, {2, 3}},
+                                         RangeCase{"open_end", "4-", 5, {4, 5}},
+                                         RangeCase{"huge_range", "1-2147483647", 2, {1, 2}},
+                                         RangeCase{"none_in_file", "7-9", 3, {}},
+                                         RangeCase{"no_pages_yet", "", 0, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PreviewSheet, PaperFromThePpdOrTheMediaNameAndLandscape) {
+  EXPECT_EQ(host::previewPaper(nullptr, {{"media", "na_letter_8.5x11in"}}), QSizeF(612, 792));
+  const QSizeF a5 = host::previewPaper(nullptr, {{"media", "iso_a5_148x210mm"}});
+  EXPECT_NEAR(a5.width(), 419.5, 0.5);
+  EXPECT_EQ(host::previewPaper(nullptr, {}), QSizeF(595, 842));
+  EXPECT_TRUE(host::previewLandscape({{"orientation-requested", "4"}}));
+  EXPECT_FALSE(host::previewLandscape({{"orientation-requested", "3"}}));
+}
+
+// The files of the source cases, made once per test in a fresh folder.
+struct SourceCase {
+  const char* name;
+  std::function<std::string(const std::string& dir)> make;  // answers the path
+  int pages;                                                // 0: nothing shown
+  const char* message;  // a word of the message when nothing is shown
+};
+
+std::string written(const std::string& dir, const char* name, const std::string& bytes) {
+  const std::string path = dir + "/" + name;
+  writeFile(path, bytes);
+  return path;
+}
+
+std::string savedPicture(const std::string& dir, const char* name, const char* format) {
+  const std::string path = dir + "/" + name;
+  colourPicture().save(QString::fromStdString(path), format);
+  return path;
+}
+
+// What a case's maker answers when the file cannot be made here.
+constexpr const char* kNoGhostscript = "no Ghostscript";
+
+class PreviewSourceFiles : public testing::TestWithParam<SourceCase> {};
+
+TEST_P(PreviewSourceFiles, ShowsThePageOrSaysWhyNot) {
+  const SourceCase& c = GetParam();
+  const std::string path = c.make(makeTempDir("preview-source"));
+  if (path == kNoGhostscript) GTEST_SKIP() << "Ghostscript is not installed";
+  host::PreviewSource source;
+  const host::PreviewPage page = source.render(path, 1, kBox);
+  if (c.pages == 0) {
+    EXPECT_TRUE(page.image.isNull());
+    EXPECT_NE(page.message.find(c.message), std::string::npos) << page.message;
+    return;
+  }
+  EXPECT_EQ(page.message, "");
+  ASSERT_FALSE(page.image.isNull());
+  EXPECT_EQ(page.pages, c.pages);
+  EXPECT_EQ(page.page, 1);
+  EXPECT_LE(page.image.width(), kBox.width());
+  EXPECT_LE(page.image.height(), kBox.height());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PreviewSourceFiles,
+    testing::Values(
+        SourceCase{"example_pdf",
+                   [](const std::string&) { return sourcePath("examples/test.pdf"); }, 1, ""},
+        SourceCase{"colour_test_page",
+                   [](const std::string&) { return sourcePath("examples/color-test-page.pdf"); }, 1,
+                   ""},
+        SourceCase{"five_hundred_pages",
+                   [](const std::string& d) { return written(d, "long.pdf", manyPagePdf(500)); },
+                   500, ""},
+        SourceCase{"png", [](const std::string& d) { return savedPicture(d, "p.png", "PNG"); }, 1,
+                   ""},
+        SourceCase{"jpeg", [](const std::string& d) { return savedPicture(d, "p.jpg", "JPEG"); }, 1,
+                   ""},
+        SourceCase{"postscript",
+                   [](const std::string& d) {
+                     if (QStandardPaths::findExecutable("gs").isEmpty())
+                       return std::string(kNoGhostscript);
+                     return written(d, "p.ps",
+                                    "%!PS\n1 0 0 setrgbcolor 100 100 200 200 rectfill showpage\n");
+                   },
+                   1, ""},
+        SourceCase{"damaged_pdf",
+                   [](const std::string& d) {
+                     return written(d, "bad.pdf",
+                                    "%PDF-1.4\n1 0 obj << /Type /Cat\x00\xff garbage");
+                   },
+                   0, "damaged"},
+        SourceCase{"damaged_png",
+                   [](const std::string& d) {
+                     return written(d, "bad.png", "\x89PNG\r\n\x1a\nnot really");
+                   },
+                   0, "damaged"},
+        SourceCase{"text_file", [](const std::string& d) { return written(d, "a.txt", "hello\n"); },
+                   0, "kind"},
+        SourceCase{"missing_file", [](const std::string& d) { return d + "/nothing.pdf"; }, 0,
+                   "no file"},
+        SourceCase{"folder", [](const std::string& d) { return d; }, 0, "no regular file"},
+        SourceCase{"fifo",
+                   [](const std::string& d) {
+                     const std::string path = d + "/fifo.pdf";
+                     mkfifo(path.c_str(), 0600);
+                     return path;
+                   },
+                   0, "no regular file"},
+        SourceCase{"no_file_chosen", [](const std::string&) { return std::string(); }, 0,
+                   "no file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PreviewSource, DrawsAnyPageOfALongFileAndClampsBeyondIt) {
+  const std::string path = makeTempDir("preview-long") + "/long.pdf";
+  writeFile(path, manyPagePdf(500));
+  host::PreviewSource source;
+  const host::PreviewPage middle = source.render(path, 250, kBox);
+  EXPECT_EQ(middle.page, 250);
+  EXPECT_EQ(middle.pages, 500);
+  EXPECT_FALSE(middle.image.isNull());
+  EXPECT_EQ(source.render(path, 9999, kBox).page, 500);
+  EXPECT_EQ(source.render(path, -3, kBox).page, 1);
+}
+
+TEST(PreviewWidgetPages, ArrowsMoveThroughThePageRangeOnly) {
+  const std::string path = makeTempDir("preview-widget") + "/long.pdf";
+  writeFile(path, manyPagePdf(5));
+  host::PreviewWidget preview;
+  preview.setFile(path);
+  ASSERT_TRUE(preview.waitForPicture(kWaitMs));
+  EXPECT_EQ(preview.report(), R"({"page":1,"pages":5,"shown":true})");
+  preview.setPageRanges("2-3");
+  ASSERT_TRUE(preview.waitForPicture(kWaitMs));
+  EXPECT_EQ(preview.report(), R"({"page":2,"pages":5,"shown":true})");
+  auto* next = preview.findChild<QToolButton*>("pdehost_previewNext");
+  ASSERT_TRUE(next);
+  next->click();
+  ASSERT_TRUE(preview.waitForPicture(kWaitMs));
+  EXPECT_EQ(preview.report(), R"({"page":3,"pages":5,"shown":true})");
+  EXPECT_FALSE(next->isEnabled());
+  preview.setFile(path + ".missing");
+  ASSERT_TRUE(preview.waitForPicture(kWaitMs));
+  EXPECT_EQ(preview.report(), R"({"page":0,"pages":0,"shown":false})");
+  EXPECT_TRUE(preview.picture().isNull());
+}
+
+TEST(PreviewWidgetPages, SheetFollowsPaperAndOrientation) {
+  host::PreviewWidget preview;
+  preview.setFile(sourcePath("examples/test.pdf"));
+  ASSERT_TRUE(preview.waitForPicture(kWaitMs));
+  const QSize portrait = preview.picture().size();
+  EXPECT_LT(portrait.width(), portrait.height());
+  preview.setSheet(QSizeF(595, 842), true);
+  ASSERT_TRUE(preview.waitForPicture(kWaitMs));
+  EXPECT_EQ(preview.picture().size(), portrait.transposed());
+}
+
+// pde-host's dialog with the file, the steps, then `preview` before and after.
+struct HostCase {
+  const char* name;
+  std::vector<std::string> steps;
+  std::function<bool(const QImage& before, const QImage& after, std::string* why)> holds;
+};
+
+bool allGray(const QImage&, const QImage& after, std::string* why) {
+  *why = firstColouredPixel(after);
+  return why->empty();
+}
+bool lighter(const QImage& before, const QImage& after, std::string* why) {
+  *why = std::to_string(meanLightness(before)) + " -> " + std::to_string(meanLightness(after));
+  return meanLightness(after) > meanLightness(before);
+}
+bool darker(const QImage& before, const QImage& after, std::string* why) {
+  return !lighter(before, after, why) && meanLightness(after) < meanLightness(before);
+}
+
+const HostCase kHostCases[] = {
+    {"grayscale", {"check check_ColorAsGrayscale 1"}, allGray},
+    {"brightness_plus_2", {"select menu_Brightness 4"}, lighter},
+    {"brightness_minus_2", {"select menu_Brightness 0"}, darker},
+    {"economy", {"check check_EconomyPrint 1"}, lighter},
+};
+const char* kHostFiles[] = {"examples/test.pdf", "examples/color-test-page.pdf"};
+
+class PreviewThroughHost : public testing::TestWithParam<std::tuple<const HostCase*, const char*>> {
+};
+
+std::vector<std::string> noQueues() {
+  // The window offers the file's printer only, never the machine's queues.
+  return {"CUPS_SERVER=127.0.0.1:" + std::to_string(unusedLoopbackPort())};
+}
+
+TEST_P(PreviewThroughHost, PictureFollowsTheColourSetting) {
+  const auto& [c, file] = GetParam();
+  const std::string dir = makeTempDir("preview-host");
+  std::vector<std::string> args{"--file", sourcePath(file), "dialog",
+                                "preview " + dir + "/before.png"};
+  args.insert(args.end(), c->steps.begin(), c->steps.end());
+  args.insert(args.end(), {"preview " + dir + "/after.png", "state"});
+  const RunResult r = runHost(args, noQueues());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const QImage before(QString::fromStdString(dir + "/before.png"));
+  const QImage after(QString::fromStdString(dir + "/after.png"));
+  ASSERT_FALSE(before.isNull());
+  ASSERT_EQ(before.size(), after.size());
+  std::string why;
+  EXPECT_TRUE(c->holds(before, after, &why)) << why;
+  const QJsonObject state = parseReport(outputLines(r.out).back()).object();
+  const QJsonObject preview = state.value("preview").toObject();
+  EXPECT_EQ(preview.value("page").toInt(), 1);
+  EXPECT_EQ(preview.value("pages").toInt(), 1);
+  EXPECT_TRUE(preview.value("shown").toBool());
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, PreviewThroughHost,
+                         testing::Combine(testing::Values(&kHostCases[0], &kHostCases[1],
+                                                          &kHostCases[2], &kHostCases[3]),
+                                          testing::ValuesIn(kHostFiles)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param)->name) + "_" +
+                                  caseName(std::get<1>(info.param));
+                         });
+
+class PreviewThroughHostWithoutPicture : public testing::TestWithParam<const char*> {};
+
+TEST_P(PreviewThroughHostWithoutPicture, ReportsNothingShownAndEnds) {
+  const std::string dir = makeTempDir("preview-host-none");
+  const std::string kind = GetParam();
+  std::string file = dir + "/file.pdf";
+  if (kind == "damaged") writeFile(file, "%PDF-1.7\nnothing else");
+  if (kind == "fifo") mkfifo(file.c_str(), 0600);
+  std::vector<std::string> args{"dialog", "preview " + dir + "/shown.png", "state"};
+  if (kind != "none") args.insert(args.begin(), {"--file", file});
+  const RunResult r = runHost(args, noQueues());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const QJsonObject preview =
+      parseReport(outputLines(r.out).back()).object().value("preview").toObject();
+  EXPECT_EQ(preview.value("shown").toBool(true), false) << r.out;
+  EXPECT_EQ(preview.value("page").toInt(-1), 0);
+  // The step still writes what the dialog shows: the message.
+  EXPECT_FALSE(QImage(QString::fromStdString(dir + "/shown.png")).isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PreviewThroughHostWithoutPicture,
+                         testing::Values("none", "missing", "damaged", "fifo"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace ZR_NS::test
