@@ -4,11 +4,13 @@
 // and the job's options as the scheduler recorded them.
 #include <gtest/gtest.h>
 
+#include <cups/cups.h>
 #include <cups/ppd.h>
 #include <sys/stat.h>
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <algorithm>
 
 #include "host/host_run.h"
 #include "ppd_file.h"
@@ -308,6 +310,22 @@ TEST_F(CupsPrint, QueueWithoutAPPDPrintsWithoutThePanel) {
   EXPECT_EQ(attribute(recorded, "copies"), "4") << dump(recorded);
 }
 
+// The highest id of the queue's jobs, done ones included, as the scheduler at
+// HOST:PORT lists them: 0 for none, -1 when it cannot be asked.
+int lastJobId(const std::string& server, const char* queue) {
+  const size_t colon = server.rfind(':');
+  http_t* http = httpConnect2(server.substr(0, colon).c_str(), std::stoi(server.substr(colon + 1)),
+                              nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+  if (!http) return -1;
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(http, &jobs, queue, 0, CUPS_WHICHJOBS_ALL);
+  int last = count < 0 ? -1 : 0;
+  for (int i = 0; i < count; ++i) last = std::max(last, jobs[i].id);
+  cupsFreeJobs(count, jobs);
+  httpClose(http);
+  return last;
+}
+
 TEST_F(CupsPrint, AFileThatCannotBeReadIsNamedAndNoJobIsSent) {
   const std::string dir = makeTempDir("unreadable");
   struct Case {
@@ -320,6 +338,9 @@ TEST_F(CupsPrint, AFileThatCannotBeReadIsNamedAndNoJobIsSent) {
       {"a FIFO", dir + "/fifo"},
   };
   ASSERT_EQ(mkfifo(kCases[2].file.c_str(), 0600), 0);
+  // Other cases print to the same scheduler first when the suite runs whole.
+  const int lastJobBefore = lastJobId(scheduler_->server(), kOtherQueue);
+  ASSERT_GE(lastJobBefore, 0) << "the scheduler did not list the queue's jobs";
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     RunResult r = runHost({"--printer", kOtherQueue, "run", "submit " + c.file},
@@ -328,9 +349,8 @@ TEST_F(CupsPrint, AFileThatCannotBeReadIsNamedAndNoJobIsSent) {
     EXPECT_TRUE(r.out.empty()) << r.out;
     EXPECT_NE(r.err.find(c.file), std::string::npos) << r.err;
   }
-  std::string error;
-  const auto recorded = scheduler_->jobAttributes(kOtherQueue, 1, &error);
-  EXPECT_EQ(attribute(recorded, "job-id"), "") << "a job reached the queue";
+  EXPECT_EQ(lastJobId(scheduler_->server(), kOtherQueue), lastJobBefore)
+      << "a job reached the queue";
 }
 
 TEST_F(CupsPrint, ARefusedJobQuotesTheScheduler) {
