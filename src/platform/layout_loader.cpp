@@ -106,7 +106,7 @@ class Loader : public QUiLoader {
 
 // Our layouts hold only our own classes and Qt's widgets. A QUiLoader
 // scans the Qt Designer plug-ins of every library path as it is made and
-// loads them (and with them Qt Quick and QML, some 5 MiB); clearing its
+// loads them (and with them Qt Quick and QML, some 6 MiB); clearing its
 // plug-in paths afterwards comes too late, so it is made while the
 // application has no library path. The plug-ins Qt already loaded stay.
 std::unique_ptr<Loader> makeLoader() {

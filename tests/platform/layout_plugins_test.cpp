@@ -36,8 +36,8 @@ bool contains(const std::string& text, const char* part) {
 }
 
 // Every start scanned Qt Designer's plug-in folder and loaded its plug-ins:
-// Qt Quick, QML and their OpenGL parts came along (some 5 MiB, a seventh of
-// a panel's start).
+// Qt Quick, QML, Qt Network and libproxy came along (some 6 MiB, a seventh
+// of a panel's start).
 TEST(LayoutPlugins, LoadingALayoutMapsNoQtQuickQmlOrDesignerPlugIn) {
   ensureApplication();
   const QStringList libraryPaths = QCoreApplication::libraryPaths();
