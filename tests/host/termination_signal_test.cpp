@@ -3,7 +3,6 @@
 // still sees the signal in its exit status.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/folder_entries.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::test {
@@ -23,19 +23,6 @@ namespace {
 constexpr const char* kRuntimePrefix = "pde-host-runtime-";
 constexpr const char* kNullDevice = "/dev/null";
 constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
-// The entries of a folder, "." and ".." left out.
-std::vector<std::string> folderEntries(const std::string& path) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(path.c_str())) {
-    while (dirent* e = readdir(dir)) {
-      const std::string name = e->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-  }
-  return names;
-}
 
 // Longest wait for the host, allowing for the sanitizer build.
 std::chrono::milliseconds allowed(double seconds) {
