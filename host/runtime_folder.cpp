@@ -80,8 +80,16 @@ class PrivateRuntimeFolder::SignalWatch {
     }
     // A full pipe never blocks the handler; one byte waiting is enough.
     ::fcntl(pipe_[1], F_SETFL, ::fcntl(pipe_[1], F_GETFL) | O_NONBLOCK);
+    try {
+      watcher_ = std::thread([this] { watch(); });
+    } catch (const std::system_error&) {
+      // No thread to spare: the signals keep their own actions.
+      ::close(pipe_[0]);
+      ::close(pipe_[1]);
+      pipe_[0] = pipe_[1] = -1;
+      return;
+    }
     signalPipe = pipe_[1];
-    watcher_ = std::thread([this] { watch(); });
     for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
       sigaction(kEndingSignals[i], nullptr, &previous_[i]);
       // A signal the caller made the process ignore stays ignored.
