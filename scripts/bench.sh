@@ -28,6 +28,13 @@ start_weight_runs() {
 }
 start_weight_runs
 
+# The print preview: a colour change to the new picture, and the dialog's
+# opening with a long file against a short one.
+preview_runs() {
+  runs+=("preview bench_preview BM_PreviewAfterControlChange|BM_PreviewPageDrawnAnew|BM_DialogOpens")
+}
+preview_runs
+
 programs=()
 for r in "${runs[@]}"; do
   read -r _ program _ <<<"$r"
@@ -57,7 +64,7 @@ def ms(run, benchmark):
     """Median of a benchmark of a run, in milliseconds."""
     unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
     for r in json.load(open(os.path.join(work, run + ".json")))["benchmarks"]:
-        name = r["run_name"].replace("/real_time", "")
+        name = r["run_name"].replace("/real_time", "").replace("/manual_time", "")
         name = name.split("/iterations:")[0]
         if name == benchmark and r.get("aggregate_name") == "median":
             return r["real_time"] * unit[r["time_unit"]]
@@ -130,6 +137,25 @@ def start_weight_rows():
     ]
 
 rows += start_weight_rows()
+
+def preview_rows():
+    """A click on Economy Mode until the preview shows its picture, against
+    drawing the page anew (the goal is the time itself); the dialog's first
+    paint and its preview's page shown, with a PDF of 500 pages against one
+    of 1 page."""
+    opens = lambda pages, page: ms("preview", f"BM_DialogOpens/pages:{pages}/waitForPage:{page}")
+    return [
+        ("preview after a colour change", lambda: ms("preview", "BM_PreviewAfterControlChange"),
+         None, None, 100.0),
+        ("preview page drawn anew", lambda: ms("preview", "BM_PreviewPageDrawnAnew"),
+         None, None, None),
+        ("first paint, 500-page PDF", lambda: opens(500, 0),
+         "the same, 1-page PDF", lambda: opens(1, 0), 1.1),
+        ("preview page, 500-page PDF", lambda: opens(500, 1),
+         "the same, 1-page PDF", lambda: opens(1, 1), None),
+    ]
+
+rows += preview_rows()
 
 def cpu_model():
     try:
