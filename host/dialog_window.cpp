@@ -217,9 +217,20 @@ void DialogWindow::refreshPreview() {
   }
   // The colours the job would carry: what the panels save into the print
   // settings, as Print has them save first.
-  for (const auto& panel : panels_->panels()) savePanel(panel.get(), &ignored);
-  preview_->setColors(
-      previewColorsFromOptions(jobOptionsFromSettings(*panels_->settings(), panels_->ppd())));
+  std::vector<std::pair<std::string, std::string>> summary;
+  for (const auto& panel : panels_->panels()) {
+    savePanel(panel.get(), &ignored);
+    if (platform::ValueRef info = panel->summaryInfo()) {
+      for (const auto& [name, value] : info->entries()) {
+        if (value) summary.emplace_back(name, value->stringValue());
+      }
+    }
+  }
+  PreviewColors colors =
+      previewColorsFromOptions(jobOptionsFromSettings(*panels_->settings(), panels_->ppd()));
+  // The gray treatments under a preset are the preset's, as the summary says.
+  if (auto blackOnly = summaryBlackOnly(panels_->ppd(), summary)) colors.blackOnly = *blackOnly;
+  preview_->setColors(colors);
 }
 
 void DialogWindow::fitSummary() {

@@ -87,6 +87,22 @@ PreviewColors previewColorsFromOptions(const JobOptions& options) {
   return colors;
 }
 
+std::optional<bool> summaryBlackOnly(
+    ppd_file_t* ppd, const std::vector<std::pair<std::string, std::string>>& summary) {
+  if (!ppd) return std::nullopt;
+  std::optional<bool> blackOnly;
+  for (const char* keyword : kGrayTreatmentKeywords) {
+    ppd_option_t* option = ppdFindOption(ppd, keyword);
+    ppd_choice_t* choice = option ? ppdFindChoice(option, kBlackOnly.data()) : nullptr;
+    if (!choice) continue;
+    for (const auto& [name, value] : summary) {
+      if (name != option->text) continue;
+      blackOnly = blackOnly.value_or(false) || value == choice->text;
+    }
+  }
+  return blackOnly;
+}
+
 QImage applyPreviewColors(const QImage& page, const PreviewColors& colors) {
   if (page.isNull()) return page;
   QImage out = page.convertToFormat(QImage::Format_RGB32);

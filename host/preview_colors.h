@@ -3,7 +3,13 @@
 // milliseconds on every control change while the page is rendered once.
 #pragma once
 
+#include <cups/ppd.h>
+
 #include <QImage>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "cups_printers.h"
 
@@ -21,6 +27,14 @@ struct PreviewColors {
 // The colour settings from the job's options (the PPD keywords the panel
 // writes); anything absent or unknown keeps the printer's default.
 PreviewColors previewColorsFromOptions(const JobOptions& options);
+
+// The panel's summary lines (name, value) name the gray treatments a print
+// carries, a Quick Color preset's included, while the saved pop-ups keep
+// the user's own choice until Print applies the preset. True when a
+// gray-treatment line reads as the PPD's Black Only choice, false when the
+// lines are there and none does, nullopt without such lines.
+std::optional<bool> summaryBlackOnly(
+    ppd_file_t* ppd, const std::vector<std::pair<std::string, std::string>>& summary);
 
 // The picture as the settings print it. Glossy Mode, halftones and the
 // printer's profiles change nothing here.

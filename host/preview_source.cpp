@@ -53,7 +53,10 @@ struct PreviewSource::Opened {
   std::string message;  // the file cannot be shown: why
 };
 
-PreviewSource::PreviewSource() = default;
+PreviewSource::PreviewSource() {
+  // A damaged file is told in the preview's own words, not on the terminal.
+  Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());
+}
 PreviewSource::~PreviewSource() = default;
 
 bool PreviewSource::open(const std::string& path, std::string* message) {

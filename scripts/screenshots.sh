@@ -3,6 +3,7 @@
 # Color Options face, the advanced face and the profile management window in
 # English (color-options.png, ...) and in German, French and Japanese
 # (color-options-de.png, ...), a conflict and a disabled control's tooltip,
+# the dialog with its print preview in colour and in grayscale,
 # on the example printer. The
 # session runs with a throwaway home so that the user's profile list is never
 # touched.
@@ -74,6 +75,11 @@ file=examples/test.pdf
 "${dialog[@]}" --file "$file" dialog "screenshot $images/dialog-other-model.png"
 "${dialog[@]}" --printer ZR450 --file "$file" dialog printer-list \
   "screenshot $images/dialog-printer-list.png"
+# The preview of a colourful page, in colour and in grayscale, and the
+# dialog that shows it.
+"${dialog[@]}" --printer ZR450 --file examples/color-test-page.pdf dialog \
+  "preview $images/preview-colour.png" "screenshot $images/dialog-preview.png" \
+  'check check_ColorAsGrayscale 1' "preview $images/preview-grayscale.png"
 private_cupsd_stop "$cups"
 CUPS_SERVER=127.0.0.1:1 "${dialog[@]}" --ppd examples/ZR450-9.ppd --file "$file" dialog \
   "screenshot $images/dialog-no-scheduler.png"

@@ -2,6 +2,7 @@
 // pages read from real files (PDF, PostScript, PNG, JPEG, damaged ones, a
 // FIFO), the widget with its worker thread, and pde-host's preview step
 // compared pixel by pixel.
+#include <cups/ppd.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,6 +12,7 @@
 #include <QStandardPaths>
 #include <QToolButton>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,6 +154,36 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{
             "text_black_only", {{"VXTextGrayTreatment", "BlackOnly"}}, {false, true, 0, false}},
         OptionsCase{"composite_gray", {{"VXImageGrayTreatment", "CompositeGray"}}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SummaryCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> summary;
+  std::optional<bool> expected;
+};
+
+class PreviewGrayTreatmentFromSummary : public testing::TestWithParam<SummaryCase> {};
+
+TEST_P(PreviewGrayTreatmentFromSummary, ReadsThePresetsLines) {
+  ppd_file_t* ppd = ppdOpenFile(sourcePath("examples/ZR450-9.ppd").c_str());
+  ASSERT_TRUE(ppd);
+  EXPECT_EQ(host::summaryBlackOnly(ppd, GetParam().summary), GetParam().expected);
+  ppdClose(ppd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PreviewGrayTreatmentFromSummary,
+    testing::Values(SummaryCase{"black_only", {{"Text RGB Gray Treatment", "Black Only"}}, true},
+                    SummaryCase{"composite",
+                                {{"Image RGB Gray Treatment", "Composite Gray"},
+                                 {"Graphics RGB Gray Treatment", "Composite Gray"}},
+                                false},
+                    SummaryCase{"one_of_three",
+                                {{"Image RGB Gray Treatment", "Composite Gray"},
+                                 {"Graphics RGB Gray Treatment", "Black Only"}},
+                                true},
+                    SummaryCase{"no_such_line", {{"Brightness", "Black Only"}}, std::nullopt},
+                    SummaryCase{"empty", {}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RangeCase {
@@ -349,6 +381,9 @@ const HostCase kHostCases[] = {
     {"brightness_plus_2", {"select menu_Brightness 4"}, lighter},
     {"brightness_minus_2", {"select menu_Brightness 0"}, darker},
     {"economy", {"check check_EconomyPrint 1"}, lighter},
+    // Standard prints neutrals with black alone; Custom's pop-ups say
+    // composite gray, which leaves dark grays lighter.
+    {"standard_to_custom_gray_treatment", {"select menu_QuickColor 3"}, lighter},
 };
 const char* kHostFiles[] = {"examples/test.pdf", "examples/color-test-page.pdf"};
 
