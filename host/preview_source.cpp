@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <charconv>
+#include <mutex>
 
 namespace ZR_NS::host {
 
@@ -55,7 +56,10 @@ struct PreviewSource::Opened {
 
 PreviewSource::PreviewSource() {
   // A damaged file is told in the preview's own words, not on the terminal.
-  Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());
+  static std::once_flag quiet;
+  std::call_once(quiet, [] {
+    Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());
+  });
 }
 PreviewSource::~PreviewSource() = default;
 
