@@ -209,11 +209,8 @@ void DialogWindow::refreshPreview() {
   if (jobOptions_->jobOptions(&dialogOptions, &ignored)) {
     preview_->setSheet(previewPaper(panels_->ppd(), dialogOptions),
                        previewLandscape(dialogOptions));
-    std::string ranges;
-    for (const auto& [name, value] : dialogOptions) {
-      if (name == kPageRangesOption) ranges = value;
-    }
-    preview_->setPageRanges(ranges);
+    const std::string* ranges = jobOptionValue(dialogOptions, kPageRangesOption);
+    preview_->setPageRanges(ranges ? *ranges : std::string());
   }
   // The colours the job would carry: what the panels save into the print
   // settings, as Print has them save first.

@@ -61,27 +61,27 @@ Table tableFor(const PreviewColors& colors, bool neutral) {
   return t;
 }
 
-const std::string* optionValue(const JobOptions& options, std::string_view name) {
+}  // namespace
+
+const std::string* jobOptionValue(const JobOptions& options, std::string_view name) {
   for (const auto& [key, value] : options) {
     if (key == name) return &value;
   }
   return nullptr;
 }
 
-}  // namespace
-
 PreviewColors previewColorsFromOptions(const JobOptions& options) {
   PreviewColors colors;
-  if (const std::string* v = optionValue(options, kColorAsGrayKeyword))
+  if (const std::string* v = jobOptionValue(options, kColorAsGrayKeyword))
     colors.grayscale = *v == kTrue;
-  if (const std::string* v = optionValue(options, kEconomyKeyword)) colors.economy = *v == kTrue;
-  if (const std::string* v = optionValue(options, kBrightnessKeyword)) {
+  if (const std::string* v = jobOptionValue(options, kEconomyKeyword)) colors.economy = *v == kTrue;
+  if (const std::string* v = jobOptionValue(options, kBrightnessKeyword)) {
     for (const auto& row : kBrightnessTable) {
       if (row.choice == *v) colors.brightness = row.step;
     }
   }
   for (const char* keyword : kGrayTreatmentKeywords) {
-    const std::string* v = optionValue(options, keyword);
+    const std::string* v = jobOptionValue(options, keyword);
     if (v && *v == kBlackOnly) colors.blackOnly = true;
   }
   return colors;

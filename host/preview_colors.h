@@ -8,6 +8,7 @@
 #include <QImage>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct PreviewColors {
 
   bool operator==(const PreviewColors&) const = default;
 };
+
+// The option's value, or null when the options do not have it.
+const std::string* jobOptionValue(const JobOptions& options, std::string_view name);
 
 // The colour settings from the job's options (the PPD keywords the panel
 // writes); anything absent or unknown keeps the printer's default.

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "job_options_pane.h"
+#include "preview_colors.h"
 
 namespace ZR_NS::host {
 
@@ -15,22 +16,15 @@ constexpr double kMillimetresPerInch = 25.4;
 // orientation-requested: landscape and reverse landscape.
 constexpr const char* kLandscapeValues[] = {"4", "5"};
 
-const std::string* optionValue(const JobOptions& options, const char* name) {
-  for (const auto& [key, value] : options) {
-    if (key == name) return &value;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 QSizeF previewPaper(ppd_file_t* ppd, const JobOptions& options) {
-  if (const std::string* size = optionValue(options, kPageSizeKeyword); size && ppd) {
+  if (const std::string* size = jobOptionValue(options, kPageSizeKeyword); size && ppd) {
     if (ppd_size_t* s = ppdPageSize(ppd, size->c_str()); s && s->width > 0 && s->length > 0) {
       return QSizeF(s->width, s->length);
     }
   }
-  if (const std::string* media = optionValue(options, kMediaOption)) {
+  if (const std::string* media = jobOptionValue(options, kMediaOption)) {
     static const QRegularExpression dimensions(
         QStringLiteral("_([0-9]+(?:\\.[0-9]+)?)x([0-9]+(?:\\.[0-9]+)?)(mm|in)$"));
     const QRegularExpressionMatch m = dimensions.match(QString::fromStdString(*media));
@@ -46,7 +40,7 @@ QSizeF previewPaper(ppd_file_t* ppd, const JobOptions& options) {
 }
 
 bool previewLandscape(const JobOptions& options) {
-  const std::string* value = optionValue(options, kOrientationOption);
+  const std::string* value = jobOptionValue(options, kOrientationOption);
   if (!value) return false;
   for (const char* landscape : kLandscapeValues) {
     if (*value == landscape) return true;

@@ -20,36 +20,35 @@ namespace {
 constexpr double kSheetMarginShare = 0.04;
 constexpr int kWaitSliceMs = 5;
 
-template <class W>
-W* named(W* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
-
 }  // namespace
 
 PreviewWidget::PreviewWidget(QWidget* parent)
     : QWidget(parent), renderer_([this](const PreviewPage& page) { delivered(page); }) {
-  setObjectName("pdehost_preview");
-  picture_ = named(new QLabel, "pdehost_previewPicture");
+  setObjectName(QStringLiteral("pdehost_preview"));
+  picture_ = new QLabel;
+  picture_->setObjectName(QStringLiteral("pdehost_previewPicture"));
   picture_->setAlignment(Qt::AlignCenter);
   picture_->setFixedSize(kPreviewSheetEdge, kPreviewSheetEdge);
   // A darker ground, so that a white sheet shows its edges.
   picture_->setAutoFillBackground(true);
   picture_->setBackgroundRole(QPalette::Mid);
-  message_ = named(new QLabel, "pdehost_previewMessage");
+  message_ = new QLabel;
+  message_->setObjectName(QStringLiteral("pdehost_previewMessage"));
   message_->setWordWrap(true);
   message_->setAlignment(Qt::AlignCenter);
   message_->setFixedWidth(kPreviewSheetEdge);
-  previous_ = named(new QToolButton, "pdehost_previewPrevious");
+  previous_ = new QToolButton;
+  previous_->setObjectName(QStringLiteral("pdehost_previewPrevious"));
   previous_->setArrowType(Qt::LeftArrow);
   previous_->setAccessibleName(tr("Previous page"));
-  next_ = named(new QToolButton, "pdehost_previewNext");
+  next_ = new QToolButton;
+  next_->setObjectName(QStringLiteral("pdehost_previewNext"));
   next_->setArrowType(Qt::RightArrow);
   next_->setAccessibleName(tr("Next page"));
-  pageLabel_ = named(new QLabel, "pdehost_previewPage");
-  auto* note = named(new QLabel(tr("The printer's own colour profiles are not shown.")),
-                     "pdehost_previewNote");
+  pageLabel_ = new QLabel;
+  pageLabel_->setObjectName(QStringLiteral("pdehost_previewPage"));
+  auto* note = new QLabel(tr("The printer's own colour profiles are not shown."));
+  note->setObjectName(QStringLiteral("pdehost_previewNote"));
   note->setWordWrap(true);
   note->setFixedWidth(kPreviewSheetEdge);
 
