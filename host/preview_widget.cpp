@@ -27,6 +27,7 @@ PreviewWidget::PreviewWidget(QWidget* parent)
   setObjectName(QStringLiteral("pdehost_preview"));
   picture_ = new QLabel;
   picture_->setObjectName(QStringLiteral("pdehost_previewPicture"));
+  picture_->setAccessibleName(tr("Print preview"));
   picture_->setAlignment(Qt::AlignCenter);
   picture_->setFixedSize(kPreviewSheetEdge, kPreviewSheetEdge);
   // A darker ground, so that a white sheet shows its edges.

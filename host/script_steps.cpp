@@ -34,6 +34,9 @@ struct StepRow {
 
 namespace {
 
+// How long a step waits for the preview's page before it reports.
+constexpr int kPreviewWaitMs = 30000;
+
 // The word that cancels the next open panel.
 constexpr std::string_view kCancelWord = "-";
 
@@ -138,9 +141,6 @@ bool stepSummary(ScriptRunner& run, const Args&, std::string* error) {
   run.report(JsonObject().add("order", jsonStringArray(order)).add("items", items.str()).str());
   return true;
 }
-
-// How long a step waits for the preview's page before it reports.
-constexpr int kPreviewWaitMs = 30000;
 
 bool stepState(ScriptRunner& run, const Args&, std::string*) {
   std::string preview;
@@ -249,6 +249,10 @@ bool stepChooseFile(ScriptRunner&, const Args& a, std::string*) {
 }
 
 bool stepScreenshot(ScriptRunner& run, const Args& a, std::string* error) {
+  // The dialog's picture shows the preview's page once it is drawn.
+  if (auto* dialog = dynamic_cast<DialogWindow*>(run.window())) {
+    dialog->preview()->waitForPicture(kPreviewWaitMs);
+  }
   QWidget* target = openModalWindow();
   if (!target) target = run.screenshotTarget();
   if (!grabWithToolTip(target).save(QString::fromStdString(a[0]), "PNG")) {
