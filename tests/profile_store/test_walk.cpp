@@ -402,7 +402,7 @@ TEST_P(SilentPrinterTest, WalkEndsFourTimeOutsAfterTheLastAnswer) {
   const SilenceCase& c = GetParam();
   SnmpAgent::Options options;
   options.view = kPrivateMib;
-  options.overrides = asOverrides(profileTableLines(sampleProfileRows(100)));
+  options.overrides = asOverrides(profileTableLines(sampleProfileRows(kProfileSlots)));
   startAgent(options);
   UdpRelay::Options relayOptions;
   relayOptions.upstreamPort = SnmpAgent::port();
