@@ -153,6 +153,32 @@ TEST_F(WalkTest, RepeatedOidEndsWithOneAfterSpoolingItAgain) {
   expectMergedAsFailed();
 }
 
+// A printer that answers a request of one variable with two: the walk
+// spooled the second also after the first had ended it, and then failed on
+// it as not increasing. Once the walk has ended, nothing more is spooled.
+TEST_F(WalkTest, NothingOfAnAnswerAfterTheEndOfTheWalkIsSpooled) {
+  SnmpAgent::Options options;
+  options.view = kPrivateMib;
+  options.tableLines = {profileCellOid(1, 1) + " integer 1"};
+  options.overrides = {kBehindTable};
+  startAgent(options);
+  UdpRelay::Options relayOptions;
+  relayOptions.upstreamPort = SnmpAgent::port();
+  relayOptions.appendedToSingleAnswers = profileCellOid(1, 7);
+  UdpRelay relay;
+  ASSERT_TRUE(relay.start(relayOptions));
+  std::vector<std::string> args = walkArguments(kRoot, {"-Co"});
+  args[args.size() - 2] = relay.address();
+  std::memset(sDEBUGmsg, 0, sizeof sDEBUGmsg);
+  const WalkRun run = walk(args);
+  netsnmp_ds_toggle_boolean(NETSNMP_DS_APPLICATION_ID, kWalkOneVariablePerRequest);
+  // Row 1 and the added row 7 from the first answer; the next answer lies
+  // behind the table, and its added row 7 is left out.
+  EXPECT_EQ(0, run.result);
+  EXPECT_EQ(2, PlistForSpool.iNum);
+  EXPECT_STREQ("", sDEBUGmsg);
+}
+
 TEST_F(WalkTest, LongOidsInTheOrderingDiagnosticStayWithinItsBuffer) {
   const std::string deep = profileCellOid(1, 1) + ".1.2.3.4.5.6.7.8.9.10.11.12.13.14.15.16.17";
   SnmpAgent::Options options;

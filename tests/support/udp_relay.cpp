@@ -229,6 +229,18 @@ std::string garbledAnswer(ManyVariableAnswer how, const std::string& request,
   return encodeMessage(m);
 }
 
+std::string answerWithVariableAdded(const std::string& dotted, const std::string& request,
+                                    const std::string& answer) {
+  Message asked;
+  Message m;
+  if (dotted.empty() || !parseMessage(request, &asked) || !parseMessage(answer, &m) ||
+      asked.variables.size() != 1) {
+    return answer;
+  }
+  m.variables.push_back({encodedOid(dotted), std::string{char(kIntegerTag), 1, 1}});
+  return encodeMessage(m);
+}
+
 UdpRelay::~UdpRelay() {
   stop();
 }
@@ -317,6 +329,7 @@ void UdpRelay::run() {
           if (!refusal.empty()) answer = refusal;
         }
         answer = garbledAnswer(options_.manyVariableAnswer, lastRequest, answer);
+        answer = answerWithVariableAdded(options_.appendedToSingleAnswers, lastRequest, answer);
         answers.push_back({Clock::now() + options_.answerDelay, answer});
       }
     }

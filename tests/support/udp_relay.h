@@ -45,6 +45,10 @@ class UdpRelay {
     ManyVariableAnswer manyVariableAnswer = ManyVariableAnswer::kAsAnswered;
     // After this many answers no request gets through; negative for never.
     int silentAfterAnswers = -1;
+    // A dotted OID: the answer to a request of one variable gets a second
+    // variable under it, an INTEGER, as from a printer that answers more
+    // than it was asked. Empty for none.
+    std::string appendedToSingleAnswers = {};
   };
 
   UdpRelay() = default;
@@ -89,5 +93,10 @@ std::string encodedOid(const std::string& dotted);
 // when the request holds one variable or either is no SNMPv1 message.
 std::string garbledAnswer(ManyVariableAnswer how, const std::string& request,
                           const std::string& answer);
+
+// The answer with a variable under `dotted` (INTEGER 1) added when the
+// request holds one variable.
+std::string answerWithVariableAdded(const std::string& dotted, const std::string& request,
+                                    const std::string& answer);
 
 }  // namespace ZR_NS::test
