@@ -28,7 +28,7 @@ enum class WalkMerge {
 struct HostileCase {
   const char* name;
   std::vector<std::string> lines;
-  int32_t result;       // the walk's answer
+  int32_t result;  // the walk's answer
   WalkMerge merge;
   double boundSeconds;  // the walk ends within this
 };
@@ -73,7 +73,8 @@ inline std::vector<HostileCase> hostileCases() {
   {
     auto lines = profileTableLines(sampleProfileRows(3));
     lines.insert(lines.begin() + 2, "STALL");
-    cases.push_back({"StopsInTheMiddleOfTheWalk", lines, 1, WalkMerge::kAsFailed, kStalledWalkSeconds});
+    cases.push_back(
+        {"StopsInTheMiddleOfTheWalk", lines, 1, WalkMerge::kAsFailed, kStalledWalkSeconds});
   }
   cases.push_back(
       {"AnswersWithWrongTypes",

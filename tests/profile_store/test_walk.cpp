@@ -441,22 +441,22 @@ TEST_P(SilentPrinterTest, WalkEndsFourTimeOutsAfterTheLastAnswer) {
   args[args.size() - 2] = relay.address();
   const WalkRun run = walk(args);
   EXPECT_EQ(1, run.result);
-  const double silence =
-      std::chrono::duration<double>(run.end - relay.lastAnswerSent()).count();
+  const double silence = std::chrono::duration<double>(run.end - relay.lastAnswerSent()).count();
   EXPECT_GT(silence, 0.95);
   EXPECT_LT(silence, 1.0 + 0.05 * timingAllowance());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AfterAnswers, SilentPrinterTest,
-    testing::Values(SilenceCase{1, false}, SilenceCase{2, false}, SilenceCase{3, false},
-                    SilenceCase{5, false}, SilenceCase{40, false}, SilenceCase{1, true},
-                    SilenceCase{2, true}, SilenceCase{3, true}, SilenceCase{5, true},
-                    SilenceCase{40, true}),
-    [](const testing::TestParamInfo<SilenceCase>& info) {
-      return std::to_string(info.param.answers) +
-             (info.param.oneVariablePerRequest ? "AnswersOneVariablePerRequest" : "Answers");
-    });
+INSTANTIATE_TEST_SUITE_P(AfterAnswers, SilentPrinterTest,
+                         testing::Values(SilenceCase{1, false}, SilenceCase{2, false},
+                                         SilenceCase{3, false}, SilenceCase{5, false},
+                                         SilenceCase{40, false}, SilenceCase{1, true},
+                                         SilenceCase{2, true}, SilenceCase{3, true},
+                                         SilenceCase{5, true}, SilenceCase{40, true}),
+                         [](const testing::TestParamInfo<SilenceCase>& info) {
+                           return std::to_string(info.param.answers) +
+                                  (info.param.oneVariablePerRequest ? "AnswersOneVariablePerRequest"
+                                                                    : "Answers");
+                         });
 
 struct VerdictCase {
   const char* what;

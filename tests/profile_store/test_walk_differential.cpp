@@ -146,8 +146,8 @@ std::vector<std::string> gappedTwoIndexLines() {
     for (int index : {1, 2}) {
       for (int row : rows) {
         if (index == 2 && row > 41) break;
-        const std::string oid = entry + "." + std::to_string(column) + "." +
-                                std::to_string(index) + "." + std::to_string(row);
+        const std::string oid = entry + "." + std::to_string(column) + "." + std::to_string(index) +
+                                "." + std::to_string(row);
         const std::string file = "G" + std::to_string(index) + "R" + std::to_string(row) + ".ICC";
         switch (column) {
           case 3:
@@ -391,8 +391,8 @@ class WalkComparisonTest : public MergeFileTest, public testing::WithParamInterf
     options.overrides = c.overrides;
     ASSERT_TRUE(agent_.start(options));
     UdpRelay relay;
-    ASSERT_TRUE(relay.start({SnmpAgent::port(), c.answerDelay, c.unanswered, c.largestAnswer,
-                             c.manyVariableAnswer}));
+    ASSERT_TRUE(relay.start(
+        {SnmpAgent::port(), c.answerDelay, c.unanswered, c.largestAnswer, c.manyVariableAnswer}));
 
     const WalkOutcome one = walkWith(true, relay);
     const WalkOutcome ahead = walkWith(false, relay);
