@@ -48,9 +48,11 @@ extern const oid objid_mib[kMibRootLength];  // default root 1.3.6.1.2.1
 // Answers 0, 1 (request failed or timed out, bad root, no session, OID not
 // increasing, cut by the hard bound), 2 (error status from the printer) or
 // the parser's refusal (negative). Within the profile table it stops asking
-// where nothing more can reach the spool: past row 500 of a column, in
-// column 6, past column 7; for a table whose names increase the spool and
-// the result are those of the whole walk.
+// where nothing more can reach the spool: past row 500 of a column (it goes
+// on at the column's next first index), in column 6, past column 7 (it
+// ends). The spool and the result are those of the whole walk whenever the
+// names it does not ask for would have increased, held no exception and
+// come with no error status or lost request.
 int32_t mib_walk(int argc, char** argv);
 
 // The parser's callback for the "-C" option: toggles walk settings by letter.
