@@ -497,8 +497,10 @@ TEST_F(AskingAheadTest, SnmpwalkConfSettingMakesTheDialogAskOneVariablePerReques
     EXPECT_EQ(0, r.status) << r.err;
     return relay.requests() - before;
   };
-  // Each of the 7 columns' cells, then the answer past the agent's view.
-  EXPECT_EQ(kRows * 7 + 1, requestsOfAView(true));
+  // Each cell of the 6 columns the spool takes, the first of column 6 (after
+  // which the walk goes on at column 7), then the answer past the agent's
+  // view.
+  EXPECT_EQ(kRows * 6 + 2, requestsOfAView(true));
   EXPECT_LE(requestsOfAView(false), kRows);
 }
 
