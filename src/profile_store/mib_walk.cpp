@@ -418,9 +418,11 @@ class SubtreeWalk {
     return true;
   }
 
+  // Whether the kept answer at `at` is in order with the nearest kept
+  // answers on either side that go on with the walk (the marks to ask alone
+  // take no part).
   bool inOrderAround(std::map<Name, KeptAnswer>::const_iterator at) const {
     if (!at->second.var) return true;
-    // The nearest kept answers on either side that go on with the walk.
     auto before = at;
     while (before != answers_.begin()) {
       --before;
