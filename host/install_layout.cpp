@@ -16,9 +16,8 @@ bool isBundle(const fs::path& folder) {
   return fs::is_regular_file(folder / "Contents" / "Info.plist", ec);
 }
 
-InstallLayout buildTreeLayout(const fs::path& folder) {
-  return {(folder / ZR_BUNDLE_NAME).string(),
-          std::string(ZR_SOURCE_DIR) + "/" + kExamplePPDRelativePath};
+InstallLayout buildTreeLayout(const fs::path& bundle) {
+  return {bundle.string(), std::string(ZR_SOURCE_DIR) + "/" + kExamplePPDRelativePath};
 }
 
 InstallLayout installedLayout(const fs::path& folder) {
@@ -26,19 +25,22 @@ InstallLayout installedLayout(const fs::path& folder) {
           (folder / ZR_INSTALLED_PPD).lexically_normal().string()};
 }
 
-bool sameFolder(const fs::path& a, const fs::path& b) {
+// The build folder or one below it (the test programs' own).
+bool insideBuildFolder(const fs::path& folder) {
   std::error_code ec;
-  return fs::equivalent(a, b, ec);
+  const fs::path relative =
+      fs::weakly_canonical(folder, ec).lexically_relative(fs::weakly_canonical(ZR_BINARY_DIR, ec));
+  return !ec && !relative.empty() && *relative.begin() != "..";
 }
 
 }  // namespace
 
 InstallLayout installLayoutAround(const std::string& executableFolder) {
   const fs::path folder = executableFolder;
-  if (isBundle(folder / ZR_BUNDLE_NAME)) return buildTreeLayout(folder);
+  if (isBundle(folder / ZR_BUNDLE_NAME)) return buildTreeLayout(folder / ZR_BUNDLE_NAME);
   InstallLayout installed = installedLayout(folder);
   if (isBundle(installed.bundle)) return installed;
-  if (sameFolder(folder, ZR_BINARY_DIR)) return buildTreeLayout(folder);
+  if (insideBuildFolder(folder)) return buildTreeLayout(fs::path(ZR_BINARY_DIR) / ZR_BUNDLE_NAME);
   return installed;
 }
 

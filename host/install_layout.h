@@ -18,8 +18,9 @@ struct InstallLayout {
 
 // The layout around an executable in that folder: the build tree's when a
 // bundle lies beside it, else the installed one when its bundle is there,
-// else the build tree's when the folder is the build folder, else the
-// installed one (so that a missing bundle is named where it belongs).
+// else the build tree's when the folder is the build folder or lies below
+// it (the test programs), else the installed one (so that a missing bundle
+// is named where it belongs).
 InstallLayout installLayoutAround(const std::string& executableFolder);
 // The layout around the running executable (/proc/self/exe).
 const InstallLayout& installLayout();

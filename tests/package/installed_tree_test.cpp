@@ -96,10 +96,13 @@ TEST_F(InstalledTree, TheLayoutAroundTheInstalledProgramIsTheInstalledOne) {
   EXPECT_TRUE(fs::is_regular_file(layout.examplePPD));
 }
 
-TEST_F(InstalledTree, TheLayoutAroundTheBuiltProgramIsTheBuildTree) {
-  const host::InstallLayout layout = host::installLayoutAround(ZR_BINARY_DIR);
-  EXPECT_EQ(layout.bundle, bundlePath());
-  EXPECT_EQ(layout.examplePPD, sourcePath("examples/ZR450-9.ppd"));
+TEST_F(InstalledTree, TheLayoutAroundTheBuiltProgramsIsTheBuildTree) {
+  for (const std::string& folder :
+       {std::string(ZR_BINARY_DIR), std::string(ZR_BINARY_DIR) + "/tests"}) {
+    const host::InstallLayout layout = host::installLayoutAround(folder);
+    EXPECT_EQ(layout.bundle, bundlePath()) << folder;
+    EXPECT_EQ(layout.examplePPD, sourcePath("examples/ZR450-9.ppd")) << folder;
+  }
 }
 
 TEST_F(InstalledTree, AMissingBundleIsLookedForAtTheInstalledPlace) {
