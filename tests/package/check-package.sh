@@ -71,7 +71,7 @@ runs_unpacked_from_another_folder() {
   grep -q '"Quick Color":"Standard"' "$work/summary"
 }
 
-help_names_the_unpacked_bundle_default() {
+a_missing_bundle_is_named_at_its_installed_place() {
   # A missing bundle is named at the installed place beside the executable.
   mv "$work/root/usr/lib" "$work/lib-away"
   local status=0
@@ -86,7 +86,7 @@ dpkg-deb -x "$deb" "$work/root"
 check "lintian reports no error and no warning" lintian_clean
 check "the package holds the program, the bundle, the PPD, the printer files, the manual page, the icons" holds_every_file
 check "the unpacked pde-host runs view summary from another folder" runs_unpacked_from_another_folder
-check "the unpacked pde-host looks for its bundle below its own tree" help_names_the_unpacked_bundle_default
+check "the unpacked pde-host names a missing bundle at its place below its own tree" a_missing_bundle_is_named_at_its_installed_place
 check "the desktop entry validates" sh -c 'desktop-file-validate "$1"/usr/share/applications/*.desktop' sh "$work/root"
 check "the AppStream metadata validates" sh -c 'appstreamcli validate --no-net "$1"/usr/share/metainfo/*.metainfo.xml' sh "$work/root"
 check "cupstestppd passes the installed PPD" cupstestppd "$work/root/$ppd_path"
