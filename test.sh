@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test. Then it builds and
+# checks the Debian package (tests/package/check-package.sh), and builds and
 # runs the whole suite again under AddressSanitizer and UndefinedBehavior-
 # Sanitizer (build-asan), LeakSanitizer included, and builds the libFuzzer targets with clang (build-fuzz) for their short runs.
 #   --quick      the plain build and its tests only
@@ -17,6 +18,11 @@ cmake --build build -j"$jobs"
 if [ "$mode" = "--quick" ]; then
   exit 0
 fi
+
+# The Debian package, built with Debian's tools and checked as a printer
+# owner gets it (installed into the system only where CI=true).
+deb="$(./scripts/package.sh | tail -n 1)"
+./tests/package/check-package.sh "$deb"
 
 suppressions="$PWD/tests/sanitizers/lsan.supp"
 sanitizer_env=(QT_QPA_PLATFORM=offscreen
