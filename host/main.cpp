@@ -73,8 +73,8 @@ int runScript(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
   if (!host::parseSteps(stepTexts, &steps, &error)) return fail(error);
   host::PrinterChoice printer = host::commandLinePrinter(options);
   if (options.printer) {
-    auto dest = host::cupsDestinationNamed(*options.printer);
-    if (!dest) return fail(host::missingQueueMessage(*options.printer));
+    auto dest = host::cupsDestinationNamed(*options.printer, &error);
+    if (!dest) return fail(error);
     printer = host::queuePrinter(*dest);
   }
   auto window = std::make_unique<QWidget>();

@@ -24,10 +24,10 @@ HostText stateText(QueueState state) {
 }  // namespace
 
 SchedulerQueues askScheduler() {
+  SchedulerConnection scheduler;
   SchedulerQueues s;
-  s.address = schedulerAddress();
-  s.reachable = schedulerReachable();
-  if (s.reachable) s.dests = cupsDestinations();
+  s.address = scheduler.address().text();
+  s.reachable = listDestinations(scheduler, &s.dests);
   return s;
 }
 
@@ -103,14 +103,6 @@ bool printerChoices(const HostOptions& options, const SchedulerQueues& scheduler
     *preselected = fallback.value_or(0);
   }
   return true;
-}
-
-std::string missingQueueMessage(const std::string& queue) {
-  if (!schedulerReachable()) {
-    return hostTextUtf8(HostText::NoScheduler, schedulerAddress()) + ", so the CUPS queue " +
-           queue + " cannot be opened";
-  }
-  return "there is no CUPS queue named " + queue;
 }
 
 void completeDeviceURI(PrinterChoice* printer) {

@@ -42,9 +42,6 @@ std::string queueLabel(const Destination& dest);
 bool printerChoices(const HostOptions& options, const SchedulerQueues& scheduler,
                     std::vector<PrinterChoice>* choices, size_t* preselected, std::string* error);
 
-// Why --printer's queue cannot be opened: no scheduler, or no such queue.
-std::string missingQueueMessage(const std::string& queue);
-
 // Fills in a queue's device URI from the scheduler when the destination
 // list did not carry it.
 void completeDeviceURI(PrinterChoice* printer);
