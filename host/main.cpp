@@ -1,5 +1,6 @@
-// pde-host: the print dialog stand-in that loads the plug-in bundle and
-// drives its panels in a window (dialog, demo) or from a script (run).
+// pde-host's window part: the print dialog stand-in that loads the plug-in
+// bundle and drives its panels in a window (dialog, demo) or from a script
+// (run).
 #include <cups/cups.h>
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include "plugin_loader.h"
 #include "ppd_localize.h"
 #include "printer_choices.h"
-#include "printers_report.h"
 #include "runtime_folder.h"
 #include "script_steps.h"
 #include "settings_file.h"
@@ -147,23 +147,15 @@ int runDialog(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The modes that need the toolkit; the launcher (launcher_main.cpp) answers
+// --help and printers itself and loads this library for the others.
+extern "C" __attribute__((visibility("default"))) int pdeHostWindowMain(int argc, char** argv) {
   host::divertForeignStandardOutput();
   host::HostOptions options;
   std::string error;
   if (!host::parseCommandLine(argc, argv, &options, &error)) {
     std::cerr << "pde-host: " << error << "\n" << host::usageText();
     return kExitUsage;
-  }
-  if (options.help) {
-    std::cout << host::usageText() << std::flush;
-    return 0;
-  }
-  if (options.mode == host::Mode::Printers) {
-    std::string json;
-    if (!host::printersReport(&json, &error)) return fail(error);
-    std::cout << json << std::endl;
-    return 0;
   }
   const host::PrivateRuntimeFolder runtimeFolder;
   const bool scripted =
@@ -212,7 +204,7 @@ int main(int argc, char** argv) {
       status = runDialog(plugin.get(), &settings, options, &saveSettings, &output);
       break;
     case host::Mode::Printers:
-      break;  // answered before the toolkit started
+      break;  // answered by the launcher
   }
   if (status != 0) return status;
   if (saveSettings && options.settingsFile &&
