@@ -116,13 +116,16 @@ int runDialog(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
   if (!host::parseSteps(options.steps, &steps, &error)) return fail(error);
   std::vector<host::PrinterChoice> printers;
   size_t preselected = 0;
-  if (!host::printerChoices(options, host::askScheduler(), &printers, &preselected, &error)) {
+  // The window opens on its printer at once; the rest of the list fills in.
+  const host::SchedulerQueues scheduler = host::askSchedulerAtStart(options);
+  if (!host::printerChoices(options, scheduler, &printers, &preselected, &error)) {
     return fail(error);
   }
   host::PanelHost panels(plugin, settings);
   host::DialogWindow window(&panels, std::move(printers), preselected, options.fileToPrint);
   if (!window.start(&error)) return fail(error);
   window.show();
+  if (!scheduler.complete) window.lookForPrinters(scheduler.where);
   int status = 0;
   if (steps.empty()) {
     QApplication::exec();

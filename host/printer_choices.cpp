@@ -31,6 +31,24 @@ SchedulerQueues askScheduler() {
   return s;
 }
 
+SchedulerQueues askSchedulerAtStart(const HostOptions& options) {
+  SchedulerConnection scheduler;
+  SchedulerQueues s;
+  s.where = scheduler.address();
+  s.address = s.where.text();
+  std::optional<Destination> first = options.printer ? destinationNamed(scheduler, *options.printer)
+                                                     : defaultDestination(scheduler);
+  if (first) {
+    s.dests.push_back(std::move(*first));
+    s.complete = false;
+  } else if (!options.printer && scheduler.isOpen()) {
+    // Without a default the first queue of the list opens.
+    listDestinations(scheduler, &s.dests);
+  }
+  s.reachable = scheduler.isOpen();
+  return s;
+}
+
 PrinterChoice commandLinePrinter(const HostOptions& options) {
   PrinterChoice p;
   p.label = options.printerId + " (" + platform::pathFileName(options.ppd) + ")";

@@ -18,10 +18,18 @@ struct SchedulerQueues {
   bool reachable = true;
   std::string address;
   std::vector<Destination> dests;
+  // False when dests holds only the queue the dialog opens with, and the
+  // rest of the list is still to be asked for (at where).
+  bool complete = true;
+  SchedulerAddress where;
 };
 
-// Asks the scheduler the client library is pointed at.
+// Asks the scheduler the client library is pointed at for all its queues.
 SchedulerQueues askScheduler();
+// What a dialog needs to open at once, whatever the number of queues:
+// --printer's queue, else the default queue (the whole list only when
+// there is no default). Each is one small request.
+SchedulerQueues askSchedulerAtStart(const HostOptions& options);
 
 // The printer --ppd, --printer-id and --device-uri describe (the example
 // printer by default); no CUPS queue is involved.

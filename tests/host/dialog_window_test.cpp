@@ -58,7 +58,7 @@ class DialogWindowTest : public ::testing::Test {
   }
   void openWindow(const std::vector<std::string>& args,
                   const std::vector<host::Destination>& dests) {
-    openWindowWith(args, host::SchedulerQueues{true, "", dests});
+    openWindowWith(args, host::SchedulerQueues{true, "", dests, true, {}});
   }
   void openWindowWith(const std::vector<std::string>& args,
                       const host::SchedulerQueues& scheduler) {
@@ -168,7 +168,7 @@ TEST_F(DialogWindowTest, SummaryShowsEveryLineAtTheWindowsOwnSize) {
 TEST_F(DialogWindowTest, WithoutASchedulerOnlyTheFileStandInIsOfferedAndLabelled) {
   const std::string address = "127.0.0.1:" + std::to_string(unusedLoopbackPort());
   openWindowWith({"--ppd", sourcePath("examples/ZR450-9.ppd")},
-                 host::SchedulerQueues{false, address, {}});
+                 host::SchedulerQueues{false, address, {}, true, {}});
   auto* printers = child<QComboBox>(window_.get(), "pdehost_printerPopup");
   ASSERT_EQ(printers->count(), 1);
   const std::string label = printers->itemText(0).toStdString();
