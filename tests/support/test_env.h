@@ -12,7 +12,7 @@
 
 namespace ZR_NS::test {
 
-// Points HOME and ZR450_HOME at a fresh folder under the system's temporary
+// Points HOME and ZR450_HOME (and XDG_CACHE_HOME into it) at a fresh folder under the system's temporary
 // folder (made once per process) and answers it.
 const std::string& useThrowawayHome();
 // A fresh empty folder under the throwaway home.
