@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 #include "conflict_warning.h"
 #include "host_texts.h"
@@ -249,11 +250,19 @@ void DialogWindow::showPrinterList() {
 }
 
 void DialogWindow::lookForPrinters(const SchedulerAddress& address) {
-  if (worker_.joinable()) return;
+  if (worker_.joinable() || listAddress_) return;
   printerPopup_->addItem(hostText(HostText::LookingForPrinters));
   if (auto* model = qobject_cast<QStandardItemModel*>(printerPopup_->model())) {
     model->item(printerPopup_->count() - 1)->setEnabled(false);
   }
+  listAddress_ = address;
+  // The question waits for the window's first paint, which it never delays.
+  if (painted_) askForPrinters();
+}
+
+void DialogWindow::askForPrinters() {
+  if (!listAddress_) return;
+  const SchedulerAddress address = *std::exchange(listAddress_, std::nullopt);
   // The worker touches no Qt object: it hands plain values to an event the
   // window's own thread runs (dropped if the window is gone by then).
   worker_ = std::thread([this, address] {
@@ -272,6 +281,7 @@ void DialogWindow::lookForPrinters(const SchedulerAddress& address) {
 
 void DialogWindow::waitForPrinterList() {
   if (!lookingForPrinters()) return;
+  askForPrinters();
   QEventLoop wait;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, &wait, [this, &wait] {
@@ -326,6 +336,10 @@ void DialogWindow::fillPrinterList(std::vector<Destination> dests, bool answered
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::Paint && watched == this && !painted_) {
+    painted_ = true;
+    QTimer::singleShot(0, this, [this] { askForPrinters(); });
+  }
   if ((type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease) && !summaryPending_ &&
       watched->isWidgetType()) {
     summaryPending_ = true;

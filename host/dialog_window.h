@@ -42,12 +42,15 @@ class DialogWindow : public QWidget {
   // Opens the printer pop-up's list, as a click on it does.
   void showPrinterList();
   // Asks the scheduler at that address for all its queues on a worker
-  // thread; meanwhile the pop-up says it is looking for printers. The
+  // thread, once the window has first been painted (or a step waits for the
+  // list); meanwhile the pop-up says it is looking for printers. The
   // answer comes back as an event and fills the pop-up around the printer
   // that is open.
   void lookForPrinters(const SchedulerAddress& address);
   // True while that answer is awaited.
-  bool lookingForPrinters() const { return worker_.joinable() && !listArrived_; }
+  bool lookingForPrinters() const {
+    return listAddress_.has_value() || (worker_.joinable() && !listArrived_);
+  }
   // Serves events until the answer is in (at most the scheduler's
   // time-outs); at once when nothing is awaited.
   void waitForPrinterList();
@@ -74,6 +77,8 @@ class DialogWindow : public QWidget {
   // True when no panel reports conflicting options, or the user prints anyway.
   bool confirmConflicts();
   void print();
+  // Starts the worker on the address lookForPrinters was given.
+  void askForPrinters();
   // The worker's answer: the queues, or nothing when the scheduler did not
   // answer (the pop-up then keeps what it has).
   void fillPrinterList(std::vector<Destination> dests, bool answered);
@@ -97,6 +102,8 @@ class DialogWindow : public QWidget {
   std::thread worker_;
   std::atomic<bool> stopWorker_{false};
   bool listArrived_ = false;
+  std::optional<SchedulerAddress> listAddress_;  // until the worker starts
+  bool painted_ = false;
 };
 
 }  // namespace ZR_NS::host

@@ -2,7 +2,11 @@
 // pde-host loads it, the example printer, and a private scheduler's queue.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <cups/cups.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -257,6 +261,61 @@ TEST_F(DialogWindowCupsTest, PrinterPopupLeadsWithTheDefaultAndShowsEachQueuesSt
   EXPECT_TRUE(status->isVisible());
   EXPECT_NE(status->text().indexOf("ZR450 is stopped"), -1) << status->text().toStdString();
   EXPECT_NE(status->text().indexOf("waits in the queue"), -1) << status->text().toStdString();
+}
+
+TEST_F(DialogWindowCupsTest, OpensOnTheDefaultAtOnceAndFillsTheListAsTheSchedulerAnswers) {
+  const char* argv[] = {"pde-host", "dialog"};
+  host::HostOptions options;
+  std::string error;
+  ASSERT_TRUE(host::parseCommandLine(2, argv, &options, &error)) << error;
+  const host::SchedulerQueues first = host::askSchedulerAtStart(options);
+  ASSERT_TRUE(first.reachable);
+  ASSERT_FALSE(first.complete) << "the whole list was asked for before the window";
+  std::vector<host::PrinterChoice> printers;
+  size_t preselected = 0;
+  ASSERT_TRUE(host::printerChoices(options, first, &printers, &preselected, &error)) << error;
+  window_ =
+      std::make_unique<host::DialogWindow>(panels_.get(), printers, preselected, std::nullopt);
+  ASSERT_TRUE(window_->start(&error)) << error;
+  window_->show();
+  window_->lookForPrinters(first.where);
+  auto* popup = child<QComboBox>(window_.get(), "pdehost_printerPopup");
+  // Until the answer's event runs, the default and the search.
+  ASSERT_EQ(popup->count(), 2);
+  EXPECT_EQ(popup->itemText(0), "Plain — Front desk laser, Room 2 (default, idle)");
+  EXPECT_EQ(popup->itemText(1), "Looking for printers…");
+  EXPECT_EQ(popup->currentIndex(), 0);
+  window_->waitForPrinterList();
+  ASSERT_EQ(popup->count(), 2);
+  EXPECT_EQ(popup->itemText(1), "ZR450 (stopped)");
+  EXPECT_EQ(popup->currentIndex(), 0);
+  // The filled-in queue opens like any other.
+  popup->setCurrentIndex(1);
+  Q_EMIT popup->activated(1);
+  ASSERT_TRUE(panels_->printer().queue);
+  EXPECT_EQ(*panels_->printer().queue, kQueue);
+  EXPECT_TRUE(child<QWidget>(window_.get(), "pdeMainView"));
+}
+
+TEST_F(DialogWindowCupsTest, AListThatNeverComesLeavesTheOpenQueue) {
+  // A listener that accepts and never answers stands for a scheduler that
+  // stopped after the window opened.
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+  socklen_t len = sizeof addr;
+  ASSERT_TRUE(fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+              listen(fd, 8) == 0 && getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0);
+  openWindow({"--printer", kQueue}, {*host::cupsDestinationNamed(kQueue)});
+  window_->lookForPrinters(host::SchedulerAddress{"127.0.0.1", ntohs(addr.sin_port), 0});
+  auto* popup = child<QComboBox>(window_.get(), "pdehost_printerPopup");
+  EXPECT_EQ(popup->count(), 2);
+  window_->waitForPrinterList();
+  close(fd);
+  ASSERT_EQ(popup->count(), 1);
+  EXPECT_EQ(popup->itemText(0), "ZR450 (stopped)");
+  EXPECT_TRUE(child<QWidget>(window_.get(), "pdeMainView"));
 }
 
 TEST_F(DialogWindowCupsTest, AQueueThatRefusesJobsIsMarkedAndSaysSo) {
