@@ -309,14 +309,6 @@ std::vector<Destination> cupsDestinations() {
   return dests;
 }
 
-std::string schedulerAddress() {
-  return currentSchedulerAddress().text();
-}
-
-bool schedulerReachable() {
-  return SchedulerConnection().isOpen();
-}
-
 QueueCapabilities queueCapabilities(const std::string& queue) {
   constexpr const char* kNames[] = {kMediaSupported, kMediaDefault, kSidesSupported, kSidesDefault};
   QueueCapabilities c;

@@ -100,12 +100,6 @@ std::optional<Destination> destinationNamed(SchedulerConnection& scheduler,
 // there is no scheduler or no queue.
 std::vector<Destination> cupsDestinations();
 
-// Where the client library looks for the scheduler: "HOST:PORT", or the
-// path of its local socket.
-std::string schedulerAddress();
-// True when a connection to the scheduler can be opened now.
-bool schedulerReachable();
-
 // What a queue offers beyond its PPD, from the scheduler's printer
 // attributes: media-supported/-default and sides-supported/-default. Empty
 // lists when the scheduler has none (or cannot be asked).

@@ -23,14 +23,6 @@ HostText stateText(QueueState state) {
 
 }  // namespace
 
-SchedulerQueues askScheduler() {
-  SchedulerConnection scheduler;
-  SchedulerQueues s;
-  s.address = scheduler.address().text();
-  s.reachable = listDestinations(scheduler, &s.dests);
-  return s;
-}
-
 SchedulerQueues askSchedulerAtStart(const HostOptions& options) {
   SchedulerConnection scheduler;
   SchedulerQueues s;

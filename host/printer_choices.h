@@ -24,8 +24,6 @@ struct SchedulerQueues {
   SchedulerAddress where;
 };
 
-// Asks the scheduler the client library is pointed at for all its queues.
-SchedulerQueues askScheduler();
 // What a dialog needs to open at once, whatever the number of queues:
 // --printer's queue, else the default queue (the whole list only when
 // there is no default). Each is one small request.

@@ -2,11 +2,7 @@
 // pde-host loads it, the example printer, and a private scheduler's queue.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <cups/cups.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,6 +27,7 @@
 #include "plugin_loader.h"
 #include "printer_choices.h"
 #include "support/cups_scheduler.h"
+#include "support/silent_listener.h"
 #include "support/test_env.h"
 #include "tool_tip_shot.h"
 
@@ -300,19 +297,13 @@ TEST_F(DialogWindowCupsTest, OpensOnTheDefaultAtOnceAndFillsTheListAsTheSchedule
 TEST_F(DialogWindowCupsTest, AListThatNeverComesLeavesTheOpenQueue) {
   // A listener that accepts and never answers stands for a scheduler that
   // stopped after the window opened.
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
-  socklen_t len = sizeof addr;
-  ASSERT_TRUE(fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-              listen(fd, 8) == 0 && getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0);
+  SilentListener silent;
+  ASSERT_TRUE(silent.listening());
   openWindow({"--printer", kQueue}, {*host::cupsDestinationNamed(kQueue)});
-  window_->lookForPrinters(host::SchedulerAddress{"127.0.0.1", ntohs(addr.sin_port), 0});
+  window_->lookForPrinters(host::SchedulerAddress{"127.0.0.1", silent.port(), 0});
   auto* popup = child<QComboBox>(window_.get(), "pdehost_printerPopup");
   EXPECT_EQ(popup->count(), 2);
   window_->waitForPrinterList();
-  close(fd);
   ASSERT_EQ(popup->count(), 1);
   EXPECT_EQ(popup->itemText(0), "ZR450 (stopped)");
   EXPECT_TRUE(child<QWidget>(window_.get(), "pdeMainView"));

@@ -5,10 +5,7 @@
 // time-outs, in the state without a scheduler.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QJsonArray>
@@ -21,6 +18,7 @@
 #include "host/dialog_queues.h"
 #include "host/host_run.h"
 #include "support/cups_scheduler.h"
+#include "support/silent_listener.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::test {
@@ -31,36 +29,6 @@ namespace {
 constexpr const char* kTimeoutPath = "/usr/bin/timeout";
 constexpr const char* kHangLimit = "60";
 constexpr int kTimedOut = 124;
-
-// Listens on a loopback port and never reads nor answers: the kernel
-// completes each connection, as a hung scheduler's does.
-class SilentScheduler {
- public:
-  SilentScheduler() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
-    socklen_t len = sizeof addr;
-    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        listen(fd_, 64) != 0 || getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-      return;
-    }
-    port_ = ntohs(addr.sin_port);
-  }
-  ~SilentScheduler() {
-    if (fd_ >= 0) close(fd_);
-  }
-  SilentScheduler(const SilentScheduler&) = delete;
-  SilentScheduler& operator=(const SilentScheduler&) = delete;
-
-  bool listening() const { return port_ != 0; }
-  std::string server() const { return "127.0.0.1:" + std::to_string(port_); }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
 
 // pde-host under `timeout`, pointed at the server.
 RunResult runBounded(const std::vector<std::string>& args, const std::string& server) {
@@ -83,7 +51,7 @@ class SilentSchedulerCommand : public ::testing::TestWithParam<SilentCase> {};
 
 TEST_P(SilentSchedulerCommand, EndsWithTheNoSchedulerMessage) {
   const SilentCase& c = GetParam();
-  SilentScheduler silent;
+  SilentListener silent;
   ASSERT_TRUE(silent.listening());
   std::vector<std::string> args;
   // Fixture files named in a case: @ppd, @pdf.
@@ -120,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(SilentSchedulerDialog, OpensOnTheFileOnlyPrinter) {
-  SilentScheduler silent;
+  SilentListener silent;
   ASSERT_TRUE(silent.listening());
   RunResult r = runBounded({"dialog", "window"}, silent.server());
   ASSERT_NE(r.status, kTimedOut) << "the dialog waited for the silent scheduler";
