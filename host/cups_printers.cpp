@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -247,6 +248,24 @@ int SchedulerConnection::onSilence(http_t*, void* self) {
   return 0;
 }
 
+SchedulerConnection& threadScheduler() {
+  using Clock = std::chrono::steady_clock;
+  // Below the scheduler's keep-alive (10 seconds by default), after which it
+  // closes an idle connection.
+  constexpr auto kLongestIdle = std::chrono::seconds(5);
+  thread_local std::unique_ptr<SchedulerConnection> kept;
+  thread_local Clock::time_point lastUse;
+  const SchedulerAddress wanted = currentSchedulerAddress();
+  const auto now = Clock::now();
+  if (!kept || !kept->isOpen() || now - lastUse > kLongestIdle ||
+      kept->address().text() != wanted.text() || kept->address().encryption != wanted.encryption) {
+    kept.reset();
+    kept = std::make_unique<SchedulerConnection>(wanted);
+  }
+  lastUse = now;
+  return *kept;
+}
+
 bool listDestinations(SchedulerConnection& scheduler, std::vector<Destination>* dests) {
   dests->clear();
   IppMessage request(ippNewRequest(IPP_OP_CUPS_GET_PRINTERS));
@@ -279,8 +298,12 @@ bool listDestinations(SchedulerConnection& scheduler, std::vector<Destination>* 
   return true;
 }
 
-std::optional<Destination> destinationNamed(SchedulerConnection& scheduler,
-                                            const std::string& name) {
+namespace {
+
+// The queue named; its default mark from the default's name when given,
+// else asked for.
+std::optional<Destination> namedWithDefault(SchedulerConnection& scheduler, const std::string& name,
+                                            const std::string* defaultName) {
   IppMessage response =
       printerAttributes(scheduler, name, kDestinationAttributes, std::size(kDestinationAttributes));
   if (!response) return std::nullopt;
@@ -289,21 +312,26 @@ std::optional<Destination> destinationNamed(SchedulerConnection& scheduler,
   bool serverDefault = false;
   std::optional<Destination> d = readDestination(response.get(), &attr, &serverDefault);
   if (!d) return std::nullopt;
-  const std::string wanted = defaultQueueName(scheduler);
+  const std::string wanted = defaultName ? *defaultName : defaultQueueName(scheduler);
   d->isDefault = wanted.empty() ? serverDefault : strcasecmp(wanted.c_str(), d->name.c_str()) == 0;
   return d;
+}
+
+}  // namespace
+
+std::optional<Destination> destinationNamed(SchedulerConnection& scheduler,
+                                            const std::string& name) {
+  return namedWithDefault(scheduler, name, nullptr);
 }
 
 std::optional<Destination> defaultDestination(SchedulerConnection& scheduler) {
   const std::string name = defaultQueueName(scheduler);
   if (name.empty()) return std::nullopt;
-  std::optional<Destination> d = destinationNamed(scheduler, name);
-  if (d) d->isDefault = true;
-  return d;
+  return namedWithDefault(scheduler, name, &name);
 }
 
 std::vector<Destination> cupsDestinations() {
-  SchedulerConnection scheduler;
+  SchedulerConnection& scheduler = threadScheduler();
   std::vector<Destination> dests;
   listDestinations(scheduler, &dests);
   return dests;
@@ -312,7 +340,7 @@ std::vector<Destination> cupsDestinations() {
 QueueCapabilities queueCapabilities(const std::string& queue) {
   constexpr const char* kNames[] = {kMediaSupported, kMediaDefault, kSidesSupported, kSidesDefault};
   QueueCapabilities c;
-  SchedulerConnection scheduler;
+  SchedulerConnection& scheduler = threadScheduler();
   IppMessage response = printerAttributes(scheduler, queue, kNames, std::size(kNames));
   if (!response) return c;
   c.media = allStrings(response.get(), kMediaSupported);
@@ -323,7 +351,7 @@ QueueCapabilities queueCapabilities(const std::string& queue) {
 }
 
 std::optional<Destination> cupsDestinationNamed(const std::string& name, std::string* whyNot) {
-  SchedulerConnection scheduler;
+  SchedulerConnection& scheduler = threadScheduler();
   std::optional<Destination> d = destinationNamed(scheduler, name);
   if (!d && whyNot) {
     *whyNot = scheduler.isOpen() ? "there is no CUPS queue named " + name
@@ -388,7 +416,7 @@ FetchedPPD fetchQueuePPD(const std::string& queue, std::string* error, bool* has
   }
   FetchedPPD fetched(path);
   bool written = true;
-  SchedulerConnection scheduler;
+  SchedulerConnection& scheduler = threadScheduler();
   const HttpAnswer answer = getQueuePPD(scheduler, queue, 0, [&](std::string_view piece) {
     written = write(fd, piece.data(), piece.size()) == ssize_t(piece.size());
     return written;
@@ -415,7 +443,7 @@ int submitJob(const std::string& queue, const std::string& file, const std::stri
   for (const auto& [name, value] : options) {
     list.count = cupsAddOption(name.c_str(), value.c_str(), list.count, &list.options);
   }
-  SchedulerConnection scheduler;
+  SchedulerConnection& scheduler = threadScheduler();
   // Without a scheduler the library's message is the errno of its socket
   // call, which reads as if the file were missing.
   if (scheduler.state() == SchedulerConnection::State::Unreachable) {

@@ -85,6 +85,13 @@ class SchedulerConnection {
   int silentMs_ = 0;
 };
 
+// The calling thread's connection to the scheduler it is pointed at,
+// opened on first use and kept for the requests that follow within a few
+// seconds (well inside the scheduler's keep-alive), as the client library
+// keeps its own; a new one replaces it once it stopped answering, sat idle
+// or the thread points elsewhere.
+SchedulerConnection& threadScheduler();
+
 // The scheduler's queues in one request, the default one first and
 // marked, the others by name. False when the scheduler did not answer.
 bool listDestinations(SchedulerConnection& scheduler, std::vector<Destination>* dests);

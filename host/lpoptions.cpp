@@ -84,7 +84,7 @@ JobOptions readQueueOptions(const std::string& queue, const std::vector<std::str
   JobOptions out;
   // The one queue, not the whole list: a dialog opens as fast at 500 queues
   // as at one, and the connection's time-outs bound the wait.
-  SchedulerConnection scheduler;
+  SchedulerConnection& scheduler = threadScheduler();
   http_t* http = scheduler.beginRequest();
   cups_dest_t* dest = http ? cupsGetNamedDest(http, queue.c_str(), nullptr) : nullptr;
   if (!dest) return out;

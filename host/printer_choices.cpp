@@ -24,7 +24,7 @@ HostText stateText(QueueState state) {
 }  // namespace
 
 SchedulerQueues askSchedulerAtStart(const HostOptions& options) {
-  SchedulerConnection scheduler;
+  SchedulerConnection& scheduler = threadScheduler();
   SchedulerQueues s;
   s.where = scheduler.address();
   s.address = s.where.text();
