@@ -110,6 +110,9 @@ DialogWindow::DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printer
   connect(printButton, &QPushButton::clicked, this, [this] { print(); });
   // Any click or key may change a value the summary shows.
   qApp->installEventFilter(this);
+  // So may a change that comes without either (an assistive tool's, a
+  // script's): the summary follows every change the panel acted on.
+  platform::observeUserChanges(this, [this] { refreshSummary(); });
 }
 
 DialogWindow::~DialogWindow() {
@@ -362,7 +365,10 @@ void DialogWindow::saveDefaults() {
 }
 
 void DialogWindow::resetToDefaults() {
-  resetToQueueDefaults(*panels_);
+  std::string error;
+  if (!resetToQueueDefaults(*panels_, &error)) {
+    QMessageBox::warning(this, hostText(HostText::Reset), toQt(error));
+  }
   refreshSummary();
 }
 

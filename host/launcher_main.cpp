@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host_options.h"
+#include "output_channel.h"
 #include "printers_report.h"
 
 namespace {
@@ -22,6 +23,11 @@ constexpr const char* kWindowPartFile = "pde-host-ui.so";
 constexpr const char* kWindowPartEntry = "pdeHostWindowMain";
 
 using WindowMain = int (*)(int, char**);
+
+int fail(const std::string& message) {
+  std::cerr << "pde-host: " << message << std::endl;
+  return kExitFailure;
+}
 
 // The folder of this program, "" when the system does not say.
 std::string programFolder() {
@@ -38,9 +44,7 @@ int runWindowPart(int argc, char** argv) {
   void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
   auto entry = handle ? reinterpret_cast<WindowMain>(dlsym(handle, kWindowPartEntry)) : nullptr;
   if (!entry) {
-    std::cerr << "pde-host: cannot load its window part " << library << ": " << dlerror()
-              << std::endl;
-    return kExitFailure;
+    return fail("cannot load its window part " + library + ": " + dlerror());
   }
   return entry(argc, argv);
 }
@@ -54,18 +58,18 @@ int main(int argc, char** argv) {
     std::cerr << "pde-host: " << error << "\n" << host::usageText();
     return kExitUsage;
   }
+  if (!options.help && options.mode != host::Mode::Printers) return runWindowPart(argc, argv);
+  // The window part keeps standard output for its reports itself.
+  host::divertForeignStandardOutput();
   if (options.help) {
-    std::cout << host::usageText() << std::flush;
-    return 0;
-  }
-  if (options.mode == host::Mode::Printers) {
+    std::cout << host::usageText();
+  } else {
     std::string json;
-    if (!host::printersReport(&json, &error)) {
-      std::cerr << "pde-host: " << error << std::endl;
-      return kExitFailure;
-    }
-    std::cout << json << std::endl;
-    return 0;
+    if (!host::printersReport(&json, &error)) return fail(error);
+    std::cout << json << '\n';
   }
-  return runWindowPart(argc, argv);
+  // What was printed must have reached standard output.
+  std::string reason;
+  if (!host::reportsWritten(&reason)) return fail("cannot write the reports: " + reason);
+  return 0;
 }

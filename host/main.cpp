@@ -63,6 +63,14 @@ int fail(const std::string& message) {
   return kExitFailure;
 }
 
+// The end of every session that reports: what it printed must have reached
+// standard output (not a full disk, not a closed descriptor).
+int reportsStatus() {
+  std::string reason;
+  if (!host::reportsWritten(&reason)) return fail("cannot write the reports: " + reason);
+  return 0;
+}
+
 // The scripted session: the panels of one printer in a window that is
 // never put on screen. Reports go to *output only when every step worked.
 int runScript(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
@@ -214,6 +222,6 @@ extern "C" __attribute__((visibility("default"))) int pdeHostWindowMain(int argc
       !host::saveSettingsFile(*options.settingsFile, settings, &error)) {
     return fail(error);
   }
-  std::cout << output << std::flush;
-  return 0;
+  std::cout << output;
+  return reportsStatus();
 }

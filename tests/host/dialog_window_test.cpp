@@ -18,16 +18,21 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <filesystem>
 #include <memory>
 
 #include "dialog_window.h"
 #include "host/dialog_queues.h"
+#include "host/dialog_window_fixture.h"
+#include "host/refusing_bundle.h"
 #include "host_options.h"
 #include "platform/widgets.h"
 #include "plugin_loader.h"
 #include "printer_choices.h"
+#include "support/case_names.h"
 #include "support/cups_scheduler.h"
 #include "support/silent_listener.h"
+#include "support/small_tmpfs.h"
 #include "support/test_env.h"
 #include "tool_tip_shot.h"
 
@@ -35,54 +40,6 @@ namespace ZR_NS::test {
 namespace {
 
 constexpr const char* kQueue = kDialogQueue;
-
-template <class W>
-W* child(QWidget* root, const char* name) {
-  return root->findChild<W*>(QString::fromLatin1(name));
-}
-
-class DialogWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::ensureApplication();
-    std::string error;
-    plugin_ = host::LoadedPlugin::load(bundlePath(), &error);
-    ASSERT_TRUE(plugin_) << error;
-    panels_ = std::make_unique<host::PanelHost>(plugin_.get(), &settings_);
-  }
-  void TearDown() override {
-    // The panels go before the window that shows them, the library last.
-    if (panels_) panels_->close();
-    window_.reset();
-    panels_.reset();
-    plugin_.reset();
-  }
-  void openWindow(const std::vector<std::string>& args,
-                  const std::vector<host::Destination>& dests) {
-    openWindowWith(args, host::SchedulerQueues{true, "", dests, true, {}});
-  }
-  void openWindowWith(const std::vector<std::string>& args,
-                      const host::SchedulerQueues& scheduler) {
-    std::vector<const char*> argv{"pde-host"};
-    for (const auto& a : args) argv.push_back(a.c_str());
-    argv.push_back("dialog");
-    host::HostOptions options;
-    std::string error;
-    ASSERT_TRUE(host::parseCommandLine(int(argv.size()), argv.data(), &options, &error)) << error;
-    std::vector<host::PrinterChoice> printers;
-    size_t preselected = 0;
-    ASSERT_TRUE(host::printerChoices(options, scheduler, &printers, &preselected, &error)) << error;
-    window_ = std::make_unique<host::DialogWindow>(panels_.get(), printers, preselected,
-                                                   options.fileToPrint);
-    ASSERT_TRUE(window_->start(&error)) << error;
-    window_->show();
-  }
-
-  platform::PrintSettings settings_;
-  std::unique_ptr<host::LoadedPlugin> plugin_;
-  std::unique_ptr<host::PanelHost> panels_;
-  std::unique_ptr<host::DialogWindow> window_;
-};
 
 TEST_F(DialogWindowTest, ShowsThePopupsThePanelAndItsSummary) {
   openWindow({"--ppd", sourcePath("examples/ZR450-9.ppd")}, {});
@@ -184,35 +141,6 @@ TEST_F(DialogWindowTest, WithoutASchedulerOnlyTheFileStandInIsOfferedAndLabelled
   // The panel still opens on the file.
   EXPECT_TRUE(child<QWidget>(window_.get(), "pdeMainView"));
 }
-
-class DialogWindowCupsTest : public DialogWindowTest {
- protected:
-  static void SetUpTestSuite() {
-    scheduler_ = new CupsScheduler;
-    std::string why;
-    if (!scheduler_->start(&why) || !addDialogQueues(scheduler_, &why)) {
-      skipReason_ = "no private CUPS scheduler can run here: " + why;
-      return;
-    }
-    // This process's CUPS calls go to the private scheduler only.
-    cupsSetServer(scheduler_->server().c_str());
-  }
-  static void TearDownTestSuite() {
-    cupsSetServer(nullptr);
-    delete scheduler_;
-    scheduler_ = nullptr;
-  }
-  void SetUp() override {
-    if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
-    DialogWindowTest::SetUp();
-  }
-
-  static CupsScheduler* scheduler_;
-  static std::string skipReason_;
-};
-
-CupsScheduler* DialogWindowCupsTest::scheduler_ = nullptr;
-std::string DialogWindowCupsTest::skipReason_;
 
 TEST_F(DialogWindowCupsTest, ChangingThePrinterEndsThePanelAndCreatesOneForTheQueue) {
   const auto dests = host::cupsDestinations();
@@ -400,6 +328,74 @@ TEST_F(DialogWindowCupsTest, ResetButtonUndoesGrayscale) {
   EXPECT_TRUE(gray->toolTip().isEmpty());
   EXPECT_TRUE(child<QPushButton>(window_.get(), "pdehost_saveDefaults")->isEnabled());
 }
+
+// A full disk cut the user's lpoptions and the button said nothing.
+TEST_F(DialogWindowCupsTest, SaveAsDefaultsOnAFullDiskSaysSoAndKeepsTheFile) {
+  SmallTmpfs disk;
+  std::string reason;
+  if (!disk.mount("size=1m,nr_inodes=16", &reason)) GTEST_SKIP() << reason;
+  const ScopedEnvironment home({{"HOME", disk.path()}});
+  std::filesystem::create_directories(disk.path() + "/.cups");
+  const std::string file = disk.path() + "/.cups/lpoptions";
+  const std::string before = "Default Zulu\nDest Zulu/draft copies=2\n";
+  writeFile(file, before);
+  disk.exhaustBlocks();
+  openWindow({"--printer", kQueue}, host::cupsDestinations());
+  QString said;
+  answerNextMessageBox(QMessageBox::Ok, &said);
+  child<QPushButton>(window_.get(), "pdehost_saveDefaults")->click();
+  EXPECT_NE(said.indexOf(QString::fromStdString("cannot write the lpoptions file " + file)), -1)
+      << said.toStdString();
+  EXPECT_EQ(readFile(file), before);
+}
+
+struct ButtonRefusal {
+  const char* name;
+  const char* refused;
+  const char* button;
+  const char* said;
+};
+
+void PrintTo(const ButtonRefusal& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// The dialog on the bundle whose panel answers no to the calls a test names.
+class RefusingPanelButtons : public DialogWindowCupsTest,
+                             public testing::WithParamInterface<ButtonRefusal> {
+ protected:
+  std::string bundle() const override { return refusingBundlePath(); }
+};
+
+// Print, Save as Defaults and Reset dropped the panel's answers: a save the
+// panel refused still printed or became the queue's defaults.
+TEST_P(RefusingPanelButtons, ThePanelsNoIsShownAndNothingIsDone) {
+  const ButtonRefusal& c = GetParam();
+  const std::string home = makeTempDir("refusing-home");
+  const ScopedEnvironment environment({{"HOME", home}});
+  openWindow({"--printer", kQueue, "--file", sourcePath("examples/test.pdf")},
+             host::cupsDestinations());
+  const ScopedEnvironment refusing({{kRefusedCallsVariable, std::string(c.refused)}});
+  QString said;
+  answerNextMessageBox(QMessageBox::Ok, &said);
+  child<QPushButton>(window_.get(), c.button)->click();
+  EXPECT_NE(said.indexOf(QString("the panel Color Options ") + c.said), -1) << said.toStdString();
+  EXPECT_EQ(window_->printedJob(), 0) << "printed although the panel said no";
+  EXPECT_FALSE(std::filesystem::exists(home + "/.cups/lpoptions")) << "the defaults were saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Host, RefusingPanelButtons,
+    testing::Values(
+        ButtonRefusal{"PrintWhenTheSaveIsRefused", "save", "pdehost_print",
+                      "could not save its values: the test panel refuses to save"},
+        ButtonRefusal{"SaveAsDefaultsWhenTheSaveIsRefused", "save", "pdehost_saveDefaults",
+                      "could not save its values: the test panel refuses to save"},
+        ButtonRefusal{"SaveAsDefaultsWhenThePrintIsRefused", "print", "pdehost_saveDefaults",
+                      "stopped the print"},
+        ButtonRefusal{"ResetWhenTheRestoreIsRefused", "restore", "pdehost_reset",
+                      "could not restore its values: the test panel refuses to restore"}),
+    caseNameOf(&ButtonRefusal::name));
 
 }  // namespace
 }  // namespace ZR_NS::test
