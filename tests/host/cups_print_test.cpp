@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "host/host_run.h"
-#include "platform/utf8_text.h"
 #include "host/refusing_bundle.h"
+#include "platform/utf8_text.h"
 #include "ppd_file.h"
 #include "support/case_names.h"
 #include "support/cups_scheduler.h"
