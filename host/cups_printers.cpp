@@ -382,8 +382,9 @@ HttpAnswer getQueuePPD(SchedulerConnection& scheduler, const std::string& queue,
   // The resource of the queue's URI, its name escaped.
   const std::string uri = printerURI(queue + ".ppd");
   const char* resource = uri.c_str() + uri.find('/', uri.find("//") + 2);
+  // Clearing the fields sets Host as the library names the server ("localhost"
+  // for its local socket).
   httpClearFields(http);
-  httpSetField(http, HTTP_FIELD_HOST, scheduler.address().host.c_str());
   if (ifModifiedSince > 0) {
     httpSetField(http, HTTP_FIELD_IF_MODIFIED_SINCE, httpGetDateString(ifModifiedSince));
   }
