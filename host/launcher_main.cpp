@@ -1,11 +1,12 @@
 // pde-host: answers --help and `printers` itself, without the toolkit (a
 // report on the scheduler's queues loads neither Qt nor the bundle), and
-// hands every other mode to the window part, pde-host-ui.so beside it,
-// which it loads only then.
-#include <dlfcn.h>
+// hands every other mode to the window part, the program pde-host-ui
+// beside it.
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -19,10 +20,7 @@ namespace host = zr::host;
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
-constexpr const char* kWindowPartFile = "pde-host-ui.so";
-constexpr const char* kWindowPartEntry = "pdeHostWindowMain";
-
-using WindowMain = int (*)(int, char**);
+constexpr const char* kWindowPartFile = "pde-host-ui";
 
 int fail(const std::string& message) {
   std::cerr << "pde-host: " << message << std::endl;
@@ -38,15 +36,13 @@ std::string programFolder() {
   return program.substr(0, program.rfind('/'));
 }
 
-int runWindowPart(int argc, char** argv) {
-  const std::string library = programFolder() + "/" + kWindowPartFile;
-  // Kept loaded for the life of the process: Qt does not come back out.
-  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-  auto entry = handle ? reinterpret_cast<WindowMain>(dlsym(handle, kWindowPartEntry)) : nullptr;
-  if (!entry) {
-    return fail("cannot load its window part " + library + ": " + dlerror());
-  }
-  return entry(argc, argv);
+// Becomes the window part, with the same arguments and process: its
+// libraries load at its start as any program's do (a library loaded later
+// would keep Qt's thread-local data where the sanitizers cannot follow).
+int runWindowPart(char** argv) {
+  const std::string program = programFolder() + "/" + kWindowPartFile;
+  execv(program.c_str(), argv);
+  return fail("cannot start its window part " + program + ": " + std::strerror(errno));
 }
 
 }  // namespace
@@ -58,7 +54,7 @@ int main(int argc, char** argv) {
     std::cerr << "pde-host: " << error << "\n" << host::usageText();
     return kExitUsage;
   }
-  if (!options.help && options.mode != host::Mode::Printers) return runWindowPart(argc, argv);
+  if (!options.help && options.mode != host::Mode::Printers) return runWindowPart(argv);
   // The window part keeps standard output for its reports itself.
   host::divertForeignStandardOutput();
   if (options.help) {

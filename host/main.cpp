@@ -159,8 +159,8 @@ int runDialog(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
 }  // namespace
 
 // The modes that need the toolkit; the launcher (launcher_main.cpp) answers
-// --help and printers itself and loads this library for the others.
-extern "C" __attribute__((visibility("default"))) int pdeHostWindowMain(int argc, char** argv) {
+// --help and printers itself and runs this program for the others.
+int main(int argc, char** argv) {
   host::divertForeignStandardOutput();
   host::HostOptions options;
   std::string error;
