@@ -17,6 +17,7 @@
 
 #include "host/dialog_queues.h"
 #include "host/host_run.h"
+#include "support/case_names.h"
 #include "support/cups_scheduler.h"
 #include "support/silent_listener.h"
 #include "support/test_env.h"
@@ -79,13 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         SilentCase{
             "a queue's dialog", {"--printer", "Q", "dialog", "window"}, ", so the CUPS queue"},
         SilentCase{"a submit", {"--ppd", "@ppd", "run", "submit @pdf"}, " did not answer"}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& ch : name) {
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      }
-      return name;
-    });
+    [](const auto& info) { return caseName(info.param.what); });
 
 TEST(SilentSchedulerDialog, OpensOnTheFileOnlyPrinter) {
   SilentListener silent;
