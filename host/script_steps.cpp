@@ -154,12 +154,14 @@ DialogWindow* needDialog(ScriptRunner& run, const char* step, std::string* error
 
 bool stepWindow(ScriptRunner& run, const Args&, std::string* error) {
   DialogWindow* dialog = needDialog(run, "window", error);
+  if (dialog) dialog->waitForPrinterList();
   if (dialog) run.report(dialog->windowReport());
   return dialog != nullptr;
 }
 
 bool stepPrinterList(ScriptRunner& run, const Args&, std::string* error) {
   DialogWindow* dialog = needDialog(run, "printer-list", error);
+  if (dialog) dialog->waitForPrinterList();
   if (dialog) dialog->showPrinterList();
   return dialog != nullptr;
 }
