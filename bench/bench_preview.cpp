@@ -48,8 +48,7 @@ struct Dialog {
     std::vector<host::PrinterChoice> printers;
     size_t preselected = 0;
     if (!host::parseCommandLine(int(argv.size()), argv.data(), &options, &error) ||
-        !host::printerChoices(options, host::SchedulerQueues{true, "", {}}, &printers, &preselected,
-                              &error)) {
+        !host::printerChoices(options, host::SchedulerQueues{}, &printers, &preselected, &error)) {
       return;
     }
     window =

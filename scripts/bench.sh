@@ -19,6 +19,7 @@ runs=(
   "walk bench_walk BM_SnmpwalkCommand|BM_Discovery/printer:[0-3]/oneVariable:0"
   "merge bench_merge BM_Merge"
   "restore bench_restore BM_ViewRestore"
+  "printers bench_printers BM_PrintersCommand|BM_LpstatCommand|BM_DialogFirstPaint"
 )
 
 # The weight of a start: the dialog's first paint and the peak memory of a
@@ -120,6 +121,12 @@ rows = [
      "merge of 50 rows", lambda: ms("merge", "BM_Merge/50"), None),
     ("view + restore, 3 x 500 profiles", lambda: ms("restore", "BM_ViewRestore/noProfileFile:0"),
      "the same, no profile file", lambda: ms("restore", "BM_ViewRestore/noProfileFile:1"), 1.5),
+    ("printers, 1 queue", lambda: ms("printers", "BM_PrintersCommand/queues:1"),
+     "lpstat -p, 1 queue", lambda: ms("printers", "BM_LpstatCommand/queues:1"), 1.5),
+    ("printers, 500 queues", lambda: ms("printers", "BM_PrintersCommand/queues:500"),
+     "lpstat -p, 500 queues", lambda: ms("printers", "BM_LpstatCommand/queues:500"), 2.0),
+    ("dialog first paint, 500 queues", lambda: ms("printers", "BM_DialogFirstPaint/queues:500"),
+     "the same at 1 queue", lambda: ms("printers", "BM_DialogFirstPaint/queues:1"), 1.1),
 ]
 
 def start_weight_rows():
