@@ -5,7 +5,7 @@
 #   share/zr450-9/Icons, share/zr450-9/Profiles       the printer's files
 #   share/applications, share/icons/hicolor, share/metainfo, share/man/man1
 
-install(TARGETS pde-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS pde-host pde-host-ui RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(zr_installed_bundle ${ZR_INSTALL_BUNDLE_PARENT}/${ZR_BUNDLE_NAME})
 install(TARGETS ZR450ColorOptions LIBRARY DESTINATION ${zr_installed_bundle}/Contents/Linux)
