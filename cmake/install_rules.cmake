@@ -1,5 +1,5 @@
 # What `cmake --install` puts below the prefix (GNU layout):
-#   bin/pde-host
+#   bin/pde-host, bin/pde-host-ui                    the launcher and its window part
 #   lib/<multiarch>/zr450-9/ZR450ColorOptions.plugin   the bundle, its translations inside
 #   share/ppd/zr450-9/ZR450-9.ppd                     where CUPS's lpinfo -m looks
 #   share/zr450-9/Icons, share/zr450-9/Profiles       the printer's files
