@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "background_work.h"
 #include "dialog_window.h"
 #include "host_options.h"
 #include "host_texts.h"
@@ -214,11 +215,12 @@ int main(int argc, char** argv) {
     case host::Mode::Printers:
       break;  // answered before the toolkit started
   }
-  if (status != 0) return status;
+  // The window has closed; a discovery it started merges before the end.
+  if (status != 0) return host::endAfterBackgroundWork(plugin.get(), status);
   if (saveSettings && options.settingsFile &&
       !host::saveSettingsFile(*options.settingsFile, settings, &error)) {
-    return fail(error);
+    return host::endAfterBackgroundWork(plugin.get(), fail(error));
   }
   std::cout << output << std::flush;
-  return 0;
+  return host::endAfterBackgroundWork(plugin.get(), 0);
 }

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "background_work.h"
 #include "conflict_warning.h"
 #include "dialog_window.h"
 #include "json_text.h"
@@ -139,8 +140,24 @@ bool stepSummary(ScriptRunner& run, const Args&, std::string* error) {
   return true;
 }
 
+platform::PDEPlugInPrincipal* principal(ScriptRunner& run) {
+  LoadedPlugin* plugin = run.panels()->plugin();
+  return plugin ? plugin->principal() : nullptr;
+}
+
 bool stepState(ScriptRunner& run, const Args&, std::string*) {
-  run.report(stateReport(run.panelView()));
+  platform::PDEPlugInPrincipal* p = principal(run);
+  const platform::BackgroundWorkReport work =
+      p ? p->backgroundWork() : platform::BackgroundWorkReport{};
+  run.report(stateReport(run.panelView(), backgroundStateName(work.state)));
+  return true;
+}
+
+bool stepDiscovery(ScriptRunner& run, const Args&, std::string*) {
+  platform::PDEPlugInPrincipal* p = principal(run);
+  const platform::BackgroundWorkReport work =
+      p ? p->finishBackgroundWork(backgroundWorkDeadline()) : platform::BackgroundWorkReport{};
+  run.report(JsonObject().add("discovery", backgroundWorkJson(work)).str());
   return true;
 }
 
@@ -298,6 +315,7 @@ constexpr StepRow kStepTable[] = {
     {"keys", 0, false, "keys", stepKeys},
     {"summary", 0, false, "summary", stepSummary},
     {"state", 0, false, "state", stepState},
+    {"discovery", 0, false, "discovery", stepDiscovery},
     {"window", 0, false, "window", stepWindow},
     {"printer-list", 0, false, "printer-list", stepPrinterList},
     {"settings", 0, false, "settings", stepSettings},

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,7 +49,8 @@ class FileDescriptor {
 };
 
 // Sets the process's file-creation mask for its own lifetime and restores
-// the previous mask when it goes.
+// the previous mask when it goes. The mask is the process's: one thread's
+// files are made while no other thread's scope restores it.
 class ScopedCreationMask {
  public:
   explicit ScopedCreationMask(unsigned mask);
@@ -57,6 +59,7 @@ class ScopedCreationMask {
   ScopedCreationMask& operator=(const ScopedCreationMask&) = delete;
 
  private:
+  std::unique_lock<std::recursive_mutex> hold_;
   unsigned previous_;
 };
 
