@@ -1,0 +1,242 @@
+// The real profile window opened while the printer is being asked for its
+// profiles (a printer that does not answer: the walk takes its four
+// time-outs), and the window's OK when the file cannot be written.
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "option_model/background_discovery.h"
+#include "option_model/pde_common.h"
+#include "platform/serial_worker.h"
+#include "profile_window_fixture.h"
+#include "support/case_names.h"
+#include "support/small_tmpfs.h"
+#include "support/snmp_agent.h"
+
+namespace ZR_NS::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class ProfileWindowDiscoveryTest : public ProfileWindowTest {
+ protected:
+  void SetUp() override {
+    // No agent on its port: the printer does not answer.
+    SnmpAgent::port();
+    ProfileWindowTest::SetUp();
+    // A menu entry an earlier walk found on the printer (it shows the icon).
+    writeLists({profileItem(kStateFoundShown, "MENU.ICC", "Menu")});
+  }
+  void TearDown() override {
+    platform::SerialWorker::shared().waitIdle(Clock::time_point::max());
+    ProfileWindowTest::TearDown();
+  }
+
+  bool noteShown() { return widget<QWidget>("_discoveryBusy")->isVisibleTo(window()); }
+  void askThePrinter() { PDECommon::commonStartProfilesFromMIB(&session_); }
+  static void discoveryEnds() { finishDiscoveries(Clock::time_point::max()); }
+};
+
+TEST_F(ProfileWindowDiscoveryTest, WindowSaysItAsksThePrinterAndShowsTheMergedLists) {
+  askThePrinter();
+  open();
+  EXPECT_TRUE(noteShown());
+  EXPECT_TRUE(control().waitsForDiscovery());
+  ASSERT_EQ(1, rows());
+  EXPECT_TRUE(cellHasIcon(0));
+
+  discoveryEnds();
+  EXPECT_FALSE(noteShown());
+  EXPECT_FALSE(control().waitsForDiscovery());
+  // The walk failed: the entry is kept as unconfirmed, no longer on the printer.
+  ASSERT_EQ(1, rows());
+  EXPECT_EQ("MENU.ICC", cellText(0, kColFileName).toStdString());
+  EXPECT_FALSE(cellHasIcon(0));
+  EXPECT_EQ(1, cellCheck(0));
+  selectRow(0);
+  EXPECT_TRUE(enabled("_deleteButton"));
+}
+
+TEST_F(ProfileWindowDiscoveryTest, WindowOpenedWithNoDiscoveryShowsNoNote) {
+  open();
+  EXPECT_FALSE(noteShown());
+  EXPECT_FALSE(widget<QWidget>("_saveProblemText")->isVisibleTo(window()));
+}
+
+TEST_F(ProfileWindowDiscoveryTest, OKWaitsForTheMergeAndThenWritesOntoIt) {
+  askThePrinter();
+  open();
+  window()->show();
+  click("_addButton");
+  type("_fileNameEdit", "X.ICC");
+  click("_localOK");
+  click("profileWindowOK");
+  // Still open, nothing written yet.
+  EXPECT_TRUE(control().okWaitsForDiscovery());
+  EXPECT_TRUE(window()->isVisible());
+  EXPECT_EQ(1, readLists().rgb->iNum);
+
+  discoveryEnds();
+  EXPECT_FALSE(window()->isVisible());
+  const FileLists file = readLists();
+  ASSERT_EQ(2, file.rgb->iNum);
+  EXPECT_STREQ("MENU.ICC", file.rgb->litem[0].FileName);
+  EXPECT_EQ(kStateUnconfirmedShown, file.rgb->litem[0].iInMenu);
+  EXPECT_STREQ("X.ICC", file.rgb->litem[1].FileName);
+}
+
+// The user takes the entry out of the menus while the printer is asked; the
+// merged lists keep that choice, and so does OK.
+TEST_F(ProfileWindowDiscoveryTest, ChangeMadeWhileThePrinterIsAskedSurvivesTheMerge) {
+  askThePrinter();
+  open();
+  toggle(0);
+  EXPECT_EQ(0, cellCheck(0));
+
+  discoveryEnds();
+  ASSERT_EQ(1, rows());
+  EXPECT_EQ(0, cellCheck(0));
+  EXPECT_FALSE(cellHasIcon(0));
+
+  click("profileWindowOK");
+  const FileLists file = readLists();
+  ASSERT_EQ(1, file.rgb->iNum);
+  EXPECT_EQ(kStateUnconfirmedHidden, file.rgb->litem[0].iInMenu);
+}
+
+// An entry being added when the merge ends keeps its place; the merged
+// lists come once it is confirmed.
+TEST_F(ProfileWindowDiscoveryTest, MergeEndingWhileAnEntryIsAddedWaitsForIt) {
+  askThePrinter();
+  open();
+  click("_addButton");
+  type("_fileNameEdit", "X.ICC");
+  discoveryEnds();
+  EXPECT_TRUE(cellHasIcon(0));
+  click("_localOK");
+  ASSERT_EQ(2, rows());
+  EXPECT_FALSE(cellHasIcon(0));
+  EXPECT_EQ("X.ICC", cellText(1, kColFileName).toStdString());
+}
+
+// ---- OK when the file cannot be written -------------------------------------
+
+struct UnwritableCase {
+  const char* name;
+  const char* reason;  // what the window says after the file's name
+  bool readOnly;       // remounted read-only; otherwise no block left
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ProfileWindowUnwritableTest : public ProfileWindowTest,
+                                    public testing::WithParamInterface<UnwritableCase> {
+ protected:
+  void SetUp() override {
+    ProfileWindowTest::SetUp();
+    std::string why;
+    if (!tmpfs_.mount("size=2m,nr_inodes=64", &why)) GTEST_SKIP() << why;
+    setenv("ZR450_HOME", tmpfs_.path().c_str(), 1);
+    ::mkdir((tmpfs_.path() + "/Library").c_str(), 0755);
+    ::mkdir((tmpfs_.path() + "/Library/Preferences").c_str(), 0755);
+    setDeviceURI("usb://Vendor/ZR450-9");
+    writeLists({profileItem(kStateUnconfirmedShown, "OLD.ICC", "Old")});
+    before_ = readFile(profileListPath());
+  }
+  void TearDown() override {
+    ProfileWindowTest::TearDown();
+    setenv("ZR450_HOME", useThrowawayHome().c_str(), 1);
+  }
+
+  // Makes the home unwritable as the case says; false with the reason.
+  bool makeUnwritable(std::string* why) {
+    if (GetParam().readOnly) {
+      if (::mount("tmpfs", tmpfs_.path().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+        *why = std::string("cannot remount the tmpfs read-only: ") + std::strerror(errno);
+        return false;
+      }
+      return true;
+    }
+    // Inodes are left: the new file is begun beside the old one and fails.
+    tmpfs_.exhaustBlocks();
+    return true;
+  }
+
+  SmallTmpfs tmpfs_;
+  std::string before_;
+};
+
+TEST_P(ProfileWindowUnwritableTest, OKKeepsTheWindowAndTheUsersListsAndSaysWhy) {
+  open();
+  window()->show();
+  click("_addButton");
+  type("_fileNameEdit", "NEW.ICC");
+  click("_localOK");
+  std::string why;
+  if (!makeUnwritable(&why)) GTEST_SKIP() << why;
+
+  click("profileWindowOK");
+  EXPECT_TRUE(window()->isVisible());
+  auto* problem = widget<QLabel>("_saveProblemText");
+  EXPECT_TRUE(problem->isVisible());
+  const std::string text = problem->text().toStdString();
+  EXPECT_NE(std::string::npos, text.find(profileListPath())) << text;
+  EXPECT_NE(std::string::npos, text.find(GetParam().reason)) << text;
+  ASSERT_EQ(2, rows());
+  EXPECT_EQ("NEW.ICC", cellText(1, kColFileName).toStdString());
+  EXPECT_TRUE(before_ == readFile(profileListPath())) << "the file changed";
+  window()->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileWindowUnwritableTest,
+    testing::Values(UnwritableCase{"home remounted read-only", "Read-only file system", true},
+                    UnwritableCase{"disk full", "No space left on device", false}),
+    caseNameOf(&UnwritableCase::name));
+
+// Once the home is writable again, the same OK saves and closes.
+TEST_F(ProfileWindowTest, OKAfterAFailedSaveSavesOnceTheHomeIsWritable) {
+  SmallTmpfs tmpfs;
+  std::string why;
+  if (!tmpfs.mount("size=2m", &why)) GTEST_SKIP() << why;
+  setenv("ZR450_HOME", tmpfs.path().c_str(), 1);
+  ::mkdir((tmpfs.path() + "/Library").c_str(), 0755);
+  ::mkdir((tmpfs.path() + "/Library/Preferences").c_str(), 0755);
+  setDeviceURI("usb://Vendor/ZR450-9");
+  writeLists({profileItem(kStateUnconfirmedShown, "OLD.ICC", "Old")});
+  open();
+  window()->show();
+  click("_addButton");
+  type("_fileNameEdit", "NEW.ICC");
+  click("_localOK");
+  const bool remounted =
+      ::mount("tmpfs", tmpfs.path().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  if (!remounted) {
+    setenv("ZR450_HOME", useThrowawayHome().c_str(), 1);
+    GTEST_SKIP() << "cannot remount the tmpfs read-only: " << std::strerror(errno);
+  }
+  click("profileWindowOK");
+  EXPECT_TRUE(window()->isVisible());
+
+  ASSERT_EQ(0, ::mount("tmpfs", tmpfs.path().c_str(), "tmpfs", MS_REMOUNT, nullptr));
+  click("profileWindowOK");
+  EXPECT_FALSE(window()->isVisible());
+  EXPECT_FALSE(widget<QLabel>("_saveProblemText")->isVisibleTo(window()));
+  const FileLists file = readLists();
+  ASSERT_EQ(2, file.rgb->iNum);
+  EXPECT_STREQ("NEW.ICC", file.rgb->litem[1].FileName);
+  control_.reset();
+  setenv("ZR450_HOME", useThrowawayHome().c_str(), 1);
+}
+
+}  // namespace
+}  // namespace ZR_NS::test
