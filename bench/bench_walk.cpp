@@ -3,11 +3,7 @@
 // the same on a USB printer, which is not walked) on loopback, one LAN hop
 // away (a relay holds each answer 1 ms) and for a printer that does not
 // answer; beside the library's own walk command on the same agent and table.
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -18,6 +14,7 @@
 #include "profile_store/mib_walk.h"
 #include "support/profile_file_home.h"
 #include "support/run_benchmarks.h"
+#include "support/silent_port.h"
 #include "support/snmp_agent.h"
 #include "support/test_env.h"
 #include "support/udp_relay.h"
@@ -56,37 +53,6 @@ zt::UdpRelay& lanRelay() {
   static zt::UdpRelay relay;
   if (relay.port() == 0) relay.start({zt::SnmpAgent::port(), kLanHop, {}});
   return relay;
-}
-
-// A port that receives and never answers.
-class SilentPort {
- public:
-  SilentPort() {
-    fd_ = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    if (fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0) {
-      port_ = ntohs(a.sin_port);
-    }
-  }
-  ~SilentPort() {
-    if (fd_ >= 0) close(fd_);
-  }
-  SilentPort(const SilentPort&) = delete;
-  SilentPort& operator=(const SilentPort&) = delete;
-  int port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
-
-SilentPort& silentPort() {
-  static SilentPort port;
-  return port;
 }
 
 int32_t walkOnce(const std::string& host) {
@@ -158,7 +124,7 @@ void BM_Discovery(benchmark::State& state) {
       port = lanRelay().port();
       break;
     case kSilent:
-      port = silentPort().port();
+      port = bench::silentPort().port();
       break;
   }
   if (port <= 0) return state.SkipWithError("no port");

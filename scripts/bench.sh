@@ -19,6 +19,7 @@ runs=(
   "walk bench_walk BM_SnmpwalkCommand|BM_Discovery/printer:[0-3]/oneVariable:0"
   "merge bench_merge BM_Merge"
   "restore bench_restore BM_ViewRestore"
+  "first bench_first_report BM_FirstReport"
 )
 
 programs=()
@@ -84,8 +85,9 @@ def discovery(printer):
             - ms("walk", "BM_Discovery/printer:0/oneVariable:0"))
 
 # One line per row: what, our time (ms), what it is held against and its
-# time (ms), the goal. With a reference the goal is a ratio; without one
-# (None) it is a time in ms. A goal of None is a figure without a goal.
+# time (ms), the goal. With a reference the goal is a ratio, or, written
+# ("+", N), at most N ms more than the reference; without one (None) it is a
+# time in ms. A goal of None is a figure without a goal.
 rows = [
     ("panel load to restored view", lambda: ms("panel", "BM_PanelLoadToRestoredView"),
      "QUiLoader bare", lambda: ms("panel", "BM_QUiLoaderBare"), None),
@@ -99,6 +101,10 @@ rows = [
      "merge of 50 rows", lambda: ms("merge", "BM_Merge/50"), None),
     ("view + restore, 3 x 500 profiles", lambda: ms("restore", "BM_ViewRestore/noProfileFile:0"),
      "the same, no profile file", lambda: ms("restore", "BM_ViewRestore/noProfileFile:1"), 1.5),
+    ("first report, silent printer", lambda: ms("first", "BM_FirstReport/printer:1"),
+     "the same, USB printer", lambda: ms("first", "BM_FirstReport/printer:0"), ("+", 30.0)),
+    ("first report, 200 ms late", lambda: ms("first", "BM_FirstReport/printer:2"),
+     "the same, USB printer", lambda: ms("first", "BM_FirstReport/printer:0"), ("+", 30.0)),
 ]
 
 def cpu_model():
@@ -124,7 +130,11 @@ for what, ours, other, reference, goal in rows:
         against = f"{other:22s} {b:9.2f} ms"
         figure = a / b
         shown_goal = "" if goal is None else f"<= {goal:7.2f} x"
-    verdict = "" if goal is None else ("met" if figure <= goal else "MISSED")
+    if isinstance(goal, tuple):
+        shown_goal = f"<= +{goal[1]:4.0f} ms"
+        verdict = "met" if a - b <= goal[1] else "MISSED"
+    else:
+        verdict = "" if goal is None else ("met" if figure <= goal else "MISSED")
     missed += verdict == "MISSED"
     ratio = f"ratio {figure:6.2f}" if reference is not None else " " * 12
     print(f"{what:30s} {a:9.2f} ms | {against:35s} | {ratio} | {shown_goal:12s} {verdict}")

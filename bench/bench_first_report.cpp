@@ -1,0 +1,174 @@
+// How soon a script's first report comes while the printer is being asked
+// for its profiles: `pde-host run view state` from its start to the first
+// line on its standard output, for a printer that does not answer, one that
+// answers every request 200 ms late, and a USB printer, which is not asked.
+// The process's whole run (it waits for the merge before it ends) is kept as
+// a counter.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/profile_file_home.h"
+#include "support/run_benchmarks.h"
+#include "support/silent_port.h"
+#include "support/snmp_agent.h"
+#include "support/test_env.h"
+#include "support/udp_relay.h"
+
+extern char** environ;
+
+namespace zt = ZR_NS::test;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kLateAnswer = std::chrono::milliseconds(200);
+constexpr int kRows = 4;
+
+enum Printer { kUsb, kSilent, kLate };
+
+zt::SnmpAgent& smallTableAgent() {
+  static zt::SnmpAgent agent;
+  if (!agent.running()) {
+    zt::SnmpAgent::Options options;
+    options.view = ".1.3.6.1.4.1.99999";
+    options.overrides = zt::asOverrides(zt::profileTableLines(zt::sampleProfileRows(kRows)));
+    agent.start(options);
+  }
+  return agent;
+}
+
+zt::UdpRelay& lateRelay() {
+  static zt::UdpRelay relay;
+  if (relay.port() == 0) relay.start({zt::SnmpAgent::port(), kLateAnswer, {}, 0});
+  return relay;
+}
+
+// The case's home and SNMP configuration folder, with an empty profile list
+// file, so every case reads the same.
+std::string folderFor(int port) {
+  const std::string dir = zt::makeTempDir("first-report");
+  zt::writeFile(dir + "/snmp.conf", "defaultPort " + std::to_string(port) + "\n");
+  auto lists = std::make_unique<ZR_NS::ProfileList[]>(3);
+  bench::writeProfileFileIn(dir, &lists[0], &lists[1], &lists[2]);
+  return dir;
+}
+
+struct Timings {
+  double firstLine = 0;  // seconds to the first line on standard output
+  double whole = 0;      // seconds to the process's end
+  bool ok = false;
+};
+
+Timings runOnce(const std::string& uri, const std::string& folder) {
+  Timings t;
+  int out[2];
+  if (pipe(out) != 0) return t;
+  std::vector<std::string> args = {
+      zt::pdeHostPath(), "--bundle", zt::bundlePath(), "--device-uri", uri, "run", "view", "state"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env = {"SNMPCONFPATH=" + folder, "ZR450_HOME=" + folder,
+                                  "HOME=" + folder, "QT_QPA_PLATFORM=offscreen"};
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    bool replaced = false;
+    for (const char* name : {"SNMPCONFPATH=", "ZR450_HOME=", "HOME=", "QT_QPA_PLATFORM="}) {
+      replaced = replaced || entry.rfind(name, 0) == 0;
+    }
+    if (!replaced) env.push_back(entry);
+  }
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const Clock::time_point start = Clock::now();
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (spawned != 0) {
+    close(out[0]);
+    return t;
+  }
+  char buffer[65536];
+  bool seenLine = false;
+  for (;;) {
+    const ssize_t n = read(out[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    if (!seenLine && std::memchr(buffer, '\n', size_t(n))) {
+      seenLine = true;
+      t.firstLine = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+  }
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  t.whole = std::chrono::duration<double>(Clock::now() - start).count();
+  t.ok = seenLine && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return t;
+}
+
+// Argument: the printer.
+void BM_FirstReport(benchmark::State& state) {
+  if (!smallTableAgent().running()) return state.SkipWithError("snmpd did not start");
+  std::string uri = "lpd://127.0.0.1/q";
+  int port = zt::SnmpAgent::port();
+  switch (state.range(0)) {
+    case kUsb:
+      uri = "usb://ZR/ZR450-9";
+      break;
+    case kSilent:
+      port = bench::silentPort().port();
+      break;
+    case kLate:
+      port = lateRelay().port();
+      break;
+  }
+  if (port <= 0) return state.SkipWithError("no port");
+  static std::string folders[3];
+  std::string& folder = folders[state.range(0)];
+  if (folder.empty()) folder = folderFor(port);
+  double whole = 0;
+  for (auto _ : state) {
+    const Timings t = runOnce(uri, folder);
+    if (!t.ok) return state.SkipWithError("pde-host failed");
+    state.SetIterationTime(t.firstLine);
+    whole += t.whole;
+  }
+  state.counters["whole_ms"] = benchmark::Counter(whole * 1e3 / double(state.iterations()));
+}
+BENCHMARK(BM_FirstReport)
+    ->ArgName("printer")
+    ->Arg(kUsb)
+    ->Arg(kSilent)
+    ->Arg(kLate)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zt::useThrowawayHome();
+  zt::SnmpAgent::port();
+  const int status = bench::runBenchmarks(argc, argv);
+  lateRelay().stop();
+  smallTableAgent().stop();
+  return status;
+}
