@@ -265,7 +265,10 @@ void DialogWindow::saveDefaults() {
 }
 
 void DialogWindow::resetToDefaults() {
-  resetToQueueDefaults(*panels_);
+  std::string error;
+  if (!resetToQueueDefaults(*panels_, &error)) {
+    QMessageBox::warning(this, hostText(HostText::Reset), toQt(error));
+  }
   refreshSummary();
 }
 

@@ -6,6 +6,35 @@
 
 namespace ZR_NS::host {
 
+namespace {
+
+std::string refusal(platform::PDEPanel* panel, const char* what, const std::string& why) {
+  std::string message = "the panel " + panel->panelName() + " " + what;
+  return why.empty() ? message : message + ": " + why;
+}
+
+}  // namespace
+
+bool restorePanel(platform::PDEPanel* panel, std::string* error) {
+  std::string why;
+  if (panel->restoreValuesAndReturnError(&why)) return true;
+  *error = refusal(panel, "could not restore its values", why);
+  return false;
+}
+
+bool savePanel(platform::PDEPanel* panel, std::string* error) {
+  std::string why;
+  if (panel->saveValuesAndReturnError(&why)) return true;
+  *error = refusal(panel, "could not save its values", why);
+  return false;
+}
+
+bool panelAgreesToPrint(platform::PDEPanel* panel, std::string* error) {
+  if (panel->shouldPrint()) return true;
+  *error = refusal(panel, "stopped the print", {});
+  return false;
+}
+
 PanelHost::PanelHost(LoadedPlugin* plugin, platform::PrintSettings* settings)
     : plugin_(plugin), settings_(settings) {}
 
@@ -57,6 +86,23 @@ bool PanelHost::open(const PrinterChoice& printer, std::string* error) {
   // Before any restore, so that a printer new to these settings shows its
   // queue's saved defaults.
   if (served) seedFromQueueDefaults(*this);
+  return true;
+}
+
+bool PanelHost::restorePanels(std::string* error) {
+  for (const auto& panel : panels_) {
+    if (!restorePanel(panel.get(), error)) return false;
+  }
+  return true;
+}
+
+bool PanelHost::prepareForPrint(std::string* error) {
+  for (const auto& panel : panels_) {
+    if (!savePanel(panel.get(), error)) return false;
+  }
+  for (const auto& panel : panels_) {
+    if (!panelAgreesToPrint(panel.get(), error)) return false;
+  }
   return true;
 }
 

@@ -31,6 +31,13 @@ struct PrinterChoice {
   const std::string& jobQueue() const { return queue ? *queue : printerId; }
 };
 
+// The host calls whose answer says whether the panel did as asked. Each
+// answers false, with a message naming the panel and holding its own words
+// in *error, when the panel answers no.
+bool restorePanel(platform::PDEPanel* panel, std::string* error);
+bool savePanel(platform::PDEPanel* panel, std::string* error);
+bool panelAgreesToPrint(platform::PDEPanel* panel, std::string* error);
+
 class PanelHost {
  public:
   PanelHost(LoadedPlugin* plugin, platform::PrintSettings* settings);
@@ -52,6 +59,15 @@ class PanelHost {
   platform::PDEPanel* panel(size_t i) const {
     return i < panels_.size() ? panels_[i].get() : nullptr;
   }
+  // Sends restoreValuesAndReturnError: to every panel; false with the
+  // message of the first that answers no (the later ones are not asked).
+  bool restorePanels(std::string* error);
+  // What a print asks first: every panel saves, then every panel is asked
+  // shouldPrint, which under a Quick Color preset sets the advanced values
+  // to the preset's and saves them. False with the message of the first
+  // panel that answers no.
+  bool prepareForPrint(std::string* error);
+
   const PrinterChoice& printer() const { return printer_; }
   // True when a printer is open (with or without panels).
   bool isOpen() const { return callback_ != nullptr; }

@@ -30,16 +30,7 @@ bool printWithPanels(PanelHost& panels, const std::string& file, const JobOption
     *error = "cannot read the file to print " + file + ": " + why;
     return false;
   }
-  for (const auto& panel : panels.panels()) {
-    std::string ignored;
-    panel->saveValuesAndReturnError(&ignored);
-  }
-  for (const auto& panel : panels.panels()) {
-    if (!panel->shouldPrint()) {
-      *error = "the panel " + panel->panelName() + " stopped the print";
-      return false;
-    }
-  }
+  if (!panels.prepareForPrint(error)) return false;
   JobOptions options = jobOptionsFromSettings(*panels.settings(), panels.ppd());
   for (const auto& [name, value] : dialogOptions) setJobOption(&options, name, value);
   const std::string& queue = panels.printer().jobQueue();

@@ -23,8 +23,8 @@ struct PrintOutcome {
 // without the panel has none), then prints the file on the printer's queue
 // (the queue, else the printer id) with the settings' PPD options and the
 // dialog's options on top. False with a message in *error when the file
-// cannot be read, a panel refuses, the scheduler cannot be reached or it
-// refuses the job.
+// cannot be read, a panel refuses (its own words in the message), the scheduler cannot be reached
+// or it refuses the job.
 bool printWithPanels(PanelHost& panels, const std::string& file, const JobOptions& dialogOptions,
                      PrintOutcome* outcome, std::string* error);
 

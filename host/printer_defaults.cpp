@@ -49,9 +49,11 @@ bool saveQueueDefaults(PanelHost& panels, std::string* error) {
              " is no CUPS queue, so it has no defaults to save (choose a queue with --printer)";
     return false;
   }
-  for (const auto& panel : panels.panels()) {
-    std::string ignored;
-    panel->saveValuesAndReturnError(&ignored);
+  // Saved as a print would send them: under a Quick Color preset the
+  // advanced values are the preset's, not what the hidden pop-ups held.
+  if (!panels.prepareForPrint(error)) {
+    *error = "cannot save the defaults of " + *queue + ": " + *error;
+    return false;
   }
   const std::vector<std::string> names = panelOptionNames(panels);
   JobOptions options;
@@ -78,14 +80,11 @@ void seedFromQueueDefaults(PanelHost& panels) {
   model->set(panels.printer().printerId, printer);
 }
 
-void resetToQueueDefaults(PanelHost& panels) {
+bool resetToQueueDefaults(PanelHost& panels, std::string* error) {
   if (ValueRef model = modelDictionary(panels)) model->remove(panels.printer().printerId);
   for (const auto& name : panelOptionNames(panels)) panels.settings()->setValue(name, nullptr);
   seedFromQueueDefaults(panels);
-  for (const auto& panel : panels.panels()) {
-    std::string ignored;
-    panel->restoreValuesAndReturnError(&ignored);
-  }
+  return panels.restorePanels(error);
 }
 
 }  // namespace ZR_NS::host

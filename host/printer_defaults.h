@@ -17,9 +17,11 @@ inline constexpr const char* kModelDictionaryKey = "ZR450-9Mono";
 // keyword's "Custom" and "CustomFilename" companions.
 std::vector<std::string> panelOptionNames(const PanelHost& panels);
 
-// The panels save; then their plain settings become the queue's options in
-// lpoptions (every other option and queue kept). False with a message when
-// the printer is no CUPS queue or lpoptions cannot be written.
+// The panels save and are asked to print, as a print asks them, so that
+// the defaults give the job that Print gives; then their plain settings
+// become the queue's options in lpoptions (every other line and option
+// kept). False with a message when the printer is no CUPS queue, a panel
+// answers no, or lpoptions cannot be written whole (it is then as it was).
 bool saveQueueDefaults(PanelHost& panels, std::string* error);
 
 // When the print settings hold nothing for the current printer, fills its
@@ -29,7 +31,8 @@ void seedFromQueueDefaults(PanelHost& panels);
 
 // Drops the current printer's dictionary and its plain settings, seeds it
 // from the queue's options and has every panel restore: the controls show
-// the queue's defaults (else the PPD's) and the rules run again.
-void resetToQueueDefaults(PanelHost& panels);
+// the queue's defaults (else the PPD's) and the rules run again. False
+// with the panel's message when a panel answers no to the restore.
+bool resetToQueueDefaults(PanelHost& panels, std::string* error);
 
 }  // namespace ZR_NS::host

@@ -83,23 +83,23 @@ bool stepWillShow(ScriptRunner& run, const Args&, std::string* error) {
 }
 
 bool stepRestore(ScriptRunner& run, const Args&, std::string* error) {
-  if (!needPanel(run, error)) return false;
-  std::string ignored;
-  run.panel()->restoreValuesAndReturnError(&ignored);
-  return true;
+  return needPanel(run, error) && restorePanel(run.panel(), error);
 }
 
 bool stepSave(ScriptRunner& run, const Args&, std::string* error) {
-  if (!needPanel(run, error)) return false;
-  std::string ignored;
-  run.panel()->saveValuesAndReturnError(&ignored);
-  return true;
+  return needPanel(run, error) && savePanel(run.panel(), error);
 }
 
 bool stepPrint(ScriptRunner& run, const Args&, std::string* error) {
-  if (!needPanel(run, error)) return false;
-  run.panel()->shouldPrint();
-  return true;
+  return needPanel(run, error) && panelAgreesToPrint(run.panel(), error);
+}
+
+// Print and Save as Defaults are only pressed on a panel the dialog opened
+// (its view asked for, its values restored); straight to submit, the job
+// carried the controls as they were before any restore.
+bool openPanelAsADialogDoes(ScriptRunner& run, std::string* error) {
+  if (!run.panel() || run.panelView()) return true;
+  return stepView(run, {}, error) && stepRestore(run, {}, error);
 }
 
 bool stepHide(ScriptRunner& run, const Args&, std::string* error) {
@@ -269,12 +269,7 @@ bool stepSleep(ScriptRunner&, const Args& a, std::string* error) {
 }
 
 bool stepSubmit(ScriptRunner& run, const Args& a, std::string* error) {
-  // Print is only pressed on a panel the dialog opened (its view asked for,
-  // its values restored); straight to submit, the job carried the controls
-  // as they were before any restore.
-  if (run.panel() && !run.panelView()) {
-    if (!stepView(run, {}, error) || !stepRestore(run, {}, error)) return false;
-  }
+  if (!openPanelAsADialogDoes(run, error)) return false;
   JobOptions dialogOptions;
   if (!run.jobOptions()->jobOptions(&dialogOptions, error)) return false;
   // As a dialog asks before printing, a script is told and prints.
@@ -295,14 +290,12 @@ bool stepSubmit(ScriptRunner& run, const Args& a, std::string* error) {
 }
 
 bool stepDefaults(ScriptRunner& run, const Args&, std::string* error) {
-  if (!needPanel(run, error)) return false;
+  if (!needPanel(run, error) || !openPanelAsADialogDoes(run, error)) return false;
   return saveQueueDefaults(*run.panels(), error);
 }
 
 bool stepReset(ScriptRunner& run, const Args&, std::string* error) {
-  if (!needPanel(run, error)) return false;
-  resetToQueueDefaults(*run.panels());
-  return true;
+  return needPanel(run, error) && resetToQueueDefaults(*run.panels(), error);
 }
 
 constexpr StepRow kStepTable[] = {

@@ -16,12 +16,17 @@ class ExclusiveFileLock {
     Held,         // this object holds the lock
     Busy,         // another open file holds it; nothing is held
     Unavailable,  // the file cannot be opened (or created); nothing is held
+    Unsupported,  // opened, but its file system takes no locks; nothing is held
   };
 
-  // Tries once, without waiting. With create set, a missing file is made
-  // (mode 0664 under mask 002, never through a symbolic link); otherwise
-  // only an existing file is opened, for reading.
+  // Tries once, without waiting, on a regular file only. With create set,
+  // a missing file is made (mode 0664 under mask 002) and a symbolic link
+  // is never followed; a file this user may not write is locked through a
+  // read-only descriptor. Otherwise only an existing file is opened, for
+  // reading.
   static ExclusiveFileLock tryLock(const std::string& path, bool create);
+  // The same on a folder, which no rename of a file inside replaces.
+  static ExclusiveFileLock tryLockFolder(const std::string& path);
 
   ExclusiveFileLock() = default;
   ExclusiveFileLock(ExclusiveFileLock&& other) noexcept;
@@ -31,6 +36,8 @@ class ExclusiveFileLock {
   bool held() const { return outcome_ == Outcome::Held; }
 
  private:
+  static ExclusiveFileLock lockOpened(FileDescriptor fd, bool folder);
+
   FileDescriptor fd_;
   Outcome outcome_ = Outcome::Unavailable;
 };

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -8,14 +9,31 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 namespace ZR_NS::platform {
 
 namespace {
 
-// Suffix of the temporary file a replacement is written to first.
+// Suffix of the temporary file a replacement is written to first; mkstemp
+// turns the X's into letters and digits.
 constexpr std::string_view kTemporarySuffix = ".tmp-XXXXXX";
+constexpr std::string_view kTemporaryStem = ".tmp-";
+
+// True when name is base followed by a suffix mkstemp made of
+// kTemporarySuffix.
+bool isTemporaryOf(std::string_view name, std::string_view base) {
+  if (name.size() != base.size() + kTemporarySuffix.size() || !name.starts_with(base)) return false;
+  name.remove_prefix(base.size());
+  if (!name.starts_with(kTemporaryStem)) return false;
+  name.remove_prefix(kTemporaryStem.size());
+  for (char c : name) {
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alnum) return false;
+  }
+  return true;
+}
 
 std::string parentDirectory(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -331,6 +349,26 @@ bool replaceFileContents(const std::string& path, std::string_view bytes) {
   }
   syncDirectory(parentDirectory(path));
   return true;
+}
+
+void removeStaleTemporaries(const std::string& path, std::chrono::seconds age) {
+  const std::string base = pathFileName(path);
+  if (base.empty()) return;
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(parentDirectory(path).c_str()),
+                                                ::closedir);
+  if (!dir) return;
+  const int folder = ::dirfd(dir.get());
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const int64_t staleBefore = nanoseconds(now) - int64_t(age.count()) * kNanosecondsPerSecond;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    if (!isTemporaryOf(entry->d_name, base)) continue;
+    struct stat st {};
+    if (::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if (nanoseconds(st.st_mtim) >= staleBefore) continue;
+    ::unlinkat(folder, entry->d_name, 0);
+  }
 }
 
 bool removeFile(const std::string& path) {

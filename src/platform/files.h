@@ -4,6 +4,7 @@
 // mode 0664 under a file-creation mask of 002 that is restored afterwards.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -126,6 +127,12 @@ bool copyChunked(int from, int to);
 // place, but only once space for all of bytes is reserved. False when the
 // bytes could not be stored; the old file is then byte for byte unchanged.
 bool replaceFileContents(const std::string& path, std::string_view bytes);
+
+// Removes what replaceFileContents(path, …) of a process that died midway
+// left beside path: regular files of this user named as its temporary
+// files, last written more than age ago (a replacement under way is
+// younger). Links, folders and every other name are left alone.
+void removeStaleTemporaries(const std::string& path, std::chrono::seconds age);
 
 // Removes the directory entry (a link itself, never its target); true on
 // success.

@@ -150,26 +150,16 @@ class BinaryNesting {
   // The members of a container object (keys and values of a dictionary);
   // false when the object cannot be read. A scalar has no members.
   bool membersOf(uint64_t object, std::vector<uint64_t>* members, bool* container) const {
-    uint64_t offset = 0;
-    if (!readNumber(tableOffset_ + object * offsetSize_, offsetSize_, &offset)) return false;
-    if (offset < kHeaderBytes || offset >= bytes_.size()) return false;
-    const uint8_t marker = static_cast<uint8_t>(bytes_[offset]);
+    uint8_t marker = 0;
+    uint64_t count = 0, at = 0;
+    if (!objectHeader(object, &marker, &count, &at)) return false;
     const uint8_t type = marker >> 4;
     // Arrays, sets, ordered sets and dictionaries.
     *container = type == 0xA || type == 0xB || type == 0xC || type == 0xD;
     if (!*container) return true;
-    uint64_t count = marker & 0x0F;
-    uint64_t at = offset + 1;
-    if (count == 0x0F) {
-      if (at >= bytes_.size()) return false;
-      const uint8_t sizeMarker = static_cast<uint8_t>(bytes_[at]);
-      const size_t width = size_t{1} << (sizeMarker & 0x0F);
-      if ((sizeMarker >> 4) != 0x1 || width > 8 || !readNumber(at + 1, width, &count)) {
-        return false;
-      }
-      at += 1 + width;
-    }
-    if (type == 0xD) {
+    const bool dictionary = type == 0xD;
+    const uint64_t keys = dictionary ? count : 0;
+    if (dictionary) {
       if (count > bytes_.size()) return false;
       count *= 2;
     }
@@ -180,6 +170,43 @@ class BinaryNesting {
           (*members)[i] >= objectCount_) {
         return false;
       }
+      if (i < keys && !keyFitsLibrary((*members)[i])) return false;
+    }
+    return true;
+  }
+
+  // An object's marker, the count its marker gives (members, or a string's
+  // characters) and where its body starts; false when they cannot be read.
+  bool objectHeader(uint64_t object, uint8_t* marker, uint64_t* length, uint64_t* body) const {
+    uint64_t offset = 0;
+    if (!readNumber(tableOffset_ + object * offsetSize_, offsetSize_, &offset)) return false;
+    if (offset < kHeaderBytes || offset >= bytes_.size()) return false;
+    *marker = static_cast<uint8_t>(bytes_[offset]);
+    *length = *marker & 0x0F;
+    *body = offset + 1;
+    if (*length != 0x0F) return true;
+    if (*body >= bytes_.size()) return false;
+    const uint8_t sizeMarker = static_cast<uint8_t>(bytes_[*body]);
+    const size_t width = size_t{1} << (sizeMarker & 0x0F);
+    if ((sizeMarker >> 4) != 0x1 || width > 8 || !readNumber(*body + 1, width, length)) {
+      return false;
+    }
+    *body += 1 + width;
+    return true;
+  }
+
+  // libplist asserts (and so ends the process) on a key whose UTF-16 text
+  // holds U+0000; its one-byte keys are cut at the zero instead.
+  bool keyFitsLibrary(uint64_t key) const {
+    uint8_t marker = 0;
+    uint64_t length = 0, body = 0;
+    if (!objectHeader(key, &marker, &length, &body)) return false;
+    if ((marker >> 4) != 0x6) return true;
+    if (length > bytes_.size() / 2 || body > bytes_.size() || bytes_.size() - body < length * 2) {
+      return false;
+    }
+    for (uint64_t i = 0; i < length; ++i) {
+      if (bytes_[body + 2 * i] == 0 && bytes_[body + 2 * i + 1] == 0) return false;
     }
     return true;
   }
@@ -232,7 +259,7 @@ class BinaryNesting {
 
 }  // namespace
 
-bool propertyListNestingWithinBound(std::string_view bytes) {
+bool propertyListSafeToParse(std::string_view bytes) {
   if (bytes.starts_with(kBinaryMagic)) return BinaryNesting(bytes).withinBound();
   return xmlNestingWithinBound(bytes);
 }

@@ -1,8 +1,9 @@
-// How deep a property list nests, judged on its bytes before any parser
-// builds a tree: libplist builds and frees its trees recursively, so a file
-// of a million nested arrays would overflow the stack. Every reader of a
-// property list (the generic tree and any streaming reader) checks this
-// first and treats a refused text as unreadable.
+// What a property list must not hold before libplist may see it, judged on
+// its bytes: libplist builds and frees its trees recursively, so a file of
+// a million nested arrays would overflow the stack, and it asserts on a
+// binary dictionary key holding U+0000. Every reader of a property list
+// (the generic tree and any streaming reader) checks this first and treats
+// a refused text as unreadable.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +24,8 @@ inline constexpr size_t kMaxPropertyListNesting = 64;
 // close before the tag's first '>', a DOCTYPE with an internal subset, a binary list
 // whose tables do not fit the file, that holds one array or dictionary in
 // two places (libplist would copy it for each, doubling the tree per level)
-// or that refers to itself.
-bool propertyListNestingWithinBound(std::string_view bytes);
+// or that refers to itself, and a binary list with a dictionary key whose
+// UTF-16 text holds U+0000.
+bool propertyListSafeToParse(std::string_view bytes);
 
 }  // namespace ZR_NS::platform

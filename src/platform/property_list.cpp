@@ -146,7 +146,7 @@ plist_t toNode(const ValueRef& v, int depth) {
 
 ValueRef parsePropertyList(const std::vector<uint8_t>& bytes) {
   if (bytes.empty() || bytes.size() > 0x7fffffff) return nullptr;
-  if (!propertyListNestingWithinBound(
+  if (!propertyListSafeToParse(
           std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
     return nullptr;
   }

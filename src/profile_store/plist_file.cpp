@@ -34,12 +34,7 @@ bool isDictionary(const ValueRef& v) {
 // The number under key as a 32-bit signed integer; false when there is none.
 bool readNumber(const ValueRef& dict, const char* key, int32_t* out) {
   if (!isDictionary(dict) || !key) return false;
-  ValueRef v = dict->get(key);
-  if (!v || !v->isNumber()) return false;
-  if (v->type() == Value::Type::Real) return int32FromFileReal(v->realValue(), out);
-  // Integers arrive as their 64-bit two's complement.
-  *out = int32FromFileInteger(static_cast<uint64_t>(v->integerValue()));
-  return true;
+  return int32FromFileValue(dict->get(key), out);
 }
 
 std::string pathWithSuffix(const char* suffix) {
@@ -170,6 +165,7 @@ int32_t writeProfileFile(const ProfileList* rgb, const ProfileList* sim, const P
   }
   const std::string path = profileListPath();
   if (path.empty()) return -1;
+  platform::removeStaleTemporaries(path, kStaleTemporaryAge);
   const std::string text = profileFileText(lists);
   // Most merges change nothing (a silent printer's failed walk, every time
   // a dialog opens): the file is then left as it is, without the syncs.

@@ -3,6 +3,7 @@
 // reads and writes are declared in profile_list.h.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -68,8 +69,14 @@ int32_t VXPListMappingGetSubDict(const platform::ValueRef& classDict, platform::
                                  platform::ValueRef* fileName, platform::ValueRef* profileName,
                                  platform::ValueRef* location, int32_t* count);
 
+// A temporary file beside the profile list file older than this was left
+// by a write that never ended (a write takes milliseconds); the next write
+// removes it.
+inline constexpr std::chrono::seconds kStaleTemporaryAge{60};
+
 // Writes three lists over the whole file without asking the probe (the
-// writers ask it first); 0, or -1 when serialising or writing fails.
+// writers ask it first); 0, or -1 when serialising or writing fails. Removes
+// the stale temporary files of earlier writes first.
 int32_t writeProfileFile(const ProfileList* rgb, const ProfileList* sim, const ProfileList* dst);
 
 }  // namespace ZR_NS

@@ -22,11 +22,14 @@ thread_local const std::atomic<bool>* givenUpFlag = nullptr;
 constexpr std::chrono::milliseconds kFirstPause{1};
 constexpr std::chrono::milliseconds kLongestPause{20};
 
-// One attempt: the lock file, else the profile list file itself.
+// One attempt: the lock file, else the preferences folder. Never the
+// profile list file itself: each write renames a new file into its place,
+// and a dialog that comes later would lock that one while the first still
+// holds the old.
 platform::ExclusiveFileLock tryOnce() {
   platform::ExclusiveFileLock lock = platform::ExclusiveFileLock::tryLock(profileLockPath(), true);
-  if (lock.outcome() != Outcome::Unavailable) return lock;
-  return platform::ExclusiveFileLock::tryLock(profileListPath(), false);
+  if (lock.outcome() == Outcome::Held || lock.outcome() == Outcome::Busy) return lock;
+  return platform::ExclusiveFileLock::tryLockFolder(platform::preferencesDirectory());
 }
 
 }  // namespace
@@ -49,7 +52,12 @@ ProfileFileLock::ProfileFileLock(std::chrono::milliseconds wait) {
   std::chrono::milliseconds pause = kFirstPause;
   for (;;) {
     lock_ = tryOnce();
-    if (lock_.outcome() != Outcome::Busy) break;
+    // A file system that takes no locks serialises no dialog: nothing to
+    // wait for.
+    if (lock_.held() || lock_.outcome() == Outcome::Unsupported) break;
+    // Nothing could be opened to lock: a change now could undo another
+    // dialog's, so it is refused as when the lock is busy.
+    if (lock_.outcome() == Outcome::Unavailable) return;
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) return;
     std::this_thread::sleep_for(

@@ -26,10 +26,11 @@ class ProfileFileLock {
  public:
   // Waits up to `wait` for the lock. While this process already holds it
   // (a change inside another change), the new object holds nothing more and
-  // counts as acquired. Where no lock file can be made (a folder that
-  // refuses new files) the profile list file itself is locked; where
-  // neither can be opened there is nothing to serialise and the object
-  // counts as acquired.
+  // counts as acquired. Where the lock file cannot be used (it cannot be
+  // made, or a folder, a link or anything but a regular file is in its
+  // place) the preferences folder is locked instead; where neither can be
+  // opened the object is not acquired, as when another dialog holds it. On
+  // a file system that takes no locks at all it counts as acquired.
   explicit ProfileFileLock(std::chrono::milliseconds wait = kProfileLockWait);
   ~ProfileFileLock();
   ProfileFileLock(const ProfileFileLock&) = delete;

@@ -9,6 +9,8 @@
 
 #include "platform/files.h"
 #include "platform/plist_nesting.h"
+#include "platform/property_list.h"
+#include "platform/values.h"
 #include "platform/xml_reader.h"
 #include "profile_store/name_text.h"
 #include "profile_store/utf8_text.h"
@@ -457,7 +459,49 @@ bool repairTexts(std::string_view bytes, std::string* out) {
   return changed;
 }
 
+constexpr std::string_view kBinaryMagic = "bplist";
+
+bool isDictionaryValue(const platform::ValueRef& v) {
+  return v && v->isDictionary();
+}
+
+// One class from libplist's tree, as the store read it before it had a
+// reader of its own: every value looked up under its key.
+void takeClassFromTree(const platform::ValueRef& classDict, ProfileFileContents::Class* c) {
+  c->present = isDictionaryValue(classDict);
+  if (!c->present) return;
+  c->countPresent = int32FromFileValue(classDict->get(kCountKey), &c->count);
+  for (int f = 0; f < kProfileFieldCount; ++f) {
+    const ProfileField& field = kProfileFields[f];
+    const platform::ValueRef entries = classDict->get(field.key);
+    c->entries[f] = isDictionaryValue(entries);
+    if (!c->entries[f]) continue;
+    for (const auto& [key, value] : entries->entries()) {
+      const int slot = entrySlot(key, field.key);
+      if (slot < 0 || !value) continue;
+      ProfileItem& item = c->values.litem[slot];
+      bool held;
+      if (field.number) {
+        held = int32FromFileValue(value, &(item.*field.number));
+      } else {
+        held = value->isString();
+        if (held) copyStoredName(value->stringValue(), item.*field.name, kProfileNameBytes);
+      }
+      c->held[f][slot] = held;
+    }
+  }
+}
+
 }  // namespace
+
+bool int32FromFileValue(const platform::ValueRef& value, int32_t* out) {
+  if (!value || !value->isNumber()) return false;
+  if (value->type() == platform::Value::Type::Real)
+    return int32FromFileReal(value->realValue(), out);
+  // Integers arrive as their 64-bit two's complement.
+  *out = int32FromFileInteger(static_cast<uint64_t>(value->integerValue()));
+  return true;
+}
 
 int32_t int32FromFileInteger(uint64_t value) {
   return static_cast<int32_t>(static_cast<uint32_t>(value));
@@ -497,7 +541,8 @@ bool ProfileFileContents::read(const std::string& path) {
 
 bool ProfileFileContents::parse(std::string_view bytes) {
   reset();
-  if (!platform::propertyListNestingWithinBound(bytes)) return false;
+  if (!platform::propertyListSafeToParse(bytes)) return false;
+  if (bytes.starts_with(kBinaryMagic)) return takeTree(bytes);
   platform::XmlResult result;
   {
     SchemaReader reader(classes_.get(), &topIsDictionary_);
@@ -511,8 +556,20 @@ bool ProfileFileContents::parse(std::string_view bytes) {
   }
   if (result != platform::XmlResult::kRead || !topIsDictionary_) {
     reset();
-    return false;
+    // XML that libplist reads and expat refuses (a character reference to
+    // a control character, text after the end of the list) read as before.
+    return takeTree(bytes);
   }
+  return true;
+}
+
+bool ProfileFileContents::takeTree(std::string_view bytes) {
+  const platform::ValueRef top =
+      platform::parsePropertyList(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  if (!isDictionaryValue(top)) return false;
+  topIsDictionary_ = true;
+  for (int c = 0; c < kClassCount; ++c)
+    takeClassFromTree(top->get(kProfileClassKeys[c]), &classes_[c]);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/values.h"
 #include "profile_store/profile_file_schema.h"
 
 namespace ZR_NS {
@@ -18,6 +19,8 @@ namespace ZR_NS {
 // it does not, or is not a number at all).
 int32_t int32FromFileInteger(uint64_t value);
 bool int32FromFileReal(double value, int32_t* out);
+// The same for a value of a property-list tree; false for no number.
+bool int32FromFileValue(const platform::ValueRef& value, int32_t* out);
 
 class ProfileFileContents {
  public:
@@ -26,8 +29,8 @@ class ProfileFileContents {
   ProfileFileContents(const ProfileFileContents&) = delete;
   ProfileFileContents& operator=(const ProfileFileContents&) = delete;
 
-  // Reads the file at path; false when it cannot be read or is no XML
-  // property list whose top is a dictionary.
+  // Reads the file at path; false when it cannot be read or is no
+  // property list (XML, or binary) whose top is a dictionary.
   bool read(const std::string& path);
   // The same for bytes already in memory.
   bool parse(std::string_view bytes);
@@ -48,6 +51,9 @@ class ProfileFileContents {
 
  private:
   void reset();
+  // Fills the classes from libplist's tree of the bytes: binary lists, and
+  // XML that only libplist reads.
+  bool takeTree(std::string_view bytes);
 
   bool topIsDictionary_ = false;
   std::unique_ptr<Class[]> classes_;

@@ -11,7 +11,9 @@
 #include <QJsonObject>
 
 #include "host/host_run.h"
+#include "host/refusing_bundle.h"
 #include "ppd_file.h"
+#include "support/case_names.h"
 #include "support/cups_scheduler.h"
 #include "support/test_env.h"
 
@@ -53,6 +55,15 @@ class CupsPrint : public ::testing::Test {
   }
   void SetUp() override {
     if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+  }
+
+  // Every job the scheduler keeps for the queue, waiting or done, as
+  // lpstat lists them.
+  static size_t jobsOf(const char* queue) {
+    RunResult r =
+        runProgram({"/usr/bin/lpstat", "-W", "all", "-o", queue}, scheduler_->clientEnvironment());
+    EXPECT_EQ(r.status, 0) << r.err;
+    return outputLines(r.out).size();
   }
 
   static CupsScheduler* scheduler_;
@@ -320,6 +331,9 @@ TEST_F(CupsPrint, AFileThatCannotBeReadIsNamedAndNoJobIsSent) {
       {"a FIFO", dir + "/fifo"},
   };
   ASSERT_EQ(mkfifo(kCases[2].file.c_str(), 0600), 0);
+  // Counted, not looked up by number: job numbers run across the queues and
+  // the tests before this one in the same scheduler.
+  const size_t jobsBefore = jobsOf(kOtherQueue);
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     RunResult r = runHost({"--printer", kOtherQueue, "run", "submit " + c.file},
@@ -328,9 +342,7 @@ TEST_F(CupsPrint, AFileThatCannotBeReadIsNamedAndNoJobIsSent) {
     EXPECT_TRUE(r.out.empty()) << r.out;
     EXPECT_NE(r.err.find(c.file), std::string::npos) << r.err;
   }
-  std::string error;
-  const auto recorded = scheduler_->jobAttributes(kOtherQueue, 1, &error);
-  EXPECT_EQ(attribute(recorded, "job-id"), "") << "a job reached the queue";
+  EXPECT_EQ(jobsOf(kOtherQueue), jobsBefore) << "a job reached the queue";
 }
 
 TEST_F(CupsPrint, ARefusedJobQuotesTheScheduler) {
@@ -380,6 +392,55 @@ TEST(CupsPrintWithoutScheduler, AQueueCannotBeOpened) {
   EXPECT_NE(r.err.find("no print scheduler at " + server), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(kQueue), std::string::npos) << r.err;
 }
+
+struct RefusalCase {
+  const char* name;
+  const char* refused;  // the host call the panel answers no to
+  std::vector<std::string> steps;
+  const char* said;  // what the host makes of it
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::vector<RefusalCase> refusalCases() {
+  const std::string submit = "submit " + sourcePath("examples/test.pdf");
+  return {{"the restore step", "restore", {"view", "restore"}, "could not restore its values: "},
+          {"the save step", "save", {"view", "restore", "save"}, "could not save its values: "},
+          {"the print step", "print", {"view", "restore", "print"}, "stopped the print"},
+          {"the reset step", "restore", {"view", "reset"}, "could not restore its values: "},
+          {"a submit whose save is refused",
+           "save",
+           {"view", "restore", submit},
+           "could not save its values: "}};
+}
+
+class RefusingPanelSteps : public CupsPrint, public testing::WithParamInterface<RefusalCase> {};
+
+// The host dropped the answers of restore and save (and of shouldPrint in
+// the print step): a panel that refused was reported as done, and a job
+// went out with settings the panel had not stored.
+TEST_P(RefusingPanelSteps, ThePanelsNoFailsTheStepWithItsWords) {
+  const RefusalCase& c = GetParam();
+  const size_t jobsBefore = jobsOf(kQueue);
+  std::vector<std::string> args{"--bundle", refusingBundlePath(), "--printer", kQueue, "run"};
+  args.insert(args.end(), c.steps.begin(), c.steps.end());
+  std::vector<std::string> env = scheduler_->clientEnvironment();
+  env.push_back(std::string(kRefusedCallsVariable) + "=" + c.refused);
+  RunResult r = runHost(args, env);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.out.empty()) << r.out;
+  EXPECT_NE(r.err.find(std::string("the panel Color Options ") + c.said), std::string::npos)
+      << r.err;
+  if (std::string(c.refused) != "print") {
+    EXPECT_NE(r.err.find(refusalWords(c.refused)), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(jobsOf(kQueue), jobsBefore) << "a job reached the queue";
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, RefusingPanelSteps, testing::ValuesIn(refusalCases()),
+                         caseNameOf(&RefusalCase::name));
 
 TEST_F(CupsPrint, PanelStepsOnAnotherModelSayWhyThereIsNoPanel) {
   RunResult r = runHost({"--printer", kOtherQueue, "run", "view"}, scheduler_->clientEnvironment());

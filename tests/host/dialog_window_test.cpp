@@ -18,15 +18,19 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <filesystem>
 #include <memory>
 
 #include "dialog_window.h"
 #include "host/dialog_queues.h"
+#include "host/refusing_bundle.h"
 #include "host_options.h"
 #include "platform/widgets.h"
 #include "plugin_loader.h"
 #include "printer_choices.h"
+#include "support/case_names.h"
 #include "support/cups_scheduler.h"
+#include "support/small_tmpfs.h"
 #include "support/test_env.h"
 #include "tool_tip_shot.h"
 
@@ -45,10 +49,11 @@ class DialogWindowTest : public ::testing::Test {
   void SetUp() override {
     platform::ensureApplication();
     std::string error;
-    plugin_ = host::LoadedPlugin::load(bundlePath(), &error);
+    plugin_ = host::LoadedPlugin::load(bundle(), &error);
     ASSERT_TRUE(plugin_) << error;
     panels_ = std::make_unique<host::PanelHost>(plugin_.get(), &settings_);
   }
+  virtual std::string bundle() const { return bundlePath(); }
   void TearDown() override {
     // The panels go before the window that shows them, the library last.
     if (panels_) panels_->close();
@@ -350,6 +355,74 @@ TEST_F(DialogWindowCupsTest, ResetButtonUndoesGrayscale) {
   EXPECT_TRUE(gray->toolTip().isEmpty());
   EXPECT_TRUE(child<QPushButton>(window_.get(), "pdehost_saveDefaults")->isEnabled());
 }
+
+// A full disk cut the user's lpoptions and the button said nothing.
+TEST_F(DialogWindowCupsTest, SaveAsDefaultsOnAFullDiskSaysSoAndKeepsTheFile) {
+  SmallTmpfs disk;
+  std::string reason;
+  if (!disk.mount("size=1m,nr_inodes=16", &reason)) GTEST_SKIP() << reason;
+  const ScopedEnvironment home({{"HOME", disk.path()}});
+  std::filesystem::create_directories(disk.path() + "/.cups");
+  const std::string file = disk.path() + "/.cups/lpoptions";
+  const std::string before = "Default Zulu\nDest Zulu/draft copies=2\n";
+  writeFile(file, before);
+  disk.exhaustBlocks();
+  openWindow({"--printer", kQueue}, host::cupsDestinations());
+  QString said;
+  answerNextMessageBox(QMessageBox::Ok, &said);
+  child<QPushButton>(window_.get(), "pdehost_saveDefaults")->click();
+  EXPECT_NE(said.indexOf(QString::fromStdString("cannot write the lpoptions file " + file)), -1)
+      << said.toStdString();
+  EXPECT_EQ(readFile(file), before);
+}
+
+struct ButtonRefusal {
+  const char* name;
+  const char* refused;
+  const char* button;
+  const char* said;
+};
+
+void PrintTo(const ButtonRefusal& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// The dialog on the bundle whose panel answers no to the calls a test names.
+class RefusingPanelButtons : public DialogWindowCupsTest,
+                             public testing::WithParamInterface<ButtonRefusal> {
+ protected:
+  std::string bundle() const override { return refusingBundlePath(); }
+};
+
+// Print, Save as Defaults and Reset dropped the panel's answers: a save the
+// panel refused still printed or became the queue's defaults.
+TEST_P(RefusingPanelButtons, ThePanelsNoIsShownAndNothingIsDone) {
+  const ButtonRefusal& c = GetParam();
+  const std::string home = makeTempDir("refusing-home");
+  const ScopedEnvironment environment({{"HOME", home}});
+  openWindow({"--printer", kQueue, "--file", sourcePath("examples/test.pdf")},
+             host::cupsDestinations());
+  const ScopedEnvironment refusing({{kRefusedCallsVariable, std::string(c.refused)}});
+  QString said;
+  answerNextMessageBox(QMessageBox::Ok, &said);
+  child<QPushButton>(window_.get(), c.button)->click();
+  EXPECT_NE(said.indexOf(QString("the panel Color Options ") + c.said), -1) << said.toStdString();
+  EXPECT_EQ(window_->printedJob(), 0) << "printed although the panel said no";
+  EXPECT_FALSE(std::filesystem::exists(home + "/.cups/lpoptions")) << "the defaults were saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Host, RefusingPanelButtons,
+    testing::Values(
+        ButtonRefusal{"PrintWhenTheSaveIsRefused", "save", "pdehost_print",
+                      "could not save its values: the test panel refuses to save"},
+        ButtonRefusal{"SaveAsDefaultsWhenTheSaveIsRefused", "save", "pdehost_saveDefaults",
+                      "could not save its values: the test panel refuses to save"},
+        ButtonRefusal{"SaveAsDefaultsWhenThePrintIsRefused", "print", "pdehost_saveDefaults",
+                      "stopped the print"},
+        ButtonRefusal{"ResetWhenTheRestoreIsRefused", "restore", "pdehost_reset",
+                      "could not restore its values: the test panel refuses to restore"}),
+    caseNameOf(&ButtonRefusal::name));
 
 }  // namespace
 }  // namespace ZR_NS::test

@@ -1,6 +1,7 @@
 // pde-host given hostile input: files of the wrong kind, property lists
-// nested far too deep, a printer id that is no text, and a printer whose
-// answers the walk prints. Each once hung, crashed or spoilt the output.
+// nested far too deep or holding keys libplist aborts on, a printer id that
+// is no text, and a printer whose answers the walk prints. Each once hung,
+// crashed or spoilt the output.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -163,6 +164,69 @@ TEST(HostReportChannel, WalkPrintingStaysOffTheReports) {
   EXPECT_EQ(r.out.find("ROOTVALUE"), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("ROOTVALUE"), std::string::npos) << r.err;
 }
+
+// A binary list whose key holds U+0000, in each place the host reads a
+// property list: libplist asserts on such a key, which ended the host
+// (exit 134). It is refused before libplist sees it, and each place answers
+// as for any unreadable file.
+constexpr char kZeroKeyFixture[] = "tests/fixtures/host/key_holding_u0000.plist";  // {"é\0": "x"}
+constexpr int kAborted = 128 + 6;
+
+struct ZeroKeyCase {
+  const char* name;
+  // Puts the file in its place in the home; answers the host's options.
+  std::vector<std::string> (*place)(const std::string& home, const std::string& bytes);
+  int status;
+  const char* message;  // on standard error
+};
+
+std::vector<std::string> asSettingsFile(const std::string&, const std::string& bytes) {
+  const std::string settings = makeTempDir("zero-key") + "/settings.plist";
+  writeFile(settings, bytes);
+  return {"--settings", settings};
+}
+std::vector<std::string> asCommunityFile(const std::string& home, const std::string& bytes) {
+  writeFile(home + "/Library/Preferences/" + kCommunityFile, bytes);
+  return {"--device-uri", kLpdPrinter};
+}
+std::vector<std::string> asProfileListFile(const std::string& home, const std::string& bytes) {
+  writeFile(home + "/Library/Preferences/" + kProfileFile, bytes);
+  return {"--device-uri", kLpdPrinter};
+}
+// A copy of the built bundle whose English strings table is the file.
+std::vector<std::string> asStringsTable(const std::string&, const std::string& bytes) {
+  const std::string bundle = makeTempDir("zero-key-bundle") + "/ZR450ColorOptions.plugin";
+  const RunResult copy = runProgram({"/bin/cp", "-a", bundlePath(), bundle});
+  EXPECT_EQ(copy.status, 0) << copy.err;
+  writeFile(bundle + "/Contents/Resources/Localizable.strings", bytes);
+  return {"--bundle", bundle};
+}
+
+class HostMeetsZeroInAKey : public testing::TestWithParam<ZeroKeyCase> {};
+
+TEST_P(HostMeetsZeroInAKey, RefusedBeforeLibplistCanAbortTheHost) {
+  SnmpAgent::port();  // a walk goes to this process's closed agent port
+  const ZeroKeyCase& c = GetParam();
+  const std::string home = makeHome();
+  std::vector<std::string> args = c.place(home, readFile(sourcePath(kZeroKeyFixture)));
+  for (const char* step : {"run", "view", "restore", "save", "summary"}) args.push_back(step);
+  const RunResult r = runBounded(home, args);
+  ASSERT_NE(r.status, kAborted) << r.err;
+  EXPECT_EQ(r.status, c.status) << r.err;
+  EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  if (c.status == 0) expectOnlyReports(r.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, HostMeetsZeroInAKey,
+    testing::Values(ZeroKeyCase{"as the settings file", asSettingsFile, 1,
+                                "is not a property-list dictionary"},
+                    // The default community, as for any unreadable file.
+                    ZeroKeyCase{"as the community file", asCommunityFile, 0, ""},
+                    ZeroKeyCase{"as the profile list file", asProfileListFile, 0, ""},
+                    // The texts are then the keys, as when a table lacks them.
+                    ZeroKeyCase{"as the strings table of the bundle", asStringsTable, 0, ""}),
+    caseNameOf(&ZeroKeyCase::name));
 
 }  // namespace
 }  // namespace ZR_NS::test

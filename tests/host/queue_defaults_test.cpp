@@ -9,7 +9,10 @@
 #include <map>
 
 #include "host/host_run.h"
+#include "host/refusing_bundle.h"
+#include "support/case_names.h"
 #include "support/cups_scheduler.h"
+#include "support/small_tmpfs.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::test {
@@ -82,6 +85,32 @@ class QueueDefaults : public ::testing::Test {
     }
     return options;
   }
+  // The choice of the PPD option that a CUPS client marks for the queue
+  // (`lpoptions -p QUEUE -l`, which unlike the plain listing has no limit
+  // on the length of what it prints).
+  std::string markedChoice(const std::string& queue, const std::string& option) const {
+    RunResult r = runProgram({kLpoptionsPath, "-p", queue, "-l"}, environment());
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const auto& line : outputLines(r.out)) {
+      if (!line.starts_with(option + "/")) continue;
+      const size_t star = line.find(" *");
+      if (star == std::string::npos) return {};
+      return line.substr(star + 2, line.find(' ', star + 2) - star - 2);
+    }
+    return {};
+  }
+  // Prints the file with lp as any CUPS client would; answers the job id.
+  int lpJob(const std::string& file) const {
+    RunResult lp = runProgram({kLpPath, "-d", kQueue, file}, environment());
+    EXPECT_EQ(lp.status, 0) << lp.err;
+    // "request id is ZR450-7 (1 file(s))"
+    const size_t dash = lp.out.find(std::string(kQueue) + "-");
+    if (dash == std::string::npos) {
+      ADD_FAILURE() << lp.out;
+      return 0;
+    }
+    return std::stoi(lp.out.substr(dash + std::string(kQueue).size() + 1));
+  }
   QJsonObject outletsOf(const std::string& stateLine) const {
     return parseReport(stateLine).object().value("outlets").toObject();
   }
@@ -136,13 +165,8 @@ TEST_F(QueueDefaults, ANewSessionAndAPlainLpJobStartFromTheSavedDefaults) {
   EXPECT_EQ(store.value("ZR450-9Mono").toObject().value(kQueue).toObject().value("VXBrightness"),
             "Plus2");
 
-  RunResult lp =
-      runProgram({kLpPath, "-d", kQueue, sourcePath("examples/test.pdf")}, environment());
-  ASSERT_EQ(lp.status, 0) << lp.err;
-  // "request id is ZR450-7 (1 file(s))"
-  const size_t dash = lp.out.find(std::string(kQueue) + "-");
-  ASSERT_NE(dash, std::string::npos) << lp.out;
-  const int job = std::stoi(lp.out.substr(dash + std::string(kQueue).size() + 1));
+  const int job = lpJob(sourcePath("examples/test.pdf"));
+  ASSERT_GT(job, 0);
   std::string error;
   const auto recorded = scheduler_->jobAttributes(kQueue, job, &error);
   ASSERT_TRUE(error.empty()) << error;
@@ -190,6 +214,236 @@ TEST_F(QueueDefaults, ResetReturnsToTheSavedDefaultsRatherThanThePPDs) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(outletsOf(r.out).value("menu_Brightness").toObject().value("selected").toInt(), 1);
 }
+
+// A line the file must hold after the save: the whole line, or one that
+// starts (and, when given, ends) so.
+struct ExpectedLine {
+  std::string starts;
+  bool whole = true;
+  std::string ends = "";
+};
+
+struct LinesCase {
+  std::string name;
+  std::string before;
+  std::vector<ExpectedLine> after = {};
+};
+
+void PrintTo(const LinesCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// What the save below writes for the queue: the brightness it chose, and
+// the panel's other settings after it.
+const ExpectedLine kNewQueueLine{"Dest ZR450 VXBrightness=Minus2 ", false};
+
+std::vector<ExpectedLine> wholeLines(const std::string& text) {
+  std::vector<ExpectedLine> lines;
+  for (const auto& line : outputLines(text)) lines.push_back({line});
+  return lines;
+}
+
+std::vector<ExpectedLine> keptThenNewLine(const std::string& text) {
+  std::vector<ExpectedLine> lines = wholeLines(text);
+  lines.push_back(kNewQueueLine);
+  return lines;
+}
+
+std::vector<LinesCase> linesCases() {
+  // Longer than the 8191 characters libcups reads of a line.
+  std::string longInstance = "Dest ZR450/long title=\"";
+  longInstance += std::string(20022 - longInstance.size() - 1, 'x') + "\"";
+  const std::string longOwn =
+      "Dest ZR450 title=\"" + std::string(9000, 'y') + "\" VXBrightness=Plus2";
+  std::vector<LinesCase> cases = {
+      {"a default queue the scheduler does not list", "Default Away\n"},
+      {"that default queue with its options on a line of its own",
+       "Default Away\nDest Away copies=2\n"},
+      {"that default queue with options", "Default Away copies=2\n"},
+      {"an instance line before the queue's",
+       "Dest Away/long title=\"kept\"\nDest Away copies=1\n"},
+      {"a keyword in lower case", "dest Away2 copies=7\n"},
+      {"a queue on two lines", "Dest Away copies=2\nDest Away sides=one-sided\n"},
+      {"an instance line of 20022 characters", longInstance + "\n"},
+      {"comments, blank lines and indented lines",
+       "# the office's printers\n\n  Dest Away copies=3 # upstairs\n"},
+      {"no line end at the end", "Dest Away copies=2"},
+      {"an instance of the queue itself", "Dest ZR450/draft VXBrightness=Plus2\n"},
+  };
+  for (auto& c : cases) c.after = keptThenNewLine(c.before);
+  // The queue's own lines take the new values in place.
+  cases.push_back({"the queue's default line in other capitals, with a comment",
+                   "Dest Away copies=2\nDefault zr450 media=A5 VXBrightness=Plus2 # mine\n",
+                   {{"Dest Away copies=2"},
+                    {"Default zr450 media=A5 VXBrightness=Minus2 ", false, " # mine"}}});
+  cases.push_back(
+      {"the queue on two lines",
+       "Dest ZR450 VXBrightness=Plus2 media=A5\nDEST zr450 VXBrightness=Plus1\n",
+       {{"Dest ZR450 VXBrightness=Minus2 media=A5"}, {"DEST zr450 VXBrightness=Minus2 ", false}}});
+  cases.push_back({"the queue's own line longer than libcups reads",
+                   longOwn + "\n",
+                   {{longOwn}, kNewQueueLine}});
+  cases.push_back({"the queue's line with a quoted value and an option set by its name alone",
+                   "Dest ZR450 title=\"a b\" noVXGlossyMode VXBrightness=Plus2\n",
+                   {{"Dest ZR450 title=\"a b\" VXGlossyMode=False VXBrightness=Minus2 ", false}}});
+  const std::string nearlyFull =
+      "Dest ZR450 title=\"" + std::string(8100, 'z') + "\" VXBrightness=Plus2";
+  cases.push_back({"the queue's line with no room for the other options",
+                   nearlyFull + "\n",
+                   {{nearlyFull.substr(0, nearlyFull.size() - 5) + "Minus2"},
+                    {"Dest ZR450 VXColorAsGray=", false}}});
+  // 8187 characters: Minus2 in place of N would grow it past what libcups
+  // reads.
+  const std::string full = "Dest ZR450 title=\"" + std::string(8144, 'w') + "\" VXBrightness=N";
+  cases.push_back({"the queue's line that its new values would push past what libcups reads",
+                   full + " media=A5\n",
+                   {{full.substr(0, full.size() - 15) + " media=A5"}, kNewQueueLine}});
+  return cases;
+}
+
+class LpoptionsLines : public QueueDefaults, public testing::WithParamInterface<LinesCase> {};
+
+// The save went through cupsGetDests2 and cupsSetDests2, which dropped the
+// lines of queues the scheduler does not list (and their Default line),
+// turned a Default line with options into a Dest line, kept one line per
+// queue and cut long lines at 8191 characters.
+TEST_P(LpoptionsLines, TheSaveChangesOnlyTheQueuesOwnOptions) {
+  const LinesCase& c = GetParam();
+  writeFile(lpoptionsFile(), c.before);
+  RunResult r = host({"view", "restore", "select menu_Brightness 0", "defaults"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string after = readFile(lpoptionsFile());
+  ASSERT_TRUE(after.ends_with('\n')) << after;
+  const std::vector<std::string> lines = outputLines(after);
+  ASSERT_EQ(lines.size(), c.after.size()) << after;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const ExpectedLine& e = c.after[i];
+    if (e.whole) {
+      EXPECT_EQ(lines[i], e.starts) << "line " << i;
+    } else {
+      EXPECT_TRUE(lines[i].starts_with(e.starts)) << "line " << i << ": " << lines[i];
+      EXPECT_TRUE(lines[i].ends_with(e.ends)) << "line " << i << ": " << lines[i];
+    }
+  }
+  // libcups reads the saved value back.
+  EXPECT_EQ(markedChoice(kQueue, "VXBrightness"), "Minus2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, LpoptionsLines, testing::ValuesIn(linesCases()),
+                         caseNameOf(&LinesCase::name));
+
+TEST_F(QueueDefaults, TheSavedDefaultsGiveTheJobThatPrintGives) {
+  // Under a Quick Color preset the defaults held the advanced pop-ups' own
+  // values while Print sends the preset's: six options of an lp job
+  // differed from the dialog's.
+  const std::vector<std::string> choices{"view", "restore", "select menu_Brightness 1",
+                                         "check check_GlossyMode 1"};
+  const std::string file = sourcePath("examples/test.pdf");
+  std::vector<std::string> printArgs{"--printer", kQueue, "run"};
+  printArgs.insert(printArgs.end(), choices.begin(), choices.end());
+  printArgs.push_back("submit " + file);
+  std::vector<std::string> printEnv = scheduler_->clientEnvironment();
+  printEnv.push_back("HOME=" + makeTempDir("print-home"));
+  printEnv.push_back("CUPS_SERVERROOT=" + serverRoot_);
+  RunResult printed = runHost(printArgs, printEnv);
+  ASSERT_EQ(printed.status, 0) << printed.err;
+  const int printJob = parseReport(outputLines(printed.out).at(0)).object().value("job").toInt();
+  ASSERT_GT(printJob, 0) << printed.out;
+
+  std::vector<std::string> saveSteps = choices;
+  saveSteps.push_back("defaults");
+  RunResult saved = host(saveSteps);
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  const int lpJobId = lpJob(file);
+  ASSERT_GT(lpJobId, 0);
+
+  std::string error;
+  const auto byPrint = scheduler_->jobAttributes(kQueue, printJob, &error);
+  ASSERT_TRUE(error.empty()) << error;
+  const auto byLp = scheduler_->jobAttributes(kQueue, lpJobId, &error);
+  ASSERT_TRUE(error.empty()) << error;
+  std::map<std::string, std::string> panelPrint, panelLp;
+  for (const auto& [name, value] : byPrint) {
+    if (name.starts_with("VX")) panelPrint[name] = value;
+  }
+  for (const auto& [name, value] : byLp) {
+    if (name.starts_with("VX")) panelLp[name] = value;
+  }
+  EXPECT_EQ(panelPrint.at("VXQuickColor"), "Standard");
+  EXPECT_EQ(panelLp, panelPrint);
+}
+
+struct FullDiskCase {
+  const char* name;
+  bool noInodeLeft;
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LpoptionsFullDisk : public QueueDefaults, public testing::WithParamInterface<FullDiskCase> {};
+
+// On a full disk the save cut the user's lpoptions at 4096 bytes, in the
+// middle of a line, lost 16 of its 80 instance lines and answered success.
+TEST_P(LpoptionsFullDisk, TheSaveFailsNamingTheFileAndLeavesItAsItWas) {
+  SmallTmpfs disk;
+  std::string reason;
+  if (!disk.mount("size=1m,nr_inodes=16", &reason)) GTEST_SKIP() << reason;
+  home_ = disk.path();
+  std::string before;
+  for (int n = 1; n <= 80; ++n) {
+    const std::string i = std::to_string(n);
+    before += "Dest Zulu/i" + i + " copies=" + i + " title=\"instance number " + i + "\"\n";
+  }
+  const std::string file = lpoptionsFile();
+  writeFile(file, before);
+  disk.exhaustBlocks();
+  if (GetParam().noInodeLeft) {
+    ASSERT_GT(disk.exhaustInodes(), 0);
+  }
+
+  RunResult r = host({"defaults"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot write the lpoptions file " + file), std::string::npos) << r.err;
+  EXPECT_EQ(readFile(file), before);
+  // No half-written file is left beside it.
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(home_ + "/.cups")) {
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, LpoptionsFullDisk,
+                         testing::Values(FullDiskCase{"NoBlockLeft", false},
+                                         FullDiskCase{"NoBlockAndNoInodeLeft", true}),
+                         caseNameOf(&FullDiskCase::name));
+
+class RefusingPanelDefaults : public QueueDefaults,
+                              public testing::WithParamInterface<const char*> {};
+
+// A panel that answered no to the save (or to the print the defaults are
+// taken after) still had its settings written as the queue's defaults.
+TEST_P(RefusingPanelDefaults, ANoOfThePanelFailsTheSaveAndWritesNothing) {
+  const std::string before = std::string("Dest ") + kQueue + " VXBrightness=Plus2\n";
+  writeFile(lpoptionsFile(), before);
+  std::vector<std::string> env = environment();
+  env.push_back(std::string(kRefusedCallsVariable) + "=" + GetParam());
+  RunResult r = runHost({"--bundle", refusingBundlePath(), "--printer", kQueue, "run", "view",
+                         "restore", "select menu_Brightness 0", "defaults"},
+                        env);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot save the defaults of ZR450: the panel Color Options"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(readFile(lpoptionsFile()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, RefusingPanelDefaults, testing::Values("save", "print"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return caseName(info.param);
+                         });
 
 TEST(QueueDefaultsWithoutQueue, APrinterThatIsNoQueueHasNoDefaultsToSave) {
   RunResult r = runHost({"run", "view", "restore", "defaults"});

@@ -1,6 +1,6 @@
-// Property lists nested too deep for libplist, a folder or a FIFO in a
-// file's place: every reader answers "unreadable" instead of crashing,
-// throwing or waiting.
+// Property lists nested too deep for libplist or holding keys it aborts on,
+// a folder or a FIFO in a file's place: every reader answers "unreadable"
+// instead of crashing, throwing or waiting.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -78,6 +78,7 @@ std::string binaryNestedArrays(int depth, bool shared = false, bool selfReferenc
   return out + trailer;
 }
 
+// Bytes too deep, or holding a key libplist cannot take.
 struct NestingCase {
   const char* name;
   std::string bytes;
@@ -86,9 +87,9 @@ struct NestingCase {
 
 class PropertyListNesting : public testing::TestWithParam<NestingCase> {};
 
-TEST_P(PropertyListNesting, DeepTextIsRefusedBeforeItIsParsed) {
+TEST_P(PropertyListNesting, UnsafeTextIsRefusedBeforeItIsParsed) {
   const NestingCase& c = GetParam();
-  EXPECT_EQ(propertyListNestingWithinBound(c.bytes), c.read);
+  EXPECT_EQ(propertyListSafeToParse(c.bytes), c.read);
   const std::vector<uint8_t> bytes(c.bytes.begin(), c.bytes.end());
   EXPECT_EQ(parsePropertyList(bytes) != nullptr, c.read);
 }
@@ -134,6 +135,66 @@ INSTANTIATE_TEST_SUITE_P(
                     binaryNestedArrays(60, true), false},
         NestingCase{"a binary array holding itself is refused", binaryNestedArrays(2, false, true),
                     false}),
+    test::caseNameOf(&NestingCase::name));
+
+// libplist asserts, and so ends the process, on a binary dictionary key
+// whose UTF-16 text holds U+0000 (Python's plistlib writes such keys).
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PropertyListNesting,
+    testing::Values(
+        NestingCase{
+            "a binary key holding U+0000 is refused",
+            std::string("\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x62\x00\xe9\x00\x00\x51\x78"
+                        "\x08\x0b\x10\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00"
+                        "\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x12",
+                        53),
+            false},
+        NestingCase{
+            "a binary key starting with U+0000 is refused",
+            std::string("\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x62\x00\x00\x00\xe9\x51\x78"
+                        "\x08\x0b\x10\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00"
+                        "\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x12",
+                        53),
+            false},
+        NestingCase{
+            "a binary key holding U+0000 in an inner dictionary is refused",
+            std::string(
+                "\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x51\x61\xd1\x03\x04\x62\x00\xe9\x00"
+                "\x00\x10\x01\x08\x0b\x0d\x10\x15\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00"
+                "\x00\x00\x00\x05\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x17",
+                60),
+            false},
+        NestingCase{
+            "a long binary key holding U+0000 is refused",
+            std::string(
+                "\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x6f\x10\x14\x00\xe9\x00\x00\x00"
+                "\xe9\x00\x00\x00\xe9\x00\x00\x00\xe9\x00\x00\x00\xe9\x00\x00\x00\xe9\x00\x00"
+                "\x00\xe9\x00\x00\x00\xe9\x00\x00\x00\xe9\x00\x00\x00\xe9\x00\x00\x51\x78\x08"
+                "\x0b\x36\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00"
+                "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x38",
+                91),
+            false},
+        NestingCase{
+            "a one-byte binary key holding a zero byte is read",
+            std::string("\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x52\x61\x00\x51\x78\x08"
+                        "\x0b\x0e\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00"
+                        "\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x10",
+                        51),
+            true},
+        NestingCase{
+            "a binary value holding U+0000 is read",
+            std::string("\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x51\x6b\x62\x00\xe9\x00\x00"
+                        "\x08\x0b\x0d\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00"
+                        "\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x12",
+                        53),
+            true},
+        NestingCase{
+            "a binary key of other UTF-16 text is read",
+            std::string("\x62\x70\x6c\x69\x73\x74\x30\x30\xd1\x01\x02\x62\x00\xe9\x20\xac\x51\x78"
+                        "\x08\x0b\x10\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00"
+                        "\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x12",
+                        53),
+            true}),
     test::caseNameOf(&NestingCase::name));
 
 struct PlaceCase {

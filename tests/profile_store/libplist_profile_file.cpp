@@ -1,6 +1,9 @@
 #include "libplist_profile_file.h"
 
+#include <plist/plist.h>
+
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/property_list.h"
 #include "platform/values.h"
@@ -137,6 +140,20 @@ std::string fileText(const ProfileList* rgb, const ProfileList* sim, const Profi
     top->set(profileClassKey(c), CreatePropsDictionary(c, lists[c]));
   top->set(cPlistVersionKey, Value::integer(kPlistVersion));
   return platform::serializePropertyList(top);
+}
+
+std::string binaryFileText(const ProfileList* rgb, const ProfileList* sim, const ProfileList* dst) {
+  const std::string xml = fileText(rgb, sim, dst);
+  plist_t root = nullptr;
+  plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &root);
+  if (!root) return "";
+  char* bytes = nullptr;
+  uint32_t length = 0;
+  plist_to_bin(root, &bytes, &length);
+  plist_free(root);
+  std::string out = bytes ? std::string(bytes, length) : std::string();
+  std::free(bytes);
+  return out;
 }
 
 }  // namespace ZR_NS::test::reference

@@ -25,5 +25,8 @@ int32_t readDict(const platform::ValueRef& top, ProfileList* list, int32_t class
 // The file's text for three lists, as libplist serialises the dictionaries
 // CreatePropsDictionary makes; "" when it cannot.
 std::string fileText(const ProfileList* rgb, const ProfileList* sim, const ProfileList* dst);
+// The same dictionaries as libplist's binary property list; "" when it
+// cannot.
+std::string binaryFileText(const ProfileList* rgb, const ProfileList* sim, const ProfileList* dst);
 
 }  // namespace ZR_NS::test::reference

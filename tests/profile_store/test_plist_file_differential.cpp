@@ -1,8 +1,8 @@
 // The store's own reader and writer of the profile list file against the
 // tree-based ones it replaced (libplist_profile_file.h): on every seed file
-// of the fuzzer, every fixture, edited files and random lists, both give
-// the same status and the same lists byte for byte, and both write the same
-// text.
+// of the fuzzer, every fixture (binary lists among them), edited files and
+// random lists, as XML and as libplist's binary lists, both give the same
+// status and the same lists byte for byte, and both write the same text.
 #include <dirent.h>
 
 #include <algorithm>
@@ -113,7 +113,9 @@ std::vector<std::string> filesIn(const std::string& folder) {
 
 std::vector<std::string> seedFiles() {
   std::vector<std::string> all = filesIn("tests/fuzz/corpus/profile_file");
-  for (const std::string& f : filesIn("tests/fixtures/profiles")) all.push_back(f);
+  for (const char* folder : {"tests/fixtures/profiles", "tests/fixtures/profiles/binary"}) {
+    for (const std::string& f : filesIn(folder)) all.push_back(f);
+  }
   return all;
 }
 
@@ -225,6 +227,18 @@ INSTANTIATE_TEST_SUITE_P(
              std::string("<key>FileName0000</key><string>AB\0CD</string>", 45)},
         Edit{"NameWithControlBytes", kName0, "<key>FileName0000</key><string>c\x01t\x1bl</string>"},
         Edit{"NameWithLineEnds", kName0, "<key>FileName0000</key><string>a\r\nb\rc</string>"},
+        // XML that expat refuses and libplist reads.
+        Edit{"NameWithAReferenceToAControlCharacter", kName0,
+             "<key>FileName0000</key><string>A&#1;B&#x1b;C</string>"},
+        Edit{"NameWithAReferenceToCharacterZero", kName0,
+             "<key>FileName0000</key><string>A&#0;B</string>"},
+        Edit{"KeyWithAReferenceToAControlCharacter", kInMenu1,
+             "<key>InMenu&#2;0001</key><integer>3</integer>"},
+        Edit{"IntegerWithAReferenceToAControlCharacter", kInMenu1,
+             "<key>InMenu0001</key><integer>3&#1;</integer>"},
+        Edit{"TextAfterTheEndOfTheList", "</plist>", "</plist>\ntrailing text"},
+        Edit{"ElementsAfterTheEndOfTheList", "</plist>", "</plist><dict/><junk>x</junk>"},
+        Edit{"CommentAfterTheEndOfTheList", "</plist>", "</plist>\n<!-- saved -->\n"},
         // Bytes XML cannot carry, where the old parser took them.
         Edit{"ZeroBytesBetweenElements", kInMenu1,
              std::string("<key>InMenu0001</key>\0\0<integer>6</integer>", 43)},
@@ -338,6 +352,35 @@ std::unique_ptr<ThreeLists> randomLists(std::mt19937* rng) {
     list.iNum = (*rng)() % 3 == 0 ? any(*rng) : n;
   }
   return l;
+}
+
+// Binary lists, as other tools write the file: what libplist's tree and
+// its binary form hold reads as the tree read it, and as the same lists
+// written as XML read.
+TEST_F(DifferentialTest, RandomListsAsBinaryListsAreReadAsTheTreeDid) {
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    std::mt19937 rng(seed);
+    auto l = randomLists(&rng);
+    const std::string what = "binary, seed " + std::to_string(seed);
+    ASSERT_EQ(0, VXPListWriteProfile_All(&l->lists[0], &l->lists[1], &l->lists[2])) << what;
+    auto fromXml = filledLists(0);
+    ASSERT_EQ(0,
+              VXPListReadProfile_All(&fromXml->lists[0], &fromXml->lists[1], &fromXml->lists[2]));
+    const std::string binary = reference::binaryFileText(&l->lists[0], &l->lists[1], &l->lists[2]);
+    ASSERT_TRUE(binary.starts_with("bplist")) << what;
+    writeFile(filePath(), binary);
+    expectSameReads(what);
+    auto fromBinary = filledLists(0);
+    ASSERT_EQ(0, VXPListReadProfile_All(&fromBinary->lists[0], &fromBinary->lists[1],
+                                        &fromBinary->lists[2]))
+        << what;
+    for (int c = 0; c < kClassCount; ++c) {
+      EXPECT_TRUE(same(fromXml->lists[c], fromBinary->lists[c]))
+          << what << ", class " << c << ", "
+          << firstDifference(fromXml->lists[c], fromBinary->lists[c]);
+    }
+    if (HasFailure()) break;
+  }
 }
 
 TEST_F(DifferentialTest, RandomListsAreWrittenAndReadAsTheTreeDid) {

@@ -1,5 +1,7 @@
 // Writing the profile list file: all 500 slots, round trips, the probe and
-// the file-creation mask, refused folders and a write killed half-way.
+// the file-creation mask, refused folders, a write killed half-way and the
+// temporary files such writes leave.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -10,6 +12,7 @@
 
 #include "platform/property_list.h"
 #include "platform/values.h"
+#include "support/case_names.h"
 #include "test_plist_file_fixture.h"
 
 namespace ZR_NS::test {
@@ -267,6 +270,87 @@ TEST_F(ProfileFileTest, WriteKilledHalfwayLeavesAReadableFile) {
   const std::string name = r->litem[0].FileName;
   EXPECT_TRUE(name == "FIRST.ICC" || name == "SECOND.ICC") << name;
   EXPECT_EQ(r->iNum, name == "FIRST.ICC" ? 1 : 2);
+}
+
+// --- temporary files of writes that never ended ------------------------
+
+// What a killed write leaves beside the file (the bytes of a whole list).
+enum class Kind { File, Link, Folder };
+
+struct LeftoverCase {
+  const char* name;
+  const char* suffix;  // after the profile list file's own name
+  int ageSeconds;      // since it was last written
+  Kind kind;
+  bool otherOwner;  // owned by user 65534 (needs root)
+  bool removed;
+};
+
+class LeftoverBesideTheFile : public ProfileFileTest,
+                              public testing::WithParamInterface<LeftoverCase> {};
+
+TEST_P(LeftoverBesideTheFile, NextWriteRemovesOnlyOurOwnStaleTemporaries) {
+  const LeftoverCase& c = GetParam();
+  if (c.otherOwner && ::geteuid() != 0) GTEST_SKIP() << "giving a file away needs root";
+  const std::string path = filePath() + c.suffix;
+  const std::string target = home_ + "/target";
+  writeFile(target, "kept");
+  switch (c.kind) {
+    case Kind::File:
+      writeFile(path, std::string(466 * 1024, 'x'));
+      break;
+    case Kind::Link:
+      ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+      break;
+    case Kind::Folder:
+      ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+      break;
+  }
+  if (c.otherOwner) {
+    ASSERT_EQ(::lchown(path.c_str(), 65534, 65534), 0);
+  }
+  const auto when = std::chrono::system_clock::now() - std::chrono::seconds(c.ageSeconds);
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch());
+  const timespec times[2] = {{static_cast<time_t>(seconds.count()), 0},
+                             {static_cast<time_t>(seconds.count()), 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+
+  auto lists = listOf({profile(1, 4, "NEXT.ICC")});
+  ASSERT_EQ(VXPListWriteProfile_All(lists.get(), lists.get(), lists.get()), 0);
+  EXPECT_EQ(exists(path), !c.removed);
+  EXPECT_EQ(readFile(target), "kept");
+  auto back = emptyList();
+  ASSERT_EQ(VXPListReadProfile_Dict(back.get(), kClassRGB), 0);
+  EXPECT_STREQ(back->litem[0].FileName, "NEXT.ICC");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leftovers, LeftoverBesideTheFile,
+    testing::Values(
+        LeftoverCase{"ours two minutes old", ".tmp-Ab3xZ9", 120, Kind::File, false, true},
+        LeftoverCase{"ours a day old", ".tmp-000000", 86400, Kind::File, false, true},
+        // Another dialog's write may be under way.
+        LeftoverCase{"ours just written", ".tmp-Ab3xZ9", 0, Kind::File, false, false},
+        LeftoverCase{"ours half a minute old", ".tmp-Ab3xZ9", 30, Kind::File, false, false},
+        LeftoverCase{"a link named as ours", ".tmp-Ab3xZ9", 120, Kind::Link, false, false},
+        LeftoverCase{"a folder named as ours", ".tmp-Ab3xZ9", 120, Kind::Folder, false, false},
+        LeftoverCase{"another user's", ".tmp-Ab3xZ9", 120, Kind::File, true, false},
+        LeftoverCase{"five characters after the stem", ".tmp-Ab3xZ", 120, Kind::File, false, false},
+        LeftoverCase{"seven characters after the stem", ".tmp-Ab3xZ9q", 120, Kind::File, false,
+                     false},
+        LeftoverCase{"punctuation after the stem", ".tmp-Ab3_Z9", 120, Kind::File, false, false},
+        LeftoverCase{"another file's temporary", ".old.tmp-Ab3xZ9", 120, Kind::File, false, false}),
+    caseNameOf(&LeftoverCase::name));
+
+// The backup twin's temporaries are not the profile list file's.
+TEST_F(ProfileFileTest, OtherFilesTemporariesAreLeftAlone) {
+  const std::string twinTemporary = twinPath() + ".tmp-Ab3xZ9";
+  writeFile(twinTemporary, "x");
+  const timespec old[2] = {{1, 0}, {1, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, twinTemporary.c_str(), old, 0), 0);
+  auto lists = listOf({profile(1, 4, "NEXT.ICC")});
+  ASSERT_EQ(VXPListWriteProfile_All(lists.get(), lists.get(), lists.get()), 0);
+  EXPECT_TRUE(exists(twinTemporary));
 }
 
 }  // namespace
