@@ -129,7 +129,7 @@ for what, ours, other, reference, goal in rows:
         b = reference()
         against = f"{other:22s} {b:9.2f} ms"
         figure = a / b
-        shown_goal = "" if goal is None else f"<= {goal:7.2f} x"
+        shown_goal = "" if goal is None or isinstance(goal, tuple) else f"<= {goal:7.2f} x"
     if isinstance(goal, tuple):
         shown_goal = f"<= +{goal[1]:4.0f} ms"
         verdict = "met" if a - b <= goal[1] else "MISSED"
