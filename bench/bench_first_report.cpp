@@ -12,11 +12,12 @@
 
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "support/profile_file_home.h"
+#include "support/printer_case_home.h"
 #include "support/run_benchmarks.h"
 #include "support/silent_port.h"
 #include "support/snmp_agent.h"
@@ -51,16 +52,6 @@ zt::UdpRelay& lateRelay() {
   static zt::UdpRelay relay;
   if (relay.port() == 0) relay.start({zt::SnmpAgent::port(), kLateAnswer, {}, 0});
   return relay;
-}
-
-// The case's home and SNMP configuration folder, with an empty profile list
-// file, so every case reads the same.
-std::string folderFor(int port) {
-  const std::string dir = zt::makeTempDir("first-report");
-  zt::writeFile(dir + "/snmp.conf", "defaultPort " + std::to_string(port) + "\n");
-  auto lists = std::make_unique<ZR_NS::ProfileList[]>(3);
-  bench::writeProfileFileIn(dir, &lists[0], &lists[1], &lists[2]);
-  return dir;
 }
 
 struct Timings {
@@ -124,26 +115,38 @@ Timings runOnce(const std::string& uri, const std::string& folder) {
   return t;
 }
 
-// Argument: the printer.
+int agentPort() {
+  return zt::SnmpAgent::port();
+}
+int silentPrinterPort() {
+  return bench::silentPort().port();
+}
+int latePrinterPort() {
+  return lateRelay().port();
+}
+
+// The printers by the benchmark's argument: URI, and the SNMP port that
+// stands for the printer.
+struct PrinterCase {
+  const char* uri;
+  int (*port)();
+};
+constexpr PrinterCase kPrinterCases[] = {
+    {"usb://ZR/ZR450-9", agentPort},
+    {"lpd://127.0.0.1/q", silentPrinterPort},
+    {"lpd://127.0.0.1/q", latePrinterPort},
+};
+
+// Argument: the printer, an index of kPrinterCases.
 void BM_FirstReport(benchmark::State& state) {
   if (!smallTableAgent().running()) return state.SkipWithError("snmpd did not start");
-  std::string uri = "lpd://127.0.0.1/q";
-  int port = zt::SnmpAgent::port();
-  switch (state.range(0)) {
-    case kUsb:
-      uri = "usb://ZR/ZR450-9";
-      break;
-    case kSilent:
-      port = bench::silentPort().port();
-      break;
-    case kLate:
-      port = lateRelay().port();
-      break;
-  }
+  const PrinterCase& printer = kPrinterCases[state.range(0)];
+  const std::string uri = printer.uri;
+  const int port = printer.port();
   if (port <= 0) return state.SkipWithError("no port");
-  static std::string folders[3];
+  static std::string folders[std::size(kPrinterCases)];
   std::string& folder = folders[state.range(0)];
-  if (folder.empty()) folder = folderFor(port);
+  if (folder.empty()) folder = bench::printerCaseHome("first-report", port);
   double whole = 0;
   for (auto _ : state) {
     const Timings t = runOnce(uri, folder);

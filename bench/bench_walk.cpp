@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "profile_store/mib_walk.h"
-#include "support/profile_file_home.h"
+#include "support/printer_case_home.h"
 #include "support/run_benchmarks.h"
 #include "support/silent_port.h"
 #include "support/snmp_agent.h"
@@ -92,21 +92,11 @@ BENCHMARK(BM_SnmpwalkCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 enum Printer { kUsb, kLoopback, kLanHopAway, kSilent };
 
-// Every case starts from the same profile list file, the empty lists a
-// failed walk leaves, so that the USB baseline reads what the network cases
-// read and the difference is the discovery alone.
-void writeEmptyProfileFile(const std::string& home) {
-  auto lists = std::make_unique<ZR_NS::ProfileList[]>(3);
-  bench::writeProfileFileIn(home, &lists[0], &lists[1], &lists[2]);
-}
-
-// The library of pde-host finds the printer's SNMP port in its snmp.conf,
-// and the walk settings in snmpwalk.conf. The folder is also the case's home.
+// The case's home and SNMP configuration; snmpwalk.conf holds the walk
+// settings.
 std::string configFolderFor(int port, bool oneVariable) {
-  const std::string dir = zt::makeTempDir("snmp-bench");
-  zt::writeFile(dir + "/snmp.conf", "defaultPort " + std::to_string(port) + "\n");
+  const std::string dir = bench::printerCaseHome("snmp-bench", port);
   if (oneVariable) zt::writeFile(dir + "/snmpwalk.conf", "oneVariablePerRequest yes\n");
-  writeEmptyProfileFile(dir);
   return dir;
 }
 
