@@ -19,6 +19,7 @@
 #include "support/case_names.h"
 #include "support/small_tmpfs.h"
 #include "support/snmp_agent.h"
+#include "support/udp_relay.h"
 
 namespace ZR_NS::test {
 namespace {
@@ -124,6 +125,53 @@ TEST_F(ProfileWindowDiscoveryTest, MergeEndingWhileAnEntryIsAddedWaitsForIt) {
   ASSERT_EQ(2, rows());
   EXPECT_FALSE(cellHasIcon(0));
   EXPECT_EQ("X.ICC", cellText(1, kColFileName).toStdString());
+}
+
+// ---- through pde-host, a printer answering late ------------------------------
+
+// Each answer held long enough that the window is open before the first one
+// comes, also in the sanitizer builds.
+constexpr auto kLateAnswer = std::chrono::milliseconds(600);
+
+// The outlet's own report in a state report.
+std::string outletIn(const std::string& report, const std::string& name) {
+  const size_t at = report.find("\"" + name + "\":{");
+  if (at == std::string::npos) return {};
+  return report.substr(at, report.find('}', at) - at);
+}
+
+TEST(ProfileWindowLatePrinterTest, WindowShowsTheWalkedProfilesWhenTheLateWalkHasMerged) {
+  if (access(pdeHostPath().c_str(), X_OK) != 0) GTEST_SKIP() << "pde-host is not built";
+  useThrowawayHome();
+  std::remove(profileListPath().c_str());
+  SnmpAgent agent;
+  SnmpAgent::Options options;
+  options.view = ".1.3.6.1.4.1.99999";
+  options.overrides = asOverrides(profileTableLines(sampleProfileRows(3)));
+  ASSERT_TRUE(agent.start(options));
+  UdpRelay relay;
+  ASSERT_TRUE(relay.start({SnmpAgent::port(), kLateAnswer, {}, 0}));
+  const std::string config = makeTempDir("late-printer");
+  writeFile(config + "/snmp.conf", "defaultPort " + std::to_string(relay.port()) + "\n");
+
+  const RunResult r = runProgram(
+      {pdeHostPath(), "--bundle", bundlePath(), "--device-uri", "lpd://127.0.0.1/queue", "run",
+       "view", "restore", "select menu_QuickColor 3", "click button_AdvanceColorOptions",
+       "click button_ManageProfile", "state", "discovery", "state", "click profileWindowCancel"},
+      {"SNMPCONFPATH=" + config, "QT_QPA_PLATFORM=offscreen"});
+  ASSERT_EQ(0, r.status) << r.err;
+  const size_t firstEnd = r.out.find('\n');
+  ASSERT_NE(std::string::npos, firstEnd);
+  const std::string whileAsked = r.out.substr(0, firstEnd);
+  const std::string afterwards = r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1);
+
+  EXPECT_NE(std::string::npos, outletIn(whileAsked, "_discoveryBusy").find("\"visible\":true"));
+  EXPECT_EQ(std::string::npos, whileAsked.find("PROF0001.ICC"));
+  EXPECT_NE(std::string::npos, whileAsked.find("\"discovery\":\"running\""));
+  EXPECT_NE(std::string::npos, r.out.find("{\"discovery\":{\"state\":\"done\",\"result\":0,"));
+  EXPECT_NE(std::string::npos, outletIn(afterwards, "_discoveryBusy").find("\"visible\":false"));
+  EXPECT_NE(std::string::npos, afterwards.find("PROF0001.ICC"));
+  EXPECT_NE(std::string::npos, afterwards.find("PROF0003.ICC"));
 }
 
 // ---- OK when the file cannot be written -------------------------------------
