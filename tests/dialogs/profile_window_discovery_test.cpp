@@ -129,9 +129,11 @@ TEST_F(ProfileWindowDiscoveryTest, MergeEndingWhileAnEntryIsAddedWaitsForIt) {
 
 // ---- through pde-host, a printer answering late ------------------------------
 
-// Each answer held long enough that the window is open before the first one
-// comes, also in the sanitizer builds.
-constexpr auto kLateAnswer = std::chrono::milliseconds(600);
+// Each answer held within the walk's time-out; twelve rows take four
+// requests, so the window is open well before the merge, also in the
+// sanitizer builds.
+constexpr auto kLateAnswer = std::chrono::milliseconds(200);
+constexpr int kLateRows = 12;
 
 // The outlet's own report in a state report.
 std::string outletIn(const std::string& report, const std::string& name) {
@@ -147,7 +149,7 @@ TEST(ProfileWindowLatePrinterTest, WindowShowsTheWalkedProfilesWhenTheLateWalkHa
   SnmpAgent agent;
   SnmpAgent::Options options;
   options.view = ".1.3.6.1.4.1.99999";
-  options.overrides = asOverrides(profileTableLines(sampleProfileRows(3)));
+  options.overrides = asOverrides(profileTableLines(sampleProfileRows(kLateRows)));
   ASSERT_TRUE(agent.start(options));
   UdpRelay relay;
   ASSERT_TRUE(relay.start({SnmpAgent::port(), kLateAnswer, {}, 0}));
@@ -171,7 +173,7 @@ TEST(ProfileWindowLatePrinterTest, WindowShowsTheWalkedProfilesWhenTheLateWalkHa
   EXPECT_NE(std::string::npos, r.out.find("{\"discovery\":{\"state\":\"done\",\"result\":0,"));
   EXPECT_NE(std::string::npos, outletIn(afterwards, "_discoveryBusy").find("\"visible\":false"));
   EXPECT_NE(std::string::npos, afterwards.find("PROF0001.ICC"));
-  EXPECT_NE(std::string::npos, afterwards.find("PROF0003.ICC"));
+  EXPECT_NE(std::string::npos, afterwards.find("PROF0011.ICC"));
 }
 
 // ---- OK when the file cannot be written -------------------------------------
