@@ -312,6 +312,8 @@ bool ProfileControl::writeWorkingLists() {
           : VXPListWriteProfile_All(&plistRGBDict, &plistSIMDict, &plistDSTDict);
   const int why = errno;
   if (status != 0) {
+    // The rows may have moved onto what another dialog stored meanwhile.
+    if (_profileTableView) _profileTableView->reloadData();
     showSaveProblem(platform::formatText(
         localized(kSaveProblemKey),
         {profileListPath(), why != 0 ? std::strerror(why) : kUnknownWriteReason}));

@@ -2,10 +2,14 @@
 
 #include <atomic>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "option_model/discovery.h"
+#include "option_model/pde_common.h"
 #include "platform/serial_worker.h"
 #include "profile_store/list_ops.h"
 #include "profile_store/mib_walk.h"
@@ -59,6 +63,28 @@ void workOn(DiscoveryJob* job) {
   job->seconds = secondsSince(start);
 }
 
+// The SNMP library starts once per process, and its start sets the
+// process's character locale (setlocale), which no thread may change while
+// another may be reading it. So the library starts on the main thread,
+// before the first walk is handed to the worker: by a walk of a root that
+// names no OID, which the argument parser has started the library for and
+// which ends before any session opens, its merge given up before it could
+// begin.
+constexpr const char* kStartingWalk[] = {"snmpwalk", "-Os", "-c",        "unused",
+                                         "-v",       "1",   "127.0.0.1", "no.such.root"};
+
+void startWalkLibraryOnThisThread() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  const std::atomic<bool> givenUp{true};
+  const ProfileChangesGivenUpWhen noMerge(&givenUp);
+  std::vector<std::string> words(std::begin(kStartingWalk), std::end(kStartingWalk));
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  mib_walk(static_cast<int>(argv.size()), argv.data());
+}
+
 void handedBack(const std::shared_ptr<DiscoveryJob>& job) {
   Discoveries& state = discoveries();
   for (auto it = state.inHand.begin(); it != state.inHand.end(); ++it) {
@@ -98,6 +124,9 @@ DiscoveryOutcome runDiscovery(const DiscoveryRequest& request) {
 }
 
 void startDiscovery(DiscoveryRequest request) {
+  const int16_t protocol =
+      PDECommon::commoniGetProtocolByUrl(request.deviceURI ? &*request.deviceURI : nullptr);
+  if (protocol == kProtocolLPD || protocol == kProtocolBonjour) startWalkLibraryOnThisThread();
   auto job = std::make_shared<DiscoveryJob>();
   job->request = std::move(request);
   discoveries().inHand.push_back(job);
