@@ -41,6 +41,11 @@ PageRangeCheck checkPageRanges(std::string_view text, std::string* normalized,
     }
   }
   normalized->clear();
+  if (text.size() > kMaxPageRangesLength) {
+    *problem = "it has " + std::to_string(text.size()) + " characters, more than the " +
+               std::to_string(kMaxPageRangesLength) + " a page range may have";
+    return PageRangeCheck::TooLong;
+  }
   if (trimmed(text).empty()) return PageRangeCheck::Acceptable;
   int lastPage = 0;
   size_t start = 0;
