@@ -115,10 +115,14 @@ rows = [
      "merge of 50 rows", lambda: ms("merge", "BM_Merge/50"), None),
     ("view + restore, 3 x 500 profiles", lambda: ms("restore", "BM_ViewRestore/noProfileFile:0"),
      "the same, no profile file", lambda: ms("restore", "BM_ViewRestore/noProfileFile:1"), 1.5),
-    ("first report, silent printer", lambda: ms("first", "BM_FirstReport/printer:1"),
-     "the same, USB printer", lambda: ms("first", "BM_FirstReport/printer:0"), ("+", 30.0)),
-    ("first report, 200 ms late", lambda: ms("first", "BM_FirstReport/printer:2"),
-     "the same, USB printer", lambda: ms("first", "BM_FirstReport/printer:0"), ("+", 30.0)),
+    ("first report, silent printer", lambda: ms("first", "BM_FirstReport/printer:1/dialog:0"),
+     "the same, USB printer", lambda: ms("first", "BM_FirstReport/printer:0/dialog:0"), ("+", 30.0)),
+    ("first report, 200 ms late", lambda: ms("first", "BM_FirstReport/printer:2/dialog:0"),
+     "the same, USB printer", lambda: ms("first", "BM_FirstReport/printer:0/dialog:0"), ("+", 30.0)),
+    ("window shown, silent printer", lambda: ms("first", "BM_FirstReport/printer:1/dialog:1"),
+     "the same, USB printer", lambda: ms("first", "BM_FirstReport/printer:0/dialog:1"), ("+", 30.0)),
+    ("window shown, 200 ms late", lambda: ms("first", "BM_FirstReport/printer:2/dialog:1"),
+     "the same, USB printer", lambda: ms("first", "BM_FirstReport/printer:0/dialog:1"), ("+", 30.0)),
 ]
 
 def start_weight_rows():
