@@ -30,7 +30,9 @@ cmake --build build-asan -j"$jobs"
 # Every test leak-checked, the panel's whole lifecycle in pde-host among them
 # (LeakCheck.*): only the libraries' own process-long allocations are
 # suppressed, each explained in tests/sanitizers/lsan.supp.
-(cd build-asan && env "${sanitizer_env[@]}" ctest --output-on-failure -j"$jobs" --timeout 600)
+# The tests that wait minutes for a slow printer (label long) ran in the plain
+# build; under the sanitizers they would only wait again.
+(cd build-asan && env "${sanitizer_env[@]}" ctest --output-on-failure -j"$jobs" --timeout 600 -LE long)
 
 # The profile discovery runs on a worker thread beside the dialog: its tests,
 # the walk's, the profile file lock's, the panel's and the profile window's
