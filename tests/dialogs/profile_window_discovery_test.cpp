@@ -188,8 +188,9 @@ void PrintTo(const UnwritableCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class ProfileWindowUnwritableTest : public ProfileWindowTest,
-                                    public testing::WithParamInterface<UnwritableCase> {
+// The window over a home on a small tmpfs of its own, for a printer
+// connected directly, with one profile in the file.
+class SmallHomeWindowTest : public ProfileWindowTest {
  protected:
   void SetUp() override {
     ProfileWindowTest::SetUp();
@@ -207,30 +208,41 @@ class ProfileWindowUnwritableTest : public ProfileWindowTest,
     setenv("ZR450_HOME", useThrowawayHome().c_str(), 1);
   }
 
-  // Makes the home unwritable as the case says; false with the reason.
-  bool makeUnwritable(std::string* why) {
-    if (GetParam().readOnly) {
-      if (::mount("tmpfs", tmpfs_.path().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
-        *why = std::string("cannot remount the tmpfs read-only: ") + std::strerror(errno);
-        return false;
-      }
-      return true;
-    }
-    // Inodes are left: the new file is begun beside the old one and fails.
-    tmpfs_.exhaustBlocks();
-    return true;
+  // Remounts the home read-only (writable again with readOnly false);
+  // false with the reason.
+  bool remount(bool readOnly, std::string* why) {
+    const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
+    if (::mount("tmpfs", tmpfs_.path().c_str(), "tmpfs", flags, nullptr) == 0) return true;
+    *why = std::string("cannot remount the tmpfs: ") + std::strerror(errno);
+    return false;
+  }
+
+  void addNewProfile() {
+    open();
+    window()->show();
+    click("_addButton");
+    type("_fileNameEdit", "NEW.ICC");
+    click("_localOK");
   }
 
   SmallTmpfs tmpfs_;
   std::string before_;
 };
 
+class ProfileWindowUnwritableTest : public SmallHomeWindowTest,
+                                    public testing::WithParamInterface<UnwritableCase> {
+ protected:
+  // Makes the home unwritable as the case says; false with the reason.
+  bool makeUnwritable(std::string* why) {
+    if (GetParam().readOnly) return remount(true, why);
+    // Inodes are left: the new file is begun beside the old one and fails.
+    tmpfs_.exhaustBlocks();
+    return true;
+  }
+};
+
 TEST_P(ProfileWindowUnwritableTest, OKKeepsTheWindowAndTheUsersListsAndSaysWhy) {
-  open();
-  window()->show();
-  click("_addButton");
-  type("_fileNameEdit", "NEW.ICC");
-  click("_localOK");
+  addNewProfile();
   std::string why;
   if (!makeUnwritable(&why)) GTEST_SKIP() << why;
 
@@ -254,38 +266,20 @@ INSTANTIATE_TEST_SUITE_P(
     caseNameOf(&UnwritableCase::name));
 
 // Once the home is writable again, the same OK saves and closes.
-TEST_F(ProfileWindowTest, OKAfterAFailedSaveSavesOnceTheHomeIsWritable) {
-  SmallTmpfs tmpfs;
+TEST_F(SmallHomeWindowTest, OKAfterAFailedSaveSavesOnceTheHomeIsWritable) {
+  addNewProfile();
   std::string why;
-  if (!tmpfs.mount("size=2m", &why)) GTEST_SKIP() << why;
-  setenv("ZR450_HOME", tmpfs.path().c_str(), 1);
-  ::mkdir((tmpfs.path() + "/Library").c_str(), 0755);
-  ::mkdir((tmpfs.path() + "/Library/Preferences").c_str(), 0755);
-  setDeviceURI("usb://Vendor/ZR450-9");
-  writeLists({profileItem(kStateUnconfirmedShown, "OLD.ICC", "Old")});
-  open();
-  window()->show();
-  click("_addButton");
-  type("_fileNameEdit", "NEW.ICC");
-  click("_localOK");
-  const bool remounted =
-      ::mount("tmpfs", tmpfs.path().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-  if (!remounted) {
-    setenv("ZR450_HOME", useThrowawayHome().c_str(), 1);
-    GTEST_SKIP() << "cannot remount the tmpfs read-only: " << std::strerror(errno);
-  }
+  if (!remount(true, &why)) GTEST_SKIP() << why;
   click("profileWindowOK");
   EXPECT_TRUE(window()->isVisible());
 
-  ASSERT_EQ(0, ::mount("tmpfs", tmpfs.path().c_str(), "tmpfs", MS_REMOUNT, nullptr));
+  ASSERT_TRUE(remount(false, &why)) << why;
   click("profileWindowOK");
   EXPECT_FALSE(window()->isVisible());
   EXPECT_FALSE(widget<QLabel>("_saveProblemText")->isVisibleTo(window()));
   const FileLists file = readLists();
   ASSERT_EQ(2, file.rgb->iNum);
   EXPECT_STREQ("NEW.ICC", file.rgb->litem[1].FileName);
-  control_.reset();
-  setenv("ZR450_HOME", useThrowawayHome().c_str(), 1);
 }
 
 }  // namespace
