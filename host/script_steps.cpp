@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "background_work.h"
 #include "conflict_warning.h"
 #include "dialog_window.h"
 #include "json_text.h"
@@ -25,7 +26,7 @@ namespace ZR_NS::host {
 using Args = std::vector<std::string>;
 using StepFn = bool (*)(ScriptRunner& run, const Args& args, std::string* error);
 
-// What runs each step of the form table (step_forms.h), by name.
+// What a step does; its written form is in step_forms.
 struct StepRow {
   std::string_view name;
   StepFn run;
@@ -141,13 +142,29 @@ bool stepSummary(ScriptRunner& run, const Args&, std::string* error) {
   return true;
 }
 
+platform::PDEPlugInPrincipal* principal(ScriptRunner& run) {
+  LoadedPlugin* plugin = run.panels()->plugin();
+  return plugin ? plugin->principal() : nullptr;
+}
+
 bool stepState(ScriptRunner& run, const Args&, std::string*) {
+  platform::PDEPlugInPrincipal* p = principal(run);
+  const platform::BackgroundWorkReport work =
+      p ? p->backgroundWork() : platform::BackgroundWorkReport{};
   std::string preview;
   if (auto* dialog = dynamic_cast<DialogWindow*>(run.window())) {
     dialog->preview()->waitForPicture(kPreviewWaitMs);
     preview = dialog->preview()->report();
   }
-  run.report(stateReport(run.panelView(), preview));
+  run.report(stateReport(run.panelView(), backgroundStateName(work.state), preview));
+  return true;
+}
+
+bool stepDiscovery(ScriptRunner& run, const Args&, std::string*) {
+  platform::PDEPlugInPrincipal* p = principal(run);
+  const platform::BackgroundWorkReport work =
+      p ? p->finishBackgroundWork(backgroundWorkDeadline()) : platform::BackgroundWorkReport{};
+  run.report(JsonObject().add("discovery", backgroundWorkJson(work)).str());
   return true;
 }
 
@@ -321,6 +338,7 @@ constexpr StepRow kStepTable[] = {
     {"keys", stepKeys},
     {"summary", stepSummary},
     {"state", stepState},
+    {"discovery", stepDiscovery},
     {"window", stepWindow},
     {"printer-list", stepPrinterList},
     {"settings", stepSettings},
@@ -340,10 +358,6 @@ constexpr StepRow kStepTable[] = {
     {"defaults", stepDefaults},
     {"reset", stepReset},
 };
-
-}  // namespace
-
-namespace {
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';

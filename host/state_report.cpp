@@ -152,7 +152,8 @@ std::string shownFace() {
   return {};
 }
 
-std::string stateReport(QWidget* panelView, const std::string& preview) {
+std::string stateReport(QWidget* panelView, const std::string& discovery,
+                        const std::string& preview) {
   JsonObject outlets;
   std::set<QString> seen;
   for (QWidget* w : findOutlets(panelView)) {
@@ -175,7 +176,8 @@ std::string stateReport(QWidget* panelView, const std::string& preview) {
   JsonObject report;
   report.add("outlets", outlets.str())
       .add("face", face.empty() ? "null" : jsonString(face))
-      .add("window", window);
+      .add("window", window)
+      .add("discovery", jsonString(discovery));
   if (!preview.empty()) report.add("preview", preview);
   return report.str();
 }

@@ -12,9 +12,11 @@ namespace ZR_NS::host {
 
 // The outlet's own members ({"kind": ..., "enabled": ..., ...}).
 std::string outletState(QWidget* outlet);
-// The whole report over the outlets findOutlets gives for panelView; with
-// the dialog's preview report (JSON) when one is given.
-std::string stateReport(QWidget* panelView, const std::string& preview = {});
+// The whole report over the outlets findOutlets gives for panelView, the
+// state of the profile discovery ("running", "done", "none"), and the
+// dialog's preview report (JSON) when one is given.
+std::string stateReport(QWidget* panelView, const std::string& discovery,
+                        const std::string& preview = {});
 // The object name of the face shown in the face container, or "".
 std::string shownFace();
 

@@ -4,40 +4,64 @@ namespace ZR_NS::host {
 
 namespace {
 
-constexpr StepForm kStepForms[] = {
-    {"view", 0, false, "view"},
-    {"willShow", 0, false, "willShow"},
-    {"restore", 0, false, "restore"},
-    {"save", 0, false, "save"},
-    {"print", 0, false, "print"},
-    {"hide", 0, false, "hide"},
-    {"keys", 0, false, "keys"},
-    {"summary", 0, false, "summary"},
-    {"state", 0, false, "state"},
-    {"window", 0, false, "window"},
-    {"printer-list", 0, false, "printer-list"},
-    {"settings", 0, false, "settings"},
-    {"select", 2, false, "select OUTLET INDEX"},
-    {"check", 2, false, "check OUTLET 0|1"},
-    {"click", 1, false, "click OUTLET"},
-    {"hover", 1, false, "hover OUTLET"},
-    {"type", 2, true, "type OUTLET TEXT"},
-    {"paste", 2, true, "paste OUTLET TEXT"},
-    {"select-row", 2, false, "select-row OUTLET ROW"},
-    {"toggle", 3, false, "toggle OUTLET ROW COLUMN"},
-    {"choose-file", 1, true, "choose-file PATH"},
-    {"screenshot", 1, true, "screenshot FILE"},
-    {"preview", 1, true, "preview FILE"},
-    {"submit", 1, true, "submit FILE"},
-    {"sleep", 1, false, "sleep MS"},
-    {"defaults", 0, false, "defaults"},
-    {"reset", 0, false, "reset"},
+constexpr std::string_view kUsages[] = {
+    "view",
+    "willShow",
+    "restore",
+    "save",
+    "print",
+    "hide",
+    "keys",
+    "summary",
+    "state",
+    "discovery",
+    "window",
+    "printer-list",
+    "settings",
+    "select OUTLET INDEX",
+    "check OUTLET 0|1",
+    "click OUTLET",
+    "hover OUTLET",
+    "type OUTLET TEXT",
+    "paste OUTLET TEXT",
+    "select-row OUTLET ROW",
+    "toggle OUTLET ROW COLUMN",
+    "choose-file PATH",
+    "screenshot FILE",
+    "preview FILE",
+    "submit FILE",
+    "sleep MS",
+    "defaults",
+    "reset",
 };
+
+// The words of a form that stand for the rest of the step.
+constexpr std::string_view kRestWords[] = {"TEXT", "PATH", "FILE"};
+
+StepForm formOf(std::string_view usage) {
+  StepForm form{usage.substr(0, usage.find(' ')), 0, false, usage};
+  std::string_view last;
+  for (size_t at = usage.find(' '); at != std::string_view::npos; at = usage.find(' ', at + 1)) {
+    ++form.words;
+    last = usage.substr(at + 1, usage.find(' ', at + 1) - at - 1);
+  }
+  for (std::string_view rest : kRestWords) form.lastIsRest = form.lastIsRest || last == rest;
+  return form;
+}
 
 }  // namespace
 
+const std::vector<StepForm>& stepForms() {
+  static const std::vector<StepForm> forms = [] {
+    std::vector<StepForm> all;
+    for (std::string_view usage : kUsages) all.push_back(formOf(usage));
+    return all;
+  }();
+  return forms;
+}
+
 const StepForm* findStepForm(std::string_view name) {
-  for (const auto& form : kStepForms) {
+  for (const StepForm& form : stepForms()) {
     if (form.name == name) return &form;
   }
   return nullptr;
@@ -45,7 +69,7 @@ const StepForm* findStepForm(std::string_view name) {
 
 std::string stepUsages() {
   std::string text;
-  for (const auto& form : kStepForms) text += "    " + std::string(form.usage) + "\n";
+  for (const StepForm& form : stepForms()) text += "    " + std::string(form.usage) + "\n";
   return text;
 }
 
