@@ -85,12 +85,16 @@ int runScript(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
   auto* layout = new QVBoxLayout(window.get());
   layout->addWidget(frame);
   layout->addWidget(jobOptions);
+  for (QWidget* pane : jobOptions->panes()) {
+    layout->addWidget(pane);
+    pane->show();
+  }
   window->show();
   int status = 0;
   {
     host::PanelHost panels(plugin, settings);
     if (!panels.open(printer, &error)) return fail(error);
-    jobOptions->configure(panels.ppd(), panels.printer().queue);
+    jobOptions->configure(panels.ppd(), panels.printer().queue, host::panelKeywords(panels));
     host::ScriptRunner runner(&panels, frame, jobOptions, window.get(), std::move(steps));
     runner.setSummaryAsText(summaryAsText);
     runner.start();

@@ -164,6 +164,20 @@ bool stepPrinterList(ScriptRunner& run, const Args&, std::string* error) {
   return dialog != nullptr;
 }
 
+bool stepPane(ScriptRunner& run, const Args& a, std::string* error) {
+  int index = 0;
+  if (!intArg(a[0], "INDEX", &index, error)) return false;
+  DialogWindow* dialog = needDialog(run, "pane", error);
+  if (dialog) dialog->showPane(index);
+  return dialog != nullptr;
+}
+
+bool stepKey(ScriptRunner& run, const Args& a, std::string* error) {
+  QWidget* target = openModalWindow();
+  if (!target) target = run.window();
+  return userPressKey(target, a[0], error);
+}
+
 bool stepSettings(ScriptRunner& run, const Args&, std::string*) {
   run.report(platform::toJson(run.panels()->settings()->toDictionary()));
   return true;
@@ -293,6 +307,8 @@ constexpr StepRow kStepTable[] = {
     {"state", 0, false, "state", stepState},
     {"window", 0, false, "window", stepWindow},
     {"printer-list", 0, false, "printer-list", stepPrinterList},
+    {"pane", 1, false, "pane INDEX", stepPane},
+    {"key", 1, false, "key KEY", stepKey},
     {"settings", 0, false, "settings", stepSettings},
     {"select", 2, false, "select OUTLET INDEX", stepSelect},
     {"check", 2, false, "check OUTLET 0|1", stepCheck},
