@@ -221,34 +221,35 @@ void DialogWindow::showPane(int index) {
 
 void DialogWindow::refreshSummary() {
   summaryPending_ = false;
-  std::vector<SummaryGroup> groups;
-  groups.push_back({hostText(HostText::JobGroup), paneSummaryRows(jobOptions_)});
+  std::vector<SummaryGroup> job{{hostText(HostText::JobGroup), paneSummaryRows(jobOptions_)}};
+  std::vector<SummaryGroup> panels;
   for (const PaneEntry& entry : panes_) {
     switch (entry.kind) {
       case PaneKind::Layout:
-        groups.push_back(
-            {hostText(HostText::LayoutPane), paneSummaryRows(jobOptions_->layoutPane())});
+        job.push_back({hostText(HostText::LayoutPane), paneSummaryRows(jobOptions_->layoutPane())});
         break;
       case PaneKind::PaperHandling:
-        groups.push_back({hostText(HostText::PaperHandlingPane),
-                          paneSummaryRows(jobOptions_->paperHandlingPane())});
+        job.push_back({hostText(HostText::PaperHandlingPane),
+                       paneSummaryRows(jobOptions_->paperHandlingPane())});
         break;
       case PaneKind::Panel:
         if (platform::PDEPanel* panel = panels_->panel(entry.panel)) {
-          groups.push_back({toQt(panel->panelName()), panelSummaryRows(panel)});
+          panels.push_back({toQt(panel->panelName()), panelSummaryRows(panel)});
         }
         break;
       case PaneKind::PrinterFeatures:
         if (!jobOptions_->printerFeaturesPane()->keywords().empty()) {
-          groups.push_back({hostText(HostText::PrinterFeaturesPane),
-                            paneSummaryRows(jobOptions_->printerFeaturesPane())});
+          job.push_back({hostText(HostText::PrinterFeaturesPane),
+                         paneSummaryRows(jobOptions_->printerFeaturesPane())});
         }
         break;
       case PaneKind::Summary:
         break;
     }
   }
-  summary_->showGroups(groups);
+  summary_->showGroups(job, panels);
+  // Without a panel, its list would stay empty.
+  summary_->panelList()->setVisible(!panels.empty());
 }
 
 void DialogWindow::refreshFeatureConflicts() {
@@ -267,10 +268,11 @@ void DialogWindow::orderFocus() {
   for (QWidget* pane : panes) {
     for (QWidget* w : focusChainWithin(pane)) order.push_back(w);
   }
-  for (QWidget* w : {static_cast<QWidget*>(summary_), static_cast<QWidget*>(file_),
-                     static_cast<QWidget*>(chooseButton_), static_cast<QWidget*>(saveDefaults_),
-                     static_cast<QWidget*>(reset_), static_cast<QWidget*>(cancel_),
-                     static_cast<QWidget*>(print_)}) {
+  for (QWidget* w :
+       {static_cast<QWidget*>(summary_->jobList()), static_cast<QWidget*>(summary_->panelList()),
+        static_cast<QWidget*>(file_), static_cast<QWidget*>(chooseButton_),
+        static_cast<QWidget*>(saveDefaults_), static_cast<QWidget*>(reset_),
+        static_cast<QWidget*>(cancel_), static_cast<QWidget*>(print_)}) {
     order.push_back(w);
   }
   for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);

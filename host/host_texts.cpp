@@ -90,6 +90,7 @@ constexpr TextRow kTextTable[] = {
     {HostText::ConflictsWith, "Conflicts with %1"},
     {HostText::OptionChoice, "%1: %2"},
     {HostText::SummaryName, "Summary of the print settings"},
+    {HostText::JobSummaryName, "Summary of the job options"},
     {HostText::RangeBadCharacter,
      "A page range holds only page numbers, hyphens and commas, not “%1”."},
     {HostText::RangeEmptyItem, "A comma needs a page number before and after it."},

@@ -101,6 +101,7 @@ enum class HostText {
   ConflictsWith,  // %1: the other options
   OptionChoice,   // %1: the option, %2: its choice
   SummaryName,
+  JobSummaryName,
   RangeBadCharacter,  // %1: the character
   RangeEmptyItem,
   RangeNotANumber,  // %1: the item

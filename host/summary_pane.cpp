@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,35 @@ QString shownValue(const QWidget* w) {
   return {};
 }
 
+void fitRows(QTreeWidget* list) {
+  int rows = 0;
+  for (QTreeWidgetItemIterator it(list); *it; ++it) ++rows;
+  const int rowHeight = std::max(list->sizeHintForRow(0), list->fontMetrics().height());
+  int height = list->header()->sizeHint().height() + rows * rowHeight + 2 * list->frameWidth() +
+               rowHeight / 2;
+  if (QScreen* screen = list->screen()) {
+    height = std::min(height, int(screen->availableGeometry().height() * kSummaryScreenShare));
+  }
+  // Only grows, so that the window keeps its size as the lines change.
+  list->setMinimumHeight(std::max(list->minimumHeight(), height));
+  int width = list->frameWidth() * 2;
+  for (int c = 0; c < list->columnCount(); ++c) {
+    list->resizeColumnToContents(c);
+    width += list->header()->sectionSize(c);
+  }
+  list->setMinimumWidth(std::max(list->minimumWidth(), width + list->indentation()));
+}
+
+void fillList(QTreeWidget* list, const std::vector<SummaryGroup>& groups) {
+  list->clear();
+  for (const auto& group : groups) {
+    auto* top = new QTreeWidgetItem(list, {group.title});
+    for (const auto& [name, value] : group.rows) new QTreeWidgetItem(top, {name, value});
+  }
+  list->expandAll();
+  fitRows(list);
+}
+
 }  // namespace
 
 std::vector<std::pair<QString, QString>> paneSummaryRows(const QWidget* pane) {
@@ -65,35 +95,30 @@ std::vector<std::pair<QString, QString>> panelSummaryRows(platform::PDEPanel* pa
   return rows;
 }
 
-SummaryPane::SummaryPane(QWidget* parent) : QTreeWidget(parent) {
-  setObjectName("pdehost_summary");
-  setColumnCount(2);
-  setHeaderLabels({hostText(HostText::SummarySetting), hostText(HostText::SummaryValue)});
-  header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  header()->setStretchLastSection(false);
-  setAccessibleName(hostText(HostText::SummaryName));
+SummaryPane::SummaryPane(QWidget* parent) : QWidget(parent) {
+  setObjectName("pdehost_summaryPane");
+  auto makeList = [](const char* name, HostText accessibleName) {
+    auto* list = new QTreeWidget;
+    list->setObjectName(QString::fromLatin1(name));
+    list->setColumnCount(2);
+    list->setHeaderLabels({hostText(HostText::SummarySetting), hostText(HostText::SummaryValue)});
+    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list->header()->setStretchLastSection(false);
+    list->setAccessibleName(hostText(accessibleName));
+    return list;
+  };
+  job_ = makeList("pdehost_jobSummary", HostText::JobSummaryName);
+  panels_ = makeList("pdehost_summary", HostText::SummaryName);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(job_);
+  row->addWidget(panels_);
 }
 
-void SummaryPane::showGroups(const std::vector<SummaryGroup>& groups) {
-  clear();
-  for (const auto& group : groups) {
-    auto* top = new QTreeWidgetItem(this, {group.title});
-    for (const auto& [name, value] : group.rows) new QTreeWidgetItem(top, {name, value});
-  }
-  expandAll();
-  fitRows();
-}
-
-void SummaryPane::fitRows() {
-  int rows = 0;
-  for (QTreeWidgetItemIterator it(this); *it; ++it) ++rows;
-  const int rowHeight = std::max(sizeHintForRow(0), fontMetrics().height());
-  int height = header()->sizeHint().height() + rows * rowHeight + 2 * frameWidth() + rowHeight / 2;
-  if (QScreen* screen = this->screen()) {
-    height = std::min(height, int(screen->availableGeometry().height() * kSummaryScreenShare));
-  }
-  // Only grows, so that the window keeps its size as the lines change.
-  setMinimumHeight(std::max(minimumHeight(), height));
+void SummaryPane::showGroups(const std::vector<SummaryGroup>& job,
+                             const std::vector<SummaryGroup>& panels) {
+  fillList(job_, job);
+  fillList(panels_, panels);
 }
 
 }  // namespace ZR_NS::host

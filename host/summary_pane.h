@@ -24,13 +24,17 @@ std::vector<std::pair<QString, QString>> paneSummaryRows(const QWidget* pane);
 // A panel's summary lines in its display order, a name listed twice shown once.
 std::vector<std::pair<QString, QString>> panelSummaryRows(platform::PDEPanel* panel);
 
-class SummaryPane : public QTreeWidget {
+// Two lists side by side, so that each shows all its lines: the job's
+// options (the main part and the host's panes) and the panels' settings.
+class SummaryPane : public QWidget {
  public:
   explicit SummaryPane(QWidget* parent = nullptr);
-  void showGroups(const std::vector<SummaryGroup>& groups);
-  // Grows the pane's minimum height to show all its lines (within the
-  // screen's share).
-  void fitRows();
-};
+  void showGroups(const std::vector<SummaryGroup>& job, const std::vector<SummaryGroup>& panels);
+  QTreeWidget* jobList() const { return job_; }
+  QTreeWidget* panelList() const { return panels_; }
 
+ private:
+  QTreeWidget* job_;
+  QTreeWidget* panels_;
+};
 }  // namespace ZR_NS::host

@@ -73,16 +73,22 @@ TEST_F(DialogOnDisplay, ShowsEachQueuesStateAndThePausedQueuesNotice) {
     const QJsonObject shown = windowShown({}, scheduler_->server());
     EXPECT_EQ(shown.value("printers").toArray(), kQueues);
     EXPECT_EQ(shown.value("printer").toInt(), 0);
-    EXPECT_EQ(shown.value("panels").toArray(), QJsonArray());
-    EXPECT_FALSE(shown.value("summary").toBool());
+    EXPECT_EQ(shown.value("panels").toArray(),
+              QJsonArray({"Layout", "Paper Handling", "Printer Features", "Summary"}));
+    EXPECT_EQ(shown.value("panel").toInt(), 0);
+    EXPECT_EQ(shown.value("title").toString(), "Print");
     EXPECT_NE(shown.value("notice").toString().indexOf("without the Color Options panel"), -1);
   }
   SCOPED_TRACE("the paused ZR450-9 queue");
   const QJsonObject shown = windowShown({"--printer", kQueue}, scheduler_->server());
   EXPECT_EQ(shown.value("printers").toArray(), kQueues);
   EXPECT_EQ(shown.value("printer").toInt(), 1);
-  EXPECT_EQ(shown.value("panels").toArray(), QJsonArray({"Color Options"}));
+  EXPECT_EQ(
+      shown.value("panels").toArray(),
+      QJsonArray({"Layout", "Paper Handling", "Color Options", "Printer Features", "Summary"}));
+  EXPECT_EQ(shown.value("panel").toInt(), 2);
   EXPECT_TRUE(shown.value("summary").toBool());
+  EXPECT_EQ(shown.value("title").toString(), "Print");
   EXPECT_EQ(shown.value("notice").toString(),
             "ZR450 is stopped: a job printed now waits in the queue until the printer is resumed.");
 }
@@ -96,7 +102,9 @@ TEST_F(DialogOnDisplay, WithoutASchedulerOffersOnlyTheLabelledFile) {
                                                server)}));
   EXPECT_NE(shown.value("notice").toString().indexOf("printing needs the scheduler"), -1)
       << shown.value("notice").toString().toStdString();
-  EXPECT_EQ(shown.value("panels").toArray(), QJsonArray({"Color Options"}));
+  EXPECT_EQ(
+      shown.value("panels").toArray(),
+      QJsonArray({"Layout", "Paper Handling", "Color Options", "Printer Features", "Summary"}));
 }
 
 TEST_F(DialogOnDisplay, PrinterListOpensAndIsPictured) {
