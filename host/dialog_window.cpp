@@ -62,6 +62,10 @@ DialogWindow::DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printer
   printerStatus_->setWordWrap(true);
   panelPopup_ = named(new QComboBox, "pdehost_panelPopup");
   jobOptions_ = new JobOptionsPane;
+  jobOptions_->setPanelOptions([this] {
+    return panels_->isOpen() ? jobOptionsFromSettings(*panels_->settings(), panels_->ppd())
+                             : JobOptions();
+  });
   frame_ = new PanelFrame;
   summary_ = new SummaryPane;
   stack_ = named(new QStackedWidget, "pdehost_panes");
@@ -253,11 +257,7 @@ void DialogWindow::refreshSummary() {
 }
 
 void DialogWindow::refreshFeatureConflicts() {
-  if (!panels_->isOpen()) return;
-  JobOptions others = jobOptionsFromSettings(*panels_->settings(), panels_->ppd());
-  std::string ignored;
-  jobOptions_->jobOptions(&others, &ignored);
-  jobOptions_->printerFeaturesPane()->showConflicts(others);
+  if (panels_->isOpen()) jobOptions_->refreshConflicts();
 }
 
 void DialogWindow::orderFocus() {

@@ -1,5 +1,7 @@
 #include "job_options_pane.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,6 +107,37 @@ void JobOptionsPane::configure(ppd_file_t* ppd, const std::optional<std::string>
   std::set<std::string> bound = hostBoundKeywords();
   bound.insert(panelKeywords.begin(), panelKeywords.end());
   features_->configure(ppd, bound);
+  watchChoices();
+  refreshConflicts();
+}
+
+void JobOptionsPane::setPanelOptions(std::function<JobOptions()> panelOptions) {
+  panelOptions_ = std::move(panelOptions);
+}
+
+void JobOptionsPane::refreshConflicts() {
+  JobOptions all = panelOptions_ ? panelOptions_() : JobOptions();
+  std::string ignored;
+  jobOptions(&all, &ignored);
+  features_->showConflicts(all);
+}
+
+void JobOptionsPane::watchChoices() {
+  // Printer Features are made anew for every printer; each control is
+  // watched once.
+  constexpr const char* kWatched = "pdehostWatched";
+  for (QWidget* pane : panes()) {
+    for (QComboBox* box : pane->findChildren<QComboBox*>()) {
+      if (box->property(kWatched).toBool()) continue;
+      box->setProperty(kWatched, true);
+      connect(box, &QComboBox::currentIndexChanged, this, [this] { refreshConflicts(); });
+    }
+    for (QCheckBox* check : pane->findChildren<QCheckBox*>()) {
+      if (check->property(kWatched).toBool()) continue;
+      check->setProperty(kWatched, true);
+      connect(check, &QCheckBox::toggled, this, [this] { refreshConflicts(); });
+    }
+  }
 }
 
 void JobOptionsPane::pagesEdited() {

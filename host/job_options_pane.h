@@ -8,6 +8,7 @@
 #include <cups/ppd.h>
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -53,6 +54,12 @@ class JobOptionsPane : public QWidget {
   // when the page range is not valid.
   bool jobOptions(JobOptions* out, std::string* error) const;
 
+  // Where the options of the panels come from, for the Printer Features'
+  // conflicts; they are worked out again after every change of a pane's
+  // control and on refreshConflicts().
+  void setPanelOptions(std::function<JobOptions()> panelOptions);
+  void refreshConflicts();
+
   LayoutPane* layoutPane() const { return layout_; }
   PaperHandlingPane* paperHandlingPane() const { return paperHandling_; }
   PrinterFeaturesPane* printerFeaturesPane() const { return features_; }
@@ -63,12 +70,14 @@ class JobOptionsPane : public QWidget {
 
  private:
   void pagesEdited();
+  void watchChoices();
 
   QSpinBox* copies_;
   QLineEdit* pages_;
   LayoutPane* layout_;
   PaperHandlingPane* paperHandling_;
   PrinterFeaturesPane* features_;
+  std::function<JobOptions()> panelOptions_;
 };
 
 // Sets the option, replacing an earlier value of the same name.

@@ -2,10 +2,10 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QRegularExpression>
 #include <string>
 
 #include "outlets.h"
+#include "platform/accessibility.h"
 #include "platform/qt_text.h"
 
 namespace ZR_NS::host {
@@ -36,15 +36,7 @@ std::string currentValue(const QComboBox* box) {
 }
 
 QString plainText(const QString& text) {
-  static const QRegularExpression kBracketedMark(QStringLiteral("\\(&[^)]\\)"));
-  QString plain = text;
-  plain.remove(kBracketedMark);
-  plain.replace(QLatin1String("&&"), QStringLiteral("\x01"));
-  plain.remove(QLatin1Char('&'));
-  plain.replace(QStringLiteral("\x01"), QStringLiteral("&"));
-  plain = plain.trimmed();
-  if (plain.endsWith(QLatin1Char(':'))) plain.chop(1);
-  return plain.trimmed();
+  return platform::nameFromLabel(text);
 }
 
 }  // namespace ZR_NS::host
