@@ -122,6 +122,9 @@ DialogWindow::DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printer
   connect(print_, &QPushButton::clicked, this, [this] { print(); });
   // Any click or key may change a value the summary shows.
   qApp->installEventFilter(this);
+  // So may a change that comes without either (an assistive tool's, a
+  // script's): the summary follows every change the panel acted on.
+  platform::observeUserChanges(this, [this] { refreshSummary(); });
 }
 
 bool DialogWindow::start(std::string* error) {

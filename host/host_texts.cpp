@@ -100,6 +100,7 @@ constexpr TextRow kTextTable[] = {
     {HostText::RangeBackwards, "The range %1 ends before it begins."},
     {HostText::RangeOverlap,
      "Each range must come after the one before it: %1 does not come after page %2."},
+    {HostText::RangeTooLong, "It has %1 characters, more than the %2 a page range may have."},
     {HostText::NoFileGiven, "Choose a file to print."},
 };
 

@@ -109,6 +109,7 @@ enum class HostText {
   RangeFromOne,
   RangeBackwards,  // %1: the range
   RangeOverlap,    // %1: the range, %2: the page before it
+  RangeTooLong,    // %1: its length, %2: the longest allowed
   NoFileGiven,
 };
 

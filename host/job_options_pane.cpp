@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QValidator>
+#include <limits>
 
 #include "host_texts.h"
 #include "page_ranges.h"
@@ -35,6 +36,7 @@ class PageRangeValidator : public QValidator {
       case PageRangeCheck::Acceptable:
         return Acceptable;
       case PageRangeCheck::Incomplete:
+      case PageRangeCheck::TooLong:  // kept whole and shown why, never cut
         return Intermediate;
       case PageRangeCheck::Invalid:
         break;
@@ -42,6 +44,15 @@ class PageRangeValidator : public QValidator {
     return Invalid;
   }
 };
+
+// Of a text quoted in a message, the start; an over-long one would bury
+// the reason.
+constexpr qsizetype kLongestQuote = 40;
+
+std::string quotedStart(const QString& text) {
+  if (text.size() <= kLongestQuote) return fromQt(text);
+  return fromQt(text.left(kLongestQuote)) + "…";
+}
 
 }  // namespace
 
@@ -76,6 +87,9 @@ JobOptionsPane::JobOptionsPane(QWidget* parent) : QWidget(parent) {
   pages_ = named(new QLineEdit, kPagesOutlet);
   pages_->setPlaceholderText(hostText(HostText::AllPages));
   pages_->setValidator(new PageRangeValidator(pages_));
+  // Qt's own limit cuts a longer paste without a word; the validator says
+  // why a text is too long instead.
+  pages_->setMaxLength(std::numeric_limits<int>::max());
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->addWidget(labelFor(hostText(HostText::CopiesLabel), copies_));
@@ -152,7 +166,7 @@ bool JobOptionsPane::jobOptions(JobOptions* out, std::string* error) const {
   const std::string typed = fromQt(pages_->text());
   std::string ranges, problem;
   if (checkPageRanges(typed, &ranges, &problem) != PageRangeCheck::Acceptable) {
-    *error = hostTextUtf8(HostText::BadPageRange, typed, problem);
+    *error = hostTextUtf8(HostText::BadPageRange, quotedStart(pages_->text()), problem);
     return false;
   }
   setJobOption(out, kCopiesOption, std::to_string(copies_->value()));

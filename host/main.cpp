@@ -64,6 +64,14 @@ int fail(const std::string& message) {
   return kExitFailure;
 }
 
+// The end of every session that reports: what it printed must have reached
+// standard output (not a full disk, not a closed descriptor).
+int reportsStatus() {
+  std::string reason;
+  if (!host::reportsWritten(&reason)) return fail("cannot write the reports: " + reason);
+  return 0;
+}
+
 // The scripted session: the panels of one printer in a window that is
 // never put on screen. Reports go to *output only when every step worked.
 int runScript(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
@@ -164,14 +172,14 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   if (options.help) {
-    std::cout << host::usageText() << std::flush;
-    return 0;
+    std::cout << host::usageText();
+    return reportsStatus();
   }
   if (options.mode == host::Mode::Printers) {
     std::string json;
     if (!host::printersReport(&json, &error)) return fail(error);
-    std::cout << json << std::endl;
-    return 0;
+    std::cout << json << '\n';
+    return reportsStatus();
   }
   const host::PrivateRuntimeFolder runtimeFolder;
   const bool scripted =
@@ -227,6 +235,6 @@ int main(int argc, char** argv) {
       !host::saveSettingsFile(*options.settingsFile, settings, &error)) {
     return fail(error);
   }
-  std::cout << output << std::flush;
-  return 0;
+  std::cout << output;
+  return reportsStatus();
 }

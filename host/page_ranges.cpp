@@ -43,6 +43,11 @@ PageRangeCheck checkPageRanges(std::string_view text, std::string* normalized,
     }
   }
   normalized->clear();
+  if (text.size() > kMaxPageRangesLength) {
+    *problem = hostTextUtf8(HostText::RangeTooLong, std::to_string(text.size()),
+                            std::to_string(kMaxPageRangesLength));
+    return PageRangeCheck::TooLong;
+  }
   if (trimmed(text).empty()) return PageRangeCheck::Acceptable;
   int lastPage = 0;
   size_t start = 0;

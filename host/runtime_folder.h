@@ -3,6 +3,7 @@
 // that Qt neither warns nor falls back to a shared place.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/names.h"
@@ -13,7 +14,10 @@ class PrivateRuntimeFolder {
  public:
   // Makes a fresh folder (mode 0700) under the temporary folder and points
   // XDG_RUNTIME_DIR at it when the variable is unset or empty; does nothing
-  // otherwise, or when no folder can be made.
+  // otherwise, or when no folder can be made. While the folder lives, a
+  // SIGTERM, SIGINT or SIGHUP removes it and then ends the process by that
+  // signal, as it would have ended without the folder; a signal the process
+  // was started ignoring (nohup) stays ignored.
   PrivateRuntimeFolder();
   // Removes the folder it made, with whatever was put into it.
   ~PrivateRuntimeFolder();
@@ -24,7 +28,10 @@ class PrivateRuntimeFolder {
   const std::string& path() const { return path_; }
 
  private:
+  class SignalWatch;
+
   std::string path_;
+  std::unique_ptr<SignalWatch> watch_;
 };
 
 }  // namespace ZR_NS::host

@@ -21,6 +21,13 @@ runs=(
   "restore bench_restore BM_ViewRestore"
 )
 
+# The weight of a start: the dialog's first paint and the peak memory of a
+# view, against their peers.
+start_weight_runs() {
+  runs+=("start bench_host_start BM_DialogFirstPaint|BM_ViewPeakMemory")
+}
+start_weight_runs
+
 programs=()
 for r in "${runs[@]}"; do
   read -r _ program _ <<<"$r"
@@ -78,6 +85,13 @@ def plistlib_ms():
     return statistics.median(
         t / number * 1e3 for t in timeit.repeat(round_trip, number=number, repeat=repetitions))
 
+def counter(run, benchmark, name):
+    """Median of a benchmark's counter in a run."""
+    for r in json.load(open(os.path.join(work, run + ".json")))["benchmarks"]:
+        if r["run_name"].split("/iterations:")[0] == benchmark and r.get("aggregate_name") == "median":
+            return r[name]
+    sys.exit(f"no median of {benchmark}'s {name} in the {run} run")
+
 def discovery(printer):
     """pde-host's view request on an LPD printer less the same on USB."""
     return (ms("walk", f"BM_Discovery/printer:{printer}/oneVariable:0")
@@ -101,6 +115,22 @@ rows = [
      "the same, no profile file", lambda: ms("restore", "BM_ViewRestore/noProfileFile:1"), 1.5),
 ]
 
+def start_weight_rows():
+    """The dialog's first paint at one queue (start to the first flush of its
+    pixels) against Qt's own print dialog on the same queue; the peak memory
+    of `run view` against the same run with the Qt Designer plug-in mapped
+    that the layout loader used to load, i.e. the figure before."""
+    mib = lambda variant: counter("start", f"BM_ViewPeakMemory/designerPlugIn:{variant}",
+                                  "peakKiB") / 1024
+    return [
+        ("dialog's first paint, 1 queue", lambda: ms("start", "BM_DialogFirstPaint/qtPrintDialog:0"),
+         "Qt's QPrintDialog", lambda: ms("start", "BM_DialogFirstPaint/qtPrintDialog:1"), 0.9),
+        ("run view, peak memory", lambda: mib(0),
+         "with Designer's plug-in", lambda: mib(1), 0.9, "MiB"),
+    ]
+
+rows += start_weight_rows()
+
 def cpu_model():
     try:
         for line in open("/proc/cpuinfo"):
@@ -113,20 +143,21 @@ def cpu_model():
 print(f"machine: {cpu_model()}, {os.cpu_count()} cores, "
       f"Python {platform.python_version()}; medians of {repetitions} runs")
 missed = 0
-for what, ours, other, reference, goal in rows:
+for what, ours, other, reference, goal, *unit in rows:
+    unit = unit[0] if unit else "ms"
     a = ours()
     if reference is None:
         against = ""
         figure = a
-        shown_goal = "" if goal is None else f"<= {goal:7.0f} ms"
+        shown_goal = "" if goal is None else f"<= {goal:7.0f} {unit}"
     else:
         b = reference()
-        against = f"{other:22s} {b:9.2f} ms"
+        against = f"{other:22s} {b:9.2f} {unit:3s}"
         figure = a / b
         shown_goal = "" if goal is None else f"<= {goal:7.2f} x"
     verdict = "" if goal is None else ("met" if figure <= goal else "MISSED")
     missed += verdict == "MISSED"
     ratio = f"ratio {figure:6.2f}" if reference is not None else " " * 12
-    print(f"{what:30s} {a:9.2f} ms | {against:35s} | {ratio} | {shown_goal:12s} {verdict}")
+    print(f"{what:30s} {a:9.2f} {unit:3s}| {against:36s} | {ratio} | {shown_goal:12s} {verdict}")
 sys.exit(1 if missed else 0)
 PY

@@ -4,9 +4,11 @@
 # MINUTES (default 20), each on a scratch copy of its seed corpus, so the
 # committed corpus never changes. The workers share the cores: as many
 # workers in all as cores (or N), at least one per target; the workers of one
-# target share its scratch corpus. The first finding stops the whole run.
-# At the end it prints per target the runs done and any finding with the
-# command that replays it; exit 1 when something was found.
+# target share its scratch corpus. A worker that finds something stops
+# (libFuzzer's way); every other worker, of that target and of the others,
+# goes on to the end. At the end it prints per target the runs done and each
+# finding with what broke and the command that replays it; exit 1 when
+# something was found.
 #   scripts/fuzz.sh [MINUTES] [--workers N] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -109,18 +111,7 @@ done
 started="$(date +%s)"
 echo "fuzzing ${targets[*]} for $minutes min with $workers workers in all (logs: $campaign)"
 
-findings() {
-  find "$campaign/findings" -type f \( -name '*-crash-*' -o -name '*-leak-*' \
-    -o -name '*-timeout-*' -o -name '*-oom-*' \) 2>/dev/null
-}
-while [ -n "$(jobs -rp)" ]; do
-  if [ -n "$(findings)" ]; then
-    echo "a finding: stopping every target"
-    stop
-    break
-  fi
-  sleep 1
-done
+# One target's finding must not end the others' campaign: wait for all.
 wait
 elapsed=$(($(date +%s) - started))
 [ "$elapsed" -ge 1 ] || elapsed=1
@@ -140,11 +131,18 @@ for name in "${targets[@]}"; do
   for log in "$campaign/$name"/worker-*.log; do total=$((total + $(runs_of "$log"))); done
   found="$(find "$campaign/findings" -type f -name "$name-*" ! -name "$name-slow-unit-*" | sort)"
   result=clean
-  [ -z "$found" ] || { result="FINDING"; status=1; }
+  if [ -n "$found" ]; then
+    result="$(printf '%s\n' "$found" | wc -l) finding(s)"
+    status=1
+  fi
   printf '%-14s %8d %14d %10d  %s\n' "$name" "${share[$name]}" "$total" $((total / elapsed)) "$result"
   for file in $found; do
-    grep -h -m1 -E 'fuzz invariant broken|ERROR: [A-Za-z]+Sanitizer|SUMMARY|deadly signal' \
-      "$campaign/$name"/worker-*.log | sed 's/^/    /' | head -2
+    # What broke, from the worker that wrote this finding.
+    log="$(grep -l -F "$file" "$campaign/$name"/worker-*.log | head -1 || true)"
+    if [ -n "$log" ]; then
+      grep -h -m2 -E 'fuzz invariant broken|ERROR: [A-Za-z]+Sanitizer|SUMMARY|deadly signal' \
+        "$log" | sed 's/^/    /' || true
+    fi
     echo "    $file"
     echo "    replay: $replay_env $root/build-fuzz/tests/fuzz/fuzz_$name '$file'"
   done

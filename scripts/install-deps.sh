@@ -14,6 +14,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  # the accessibility bus and its Python client, for the screen-reader test
+  at-spi2-core python3-pyatspi
   # Japanese glyphs, so the Japanese texts are measured and drawn as shown
   fonts-ipafont-gothic
   # Qt's own texts (message box buttons, file dialog) in the user's language

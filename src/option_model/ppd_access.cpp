@@ -34,11 +34,13 @@ int32_t checkBoxChoiceIndex(const PDEControlItem* record, const platform::CheckB
 }  // namespace
 
 // Appends one five-string entry per choice of the option, in file order, and
-// counts them; always 0, nothing appended without an array or option.
+// counts them; always 0, nothing appended without an array or option. An
+// empty keyword names no option (a control without one is bound to none),
+// even where a damaged PPD gave one an empty name.
 int32_t PDECommon::commonGetUIListFromPPD(ppd_file_t* ppd, const char* key, ChoiceArray* array,
                                           int16_t* count) {
   const uint32_t encoding = commonGetCFStringEncodingFromPPD(ppd);
-  if (!array || !ppd || !key) return kStatusOK;
+  if (!array || !ppd || !key || !*key) return kStatusOK;
   ppd_option_t* option = ppdFindOption(ppd, key);
   if (!option || option->num_choices <= 0 || !option->choices) return kStatusOK;
 

@@ -97,8 +97,10 @@ int32_t findListed(const ProfileList& list, Visit visit) {
   return 0;
 }
 
+// The settings key of the record's option with the suffix; none for a record
+// bound to no option (a bare "Custom" key would belong to nobody).
 bool keyFor(const PDEControlItem* record, const char* suffix, std::string* key) {
-  if (!record->ppdKey) return false;
+  if (!hasPPDKey(*record)) return false;
   *key = std::string(record->ppdKey) + suffix;
   return true;
 }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -103,6 +104,20 @@ class Loader : public QUiLoader {
   std::vector<std::pair<QPointer<QWidget>, ClassDescription>> registered_;
 };
 
+// Our layouts hold only our own classes and Qt's widgets. A QUiLoader
+// scans the Qt Designer plug-ins of every library path as it is made and
+// loads them (and with them Qt Quick and QML, some 6 MiB); clearing its
+// plug-in paths afterwards comes too late, so it is made while the
+// application has no library path. The plug-ins Qt already loaded stay.
+std::unique_ptr<Loader> makeLoader() {
+  const QStringList libraryPaths = QCoreApplication::libraryPaths();
+  QCoreApplication::setLibraryPaths({});
+  auto loader = std::make_unique<Loader>();
+  QCoreApplication::setLibraryPaths(libraryPaths);
+  loader->clearPluginPaths();
+  return loader;
+}
+
 bool isInternal(const QString& name) {
   return name.startsWith(QLatin1String(kInternalNamePrefix));
 }
@@ -195,7 +210,8 @@ std::unique_ptr<Nib> LayoutLoader::load(const std::string& path, const std::stri
   ensureApplication();
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::ReadOnly)) return nullptr;
-  Loader loader;
+  const std::unique_ptr<Loader> made = makeLoader();
+  Loader& loader = *made;
   loader.setWorkingDirectory(QDir(QString::fromStdString(resourceFolder)));
   // The layout's texts are keys that our translator answers below; Qt's own
   // translation of them would run first and translate a translation again

@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -43,10 +44,31 @@ class ViewWidget : public QWidget {
   View* view_ = nullptr;
 };
 
-// Connects `send` to the widget's user signal: QComboBox::activated,
-// QAbstractButton::clicked, QAbstractItemView::clicked, QLineEdit::
-// editingFinished, QTabWidget::tabBarClicked. Program changes never emit
-// these. The connection ends with `context`. False when the widget has none.
+// Marks, for its life, the changes our own code makes to the widget's state
+// (a selection, a check state, the items of a pop-up): they send no action.
+// Scopes nest; main thread only. The mark is kept on the widget itself.
+class ProgramChange {
+ public:
+  explicit ProgramChange(QWidget* widget);
+  ~ProgramChange();
+  ProgramChange(const ProgramChange&) = delete;
+  ProgramChange& operator=(const ProgramChange&) = delete;
+
+ private:
+  QPointer<QWidget> widget_;  // the change may end the widget
+};
+
+// True while a ProgramChange scope for the widget is open.
+bool isProgramChange(const QWidget* widget);
+
+// Connects `send` to every user-level change of the widget, whoever makes
+// it (mouse, keyboard, an assistive tool, a script): a pop-up's change of
+// selection or its choice of the selected item again, a check box's change
+// of state, a button's click (a checkable one's toggle), a table's click, a
+// text field's end of editing, a tab's click. Changes made under
+// ProgramChange send nothing; one change sends once, and then tells the
+// observers of user changes. The connection ends with `context`. False when
+// the widget has none.
 bool connectUserAction(QWidget* widget, QObject* context, std::function<void()> send);
 
 }  // namespace ZR_NS::platform

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/accessibility.h"
 #include "platform/qt_text.h"
@@ -131,14 +132,103 @@ QWidget* createViewWidget(QWidget* parent) {
   return new ViewWidget(parent);
 }
 
-bool connectUserAction(QWidget* widget, QObject* context, std::function<void()> send) {
+namespace {
+
+// How many ProgramChange scopes are open for the widget. Kept on the widget,
+// so that the bundle's and the host's copies of this code agree.
+constexpr const char* kProgramChangeDepthProperty = "zrProgramChangeDepth";
+
+void addProgramChangeDepth(QWidget* widget, int step) {
+  const int depth = widget->property(kProgramChangeDepthProperty).toInt() + step;
+  widget->setProperty(kProgramChangeDepthProperty, depth > 0 ? QVariant(depth) : QVariant());
+}
+
+// Told to a control's widget once its action for a user change has run. The
+// panel's bundle and the host each link their own platform code, so the news
+// travels as an event through the one application both share.
+constexpr auto kUserChangeEvent = static_cast<QEvent::Type>(QEvent::User + 0x2C7);
+
+// Calls `changed` for every such event in the application while it lives.
+class UserChangeFilter : public QObject {
+ public:
+  UserChangeFilter(QObject* context, std::function<void()> changed)
+      : QObject(context), changed_(std::move(changed)) {
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == kUserChangeEvent) changed_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> changed_;
+};
+
+void tellUserChange(QWidget* widget) {
+  if (!widget) return;
+  QEvent told(kUserChangeEvent);
+  QCoreApplication::sendEvent(widget, &told);
+}
+
+}  // namespace
+
+ProgramChange::ProgramChange(QWidget* widget) : widget_(widget) {
+  if (widget) addProgramChangeDepth(widget, 1);
+}
+
+ProgramChange::~ProgramChange() {
+  if (widget_) addProgramChangeDepth(widget_, -1);
+}
+
+bool isProgramChange(const QWidget* widget) {
+  return widget && widget->property(kProgramChangeDepthProperty).toInt() > 0;
+}
+
+void observeUserChanges(QObject* context, std::function<void()> changed) {
+  if (context && changed && qApp) new UserChangeFilter(context, std::move(changed));
+}
+
+bool connectUserAction(QWidget* widget, QObject* context, std::function<void()> act) {
   if (!widget) return false;
+  const auto send = [act = std::move(act), told = QPointer<QWidget>(widget)] {
+    act();
+    tellUserChange(told);
+  };
   if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-    QObject::connect(combo, &QComboBox::activated, context, [send](int) { send(); });
+    // A choice changes the index and then says `activated`; choosing the
+    // item already selected says `activated` alone.
+    auto changeSent = std::make_shared<bool>(false);
+    QObject::connect(combo, &QComboBox::currentIndexChanged, context,
+                     [combo, context, send, changeSent](int index) {
+                       if (index < 0 || isProgramChange(combo)) return;
+                       *changeSent = true;
+                       // A change without `activated` (an assistive tool's)
+                       // must not swallow a later choice.
+                       QMetaObject::invokeMethod(
+                           context, [changeSent] { *changeSent = false; }, Qt::QueuedConnection);
+                       send();
+                     });
+    QObject::connect(combo, &QComboBox::activated, context, [send, changeSent](int) {
+      if (!std::exchange(*changeSent, false)) send();
+    });
+    return true;
+  }
+  if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+    // Also the mixed state, which `toggled` does not tell.
+    QObject::connect(check, &QCheckBox::stateChanged, context, [check, send](int) {
+      if (!isProgramChange(check)) send();
+    });
     return true;
   }
   if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-    QObject::connect(button, &QAbstractButton::clicked, context, [send](bool) { send(); });
+    QObject::connect(button, &QAbstractButton::toggled, context, [button, send](bool) {
+      if (!isProgramChange(button)) send();
+    });
+    QObject::connect(button, &QAbstractButton::clicked, context, [button, send](bool) {
+      if (!button->isCheckable()) send();
+    });
     return true;
   }
   if (auto* items = qobject_cast<QAbstractItemView*>(widget)) {
@@ -305,6 +395,7 @@ int32_t PopUpButton::indexOfSelectedItem() const {
 void PopUpButton::selectItemAtIndex(int32_t i) {
   QComboBox* box = comboBox();
   if (!box || i < -1 || i >= box->count()) return;
+  const ProgramChange ours(box);
   box->setCurrentIndex(i);
 }
 
@@ -320,11 +411,18 @@ int32_t PopUpButton::numberOfItems() const {
 }
 
 void PopUpButton::removeAllItems() {
-  if (QComboBox* box = comboBox()) box->clear();
+  QComboBox* box = comboBox();
+  if (!box) return;
+  const ProgramChange ours(box);
+  box->clear();
 }
 
 void PopUpButton::addItemWithTitle(const std::string& title) {
-  if (QComboBox* box = comboBox()) box->addItem(toQt(title));
+  QComboBox* box = comboBox();
+  if (!box) return;
+  // The first item of an empty pop-up becomes its selection.
+  const ProgramChange ours(box);
+  box->addItem(toQt(title));
 }
 
 void PopUpButton::addItemsWithTitles(const std::vector<std::string>& titles) {
@@ -333,6 +431,7 @@ void PopUpButton::addItemsWithTitles(const std::vector<std::string>& titles) {
   QStringList items;
   items.reserve(static_cast<qsizetype>(titles.size()));
   for (const std::string& title : titles) items << toQt(title);
+  const ProgramChange ours(box);
   box->addItems(items);
 }
 
@@ -359,10 +458,10 @@ std::string PopUpButton::title() const {
 
 CheckBox::CheckBox(QCheckBox* box) : Control(box) {
   if (!box) return;
-  // Mixed is a state the program sets; a user's click only turns the box on
-  // or off, so the third state goes once the user has left it.
-  QObject::connect(box, &QAbstractButton::clicked, box, [box] {
-    if (box->checkState() != Qt::PartiallyChecked) box->setTristate(false);
+  // Mixed is a state the program sets; a user only turns the box on or off,
+  // so the third state goes once the user has left it.
+  QObject::connect(box, &QCheckBox::stateChanged, box, [box](int state) {
+    if (state != Qt::PartiallyChecked && !isProgramChange(box)) box->setTristate(false);
   });
 }
 
@@ -380,6 +479,7 @@ int32_t CheckBox::intValue() const {
 void CheckBox::setIntValue(int32_t v) {
   auto* box = static_cast<QCheckBox*>(widget());
   if (!box) return;
+  const ProgramChange ours(box);
   if (v == -1) {
     box->setTristate(true);
     box->setCheckState(Qt::PartiallyChecked);

@@ -23,6 +23,7 @@ class QAbstractButton;
 class QTabWidget;
 class QGroupBox;
 class QDialog;
+class QObject;
 
 namespace ZR_NS::platform {
 
@@ -39,6 +40,11 @@ Font userFontOfSize(double points);
 
 // Creates the QApplication (offscreen when there is no display) if none exists.
 void ensureApplication();
+
+// Calls `changed` after each user-level change of a control that has a
+// target/action or is watched for changes (once they have run), while
+// `context` lives: a host follows the panel's values with it (its summary).
+void observeUserChanges(QObject* context, std::function<void()> changed);
 
 // A plain widget for a view of our own: it paints by calling its wrapper's
 // drawRect. The layout loader makes these for classes registered with base
@@ -77,11 +83,13 @@ class View : public Object {
   bool isEnabled() const;  // the view's own flag, whatever its container's
   void setHidden(bool hidden);
 
-  // Target/action: `target->performAction(action, this)` runs on the user
-  // signal of the widget (a pop-up's choice, a button's or table's click, a
-  // text field's end of editing), never on a change made by the program. A
-  // later call replaces the earlier pair; a null target disconnects. Answers
-  // false when the widget has no user signal.
+  // Target/action: `target->performAction(action, this)` runs on every
+  // user-level change of the widget, whoever makes it (mouse, keyboard, an
+  // assistive tool, a script): a pop-up's choice, a check box's change of
+  // state, a button's or table's click, a text field's end of editing. It
+  // never runs for a change made through these wrappers (selecting from the
+  // program). A later call replaces the earlier pair; a null target
+  // disconnects. Answers false when the widget has no user signal.
   bool setTargetAction(Object* target, std::string action);
 
   // Called when the toolkit paints the view; draws nothing by default.

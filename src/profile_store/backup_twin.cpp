@@ -1,5 +1,8 @@
 #include "profile_store/backup_twin.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/files.h"
 #include "profile_store/plist_file.h"
 
@@ -7,7 +10,22 @@ namespace ZR_NS {
 
 namespace {
 
+// True when the twin is a file of its own (not a link, not the file itself
+// under a second name) that holds the file's bytes already.
+bool twinHoldsTheFile(const std::string& file, const std::string& twin) {
+  if (platform::isSymbolicLink(twin)) return false;
+  const auto fileStamp = platform::fileStamp(file);
+  const auto twinStamp = platform::fileStamp(twin);
+  if (!fileStamp || !twinStamp || fileStamp->size != twinStamp->size) return false;
+  if (fileStamp->device == twinStamp->device && fileStamp->inode == twinStamp->inode) return false;
+  std::vector<uint8_t> fileBytes, twinBytes;
+  return platform::readRegularFile(file, &fileBytes) &&
+         platform::readRegularFile(twin, &twinBytes) && fileBytes == twinBytes;
+}
+
 void backUp(const std::string& file, const std::string& twin) {
+  // Every view backs up; a twin that is already the copy is not rewritten.
+  if (twinHoldsTheFile(file, twin)) return;
   // Removes a link itself; the new twin is never created through one.
   platform::removeFile(twin);
   platform::FileDescriptor from = platform::openForReading(file);

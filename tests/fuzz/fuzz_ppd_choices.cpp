@@ -1,8 +1,8 @@
 // Arbitrary PPD text through libcups into the option model's choice entries
 // and pop-up menus. Every option the library parsed gives one entry and one
-// menu item per choice, the texts are well-formed UTF-8 (nothing above
-// U+10FFFF, no surrogates, no overlong forms), and asking whether a choice
-// conflicts leaves the PPD's marks as they were.
+// menu item per choice (none for an option with an empty keyword), the texts are well-formed UTF-8
+// (nothing above U+10FFFF, no surrogates, no overlong forms), and asking whether a choice conflicts
+// leaves the PPD's marks as they were.
 #include <cups/ppd.h>
 
 #include <cstddef>
@@ -38,7 +38,8 @@ void checkOption(ppd_file_t* ppd, ppd_option_t* option) {
   // Of two options with one keyword the library finds the first.
   const ppd_option_t* found = ppdFindOption(ppd, option->keyword);
   ZR_FUZZ_REQUIRE(found);
-  const auto choices = static_cast<size_t>(std::max(found->num_choices, 0));
+  // An empty keyword (a damaged PPD's) names no option: no entries, no items.
+  const auto choices = *option->keyword ? static_cast<size_t>(std::max(found->num_choices, 0)) : 0;
   ZR_FUZZ_REQUIRE(array && array->size() == choices);
   for (const ChoiceEntry& entry : *array) {
     for (const std::string& field : entry) {

@@ -2,11 +2,10 @@
 // mistake, and a start without a runtime folder of the session.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <string>
 #include <vector>
 
+#include "host/folder_entries.h"
 #include "host/host_run.h"
 #include "support/test_env.h"
 
@@ -14,19 +13,6 @@ namespace ZR_NS::test {
 namespace {
 
 constexpr const char* kUsageStart = "usage: pde-host";
-
-// The entries of a folder, "." and ".." left out.
-std::vector<std::string> folderEntries(const std::string& path) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(path.c_str())) {
-    while (dirent* e = readdir(dir)) {
-      const std::string name = e->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-  }
-  return names;
-}
 
 TEST(PdeHostCommandLine, HelpPrintsTheUsageOnStandardOutputAndSucceeds) {
   for (const char* help : {"--help", "-h"}) {

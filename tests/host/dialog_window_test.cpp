@@ -24,6 +24,7 @@
 
 #include "dialog_window.h"
 #include "host/dialog_queues.h"
+#include "host/dialog_window_fixture.h"
 #include "host/refusing_bundle.h"
 #include "host_options.h"
 #include "platform/widgets.h"
@@ -39,55 +40,6 @@ namespace ZR_NS::test {
 namespace {
 
 constexpr const char* kQueue = kDialogQueue;
-
-template <class W>
-W* child(QWidget* root, const char* name) {
-  return root->findChild<W*>(QString::fromLatin1(name));
-}
-
-class DialogWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::ensureApplication();
-    std::string error;
-    plugin_ = host::LoadedPlugin::load(bundle(), &error);
-    ASSERT_TRUE(plugin_) << error;
-    panels_ = std::make_unique<host::PanelHost>(plugin_.get(), &settings_);
-  }
-  virtual std::string bundle() const { return bundlePath(); }
-  void TearDown() override {
-    // The panels go before the window that shows them, the library last.
-    if (panels_) panels_->close();
-    window_.reset();
-    panels_.reset();
-    plugin_.reset();
-  }
-  void openWindow(const std::vector<std::string>& args,
-                  const std::vector<host::Destination>& dests) {
-    openWindowWith(args, host::SchedulerQueues{true, "", dests});
-  }
-  void openWindowWith(const std::vector<std::string>& args,
-                      const host::SchedulerQueues& scheduler) {
-    std::vector<const char*> argv{"pde-host"};
-    for (const auto& a : args) argv.push_back(a.c_str());
-    argv.push_back("dialog");
-    host::HostOptions options;
-    std::string error;
-    ASSERT_TRUE(host::parseCommandLine(int(argv.size()), argv.data(), &options, &error)) << error;
-    std::vector<host::PrinterChoice> printers;
-    size_t preselected = 0;
-    ASSERT_TRUE(host::printerChoices(options, scheduler, &printers, &preselected, &error)) << error;
-    window_ = std::make_unique<host::DialogWindow>(panels_.get(), printers, preselected,
-                                                   options.fileToPrint);
-    ASSERT_TRUE(window_->start(&error)) << error;
-    window_->show();
-  }
-
-  platform::PrintSettings settings_;
-  std::unique_ptr<host::LoadedPlugin> plugin_;
-  std::unique_ptr<host::PanelHost> panels_;
-  std::unique_ptr<host::DialogWindow> window_;
-};
 
 // The summary's group of that title (in the job's list or the panels'), or null.
 QTreeWidgetItem* summaryGroup(QWidget* window, const QString& title) {
@@ -259,35 +211,6 @@ TEST_F(DialogWindowTest, WithoutASchedulerOnlyTheFileStandInIsOfferedAndLabelled
   // The panel still opens on the file.
   EXPECT_TRUE(child<QWidget>(window_.get(), "pdeMainView"));
 }
-
-class DialogWindowCupsTest : public DialogWindowTest {
- protected:
-  static void SetUpTestSuite() {
-    scheduler_ = new CupsScheduler;
-    std::string why;
-    if (!scheduler_->start(&why) || !addDialogQueues(scheduler_, &why)) {
-      skipReason_ = "no private CUPS scheduler can run here: " + why;
-      return;
-    }
-    // This process's CUPS calls go to the private scheduler only.
-    cupsSetServer(scheduler_->server().c_str());
-  }
-  static void TearDownTestSuite() {
-    cupsSetServer(nullptr);
-    delete scheduler_;
-    scheduler_ = nullptr;
-  }
-  void SetUp() override {
-    if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
-    DialogWindowTest::SetUp();
-  }
-
-  static CupsScheduler* scheduler_;
-  static std::string skipReason_;
-};
-
-CupsScheduler* DialogWindowCupsTest::scheduler_ = nullptr;
-std::string DialogWindowCupsTest::skipReason_;
 
 TEST_F(DialogWindowCupsTest, ChangingThePrinterEndsThePanelAndCreatesOneForTheQueue) {
   const auto dests = host::cupsDestinations();

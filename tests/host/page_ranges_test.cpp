@@ -3,9 +3,14 @@
 // scheduler.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <algorithm>
 #include <string>
 
+#include "job_options_pane.h"
 #include "page_ranges.h"
+#include "platform/widgets.h"
+#include "user_input.h"
 
 namespace ZR_NS::test {
 namespace {
@@ -63,6 +68,68 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+// "1,2,3,…" padded with blanks to exactly `length` characters; the pages
+// it lists, in the form the job carries them.
+std::string rangeListOfLength(size_t length, std::string* sent) {
+  std::string text;
+  sent->clear();
+  for (int page = 1;; ++page) {
+    const std::string item = (page > 1 ? "," : "") + std::to_string(page);
+    if (text.size() + item.size() > length) break;
+    text += item;
+  }
+  *sent = text;
+  text.resize(length, ' ');
+  return text;
+}
+
+// A longer paste used to be cut at Qt's 32767 characters without a word,
+// and the cut list printed.
+TEST(PagesField, TakesAPasteWholeAndRefusesOneTooLongWithTheReason) {
+  platform::ensureApplication();
+  host::JobOptionsPane pane;
+  auto* pages = pane.findChild<QLineEdit*>(host::kPagesOutlet);
+  ASSERT_TRUE(pages);
+  std::string sent, error;
+
+  const std::string longest = rangeListOfLength(host::kMaxPageRangesLength, &sent);
+  ASSERT_TRUE(host::userPaste(pages, longest, &error)) << error;
+  EXPECT_EQ(pages->text().size(), qsizetype(longest.size()));
+  host::JobOptions options;
+  ASSERT_TRUE(pane.jobOptions(&options, &error)) << error;
+  EXPECT_NE(std::find(options.begin(), options.end(),
+                      std::pair<std::string, std::string>(host::kPageRangesOption, sent)),
+            options.end());
+
+  pages->clear();
+  const std::string tooLong = rangeListOfLength(host::kMaxPageRangesLength + 1, &sent);
+  ASSERT_TRUE(host::userPaste(pages, tooLong, &error)) << error;
+  EXPECT_EQ(pages->text().toStdString(), tooLong) << "the paste was cut";
+  EXPECT_FALSE(pages->hasAcceptableInput());
+  const std::string reason = "It has 32768 characters, more than the 32767 a page range may have.";
+  EXPECT_EQ(pages->toolTip().toStdString(), reason);
+  options.clear();
+  error.clear();
+  EXPECT_FALSE(pane.jobOptions(&options, &error));
+  // The message quotes the list's start only.
+  EXPECT_EQ(error, "The page range “" + tooLong.substr(0, 40) + "…” cannot be printed. " + reason);
+}
+
+TEST(PageRangeLength, ALongerTextThanAListMayHaveIsTooLongWhateverItHolds) {
+  std::string normalized, problem;
+  EXPECT_EQ(
+      host::checkPageRanges(std::string(host::kMaxPageRangesLength, ' '), &normalized, &problem),
+      PageRangeCheck::Acceptable);
+  EXPECT_EQ(host::checkPageRanges(std::string(host::kMaxPageRangesLength + 1, ' '), &normalized,
+                                  &problem),
+            PageRangeCheck::TooLong);
+  EXPECT_FALSE(problem.empty());
+  // A character no list has is refused as it is typed, at any length.
+  EXPECT_EQ(host::checkPageRanges(std::string(host::kMaxPageRangesLength + 1, 'x'), &normalized,
+                                  &problem),
+            PageRangeCheck::Invalid);
+}
 
 }  // namespace
 }  // namespace ZR_NS::test

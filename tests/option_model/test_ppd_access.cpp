@@ -2,6 +2,7 @@
 // with the marks restored, control texts and displayed texts.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "option_model/pde_common.h"
@@ -233,6 +234,51 @@ TEST(MenuRebuild, OneItemPerChoiceEvenWhenTextsRepeat) {
   EXPECT_EQ(popUp->representedObjectAtIndex(1), "B");
   EXPECT_EQ(popUp->representedObjectAtIndex(2), "C");
 }
+
+// PPDs whose damage gives an option an empty keyword.
+struct EmptyKeywordCase {
+  const char* what;
+  const char* ppd;
+};
+
+void PrintTo(const EmptyKeywordCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class EmptyKeyword : public testing::TestWithParam<EmptyKeywordCase> {};
+
+// The choice list gave the option's entries while the menu stayed empty, so
+// the two disagreed on what an empty keyword names (a fuzzing find).
+TEST_P(EmptyKeyword, NamesNoOptionForTheChoicesNorTheMenu) {
+  PPDFile ppd = test::parsePPDText(GetParam().ppd);
+  ASSERT_TRUE(ppd);
+  ASSERT_TRUE(ppdFindOption(ppd.get(), "")) << "the library no longer makes such an option";
+  ChoiceArray* choices = nullptr;
+  ASSERT_EQ(PDECommon::commonGetPPDArrayForUIOption(ppd.get(), "", &choices), 0);
+  const std::unique_ptr<ChoiceArray> owned(choices);
+  ASSERT_TRUE(choices);
+  EXPECT_TRUE(choices->empty());
+  TableFixture table({{kKindPopUp, "", nullptr, nullptr, "", 0}});
+  auto* popUp = dynamic_cast<platform::PopUpButton*>(table.record(0).control);
+  ASSERT_TRUE(popUp);
+  popUp->addItemWithTitle("laid out");
+  PDECommon::commonReBuildMenuFromPPD(ppd.get(), &table.record(0));
+  ASSERT_EQ(popUp->numberOfItems(), 1);
+  EXPECT_EQ(popUp->itemTitleAtIndex(0), "laid out");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DamagedPPDs, EmptyKeyword,
+    testing::Values(EmptyKeywordCase{"open without a name and one choice",
+                                     "*PPD-Adobe:\"4\"\n*OpenUI:\n* :"},
+                    EmptyKeywordCase{"open without a name beside a named option",
+                                     "*PPD-Adobe: \"4.3\"\n"
+                                     "*OpenUI *VXGlossyMode/Glossy: Boolean\n"
+                                     "*DefaultVXGlossyMode: False\n"
+                                     "*VXGlossyMode True/On: \"\"\n*VXGlossyMode False/Off: \"\"\n"
+                                     "*CloseUI: *VXGlossyMode\n"
+                                     "*OpenUI: PickOne\n* A/First: \"\"\n* B/Second: \"\"\n"}),
+    [](const auto& info) { return test::caseName(info.param.what); });
 
 class ControlTexts : public testing::Test {
  protected:

@@ -368,6 +368,21 @@ TEST_F(ProfileMenuTest, RecordsThatDoNotApply) {
             "False");
 }
 
+// A profile pop-up bound to no option used to record its profile under the
+// bare keys "Custom" and "CustomFilename", which belong to nobody.
+TEST_F(ProfileMenuTest, ARecordWithAnEmptyKeywordRecordsNothing) {
+  storeDestinations({profile(1, 4, "A.ICC")});
+  OneRecord unbound(kFlagDestination, "", {"Auto"});
+  ValueRef dict = Value::dictionary();
+  EXPECT_EQ(PDECommon::commonSetTicketAddedProfile(unbound.record(), dict, 1), 0);
+  EXPECT_EQ(PDECommon::commonSetTicketAddedProfileFlag(unbound.record(), dict, "True"), 0);
+  EXPECT_EQ(dict->count(), 0u);
+  dict->set("Custom", Value::string("True"));
+  dict->set("CustomFilename", Value::string(encodeDigitPairs(std::string(kDiskFolder) + "A.ICC")));
+  EXPECT_FALSE(PDECommon::commonGetTicketAddedProfileFlag(unbound.record(), dict));
+  EXPECT_EQ(PDECommon::commonGetTicketAddedProfile(unbound.record(), dict), 0);
+}
+
 struct StoredPathCase {
   const char* name;
   ValueRef value;

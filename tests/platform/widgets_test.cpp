@@ -5,6 +5,7 @@
 
 #include <QFont>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPointer>
@@ -182,6 +183,113 @@ TEST(CheckBox, ClickSendsTheActionButSettingTheValueDoesNot) {
   click(box.get());
   ASSERT_EQ(owner.received.size(), 1u);
   EXPECT_EQ(box->intValue(), 1);
+}
+
+// ---- changes that come without a click ----
+
+// Does the program's own changes to a fresh control, then one change of its
+// state as an assistive tool or a caller of the widget itself makes it.
+struct OtherChangeCase {
+  const char* what;
+  std::unique_ptr<Control> (*make)();
+  void (*programChanges)(Control* control);
+  void (*change)(QWidget* widget);
+  int32_t after;  // intValue once changed (a push button has none: 0)
+};
+
+void PrintTo(const OtherChangeCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+void doAccessibleAction(QWidget* widget, const QString& action) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+  ASSERT_TRUE(face && face->actionInterface());
+  ASSERT_TRUE(face->actionInterface()->actionNames().contains(action));
+  face->actionInterface()->doAction(action);
+}
+
+std::unique_ptr<Control> makeCheckBox() {
+  return titledCheckBox();
+}
+std::unique_ptr<Control> makeEmptyPopUp() {
+  return PopUpButton::create();
+}
+std::unique_ptr<Control> makeCheckablePushButton() {
+  auto button = PushButton::create();
+  static_cast<QAbstractButton*>(button->widget())->setCheckable(true);
+  return button;
+}
+
+const OtherChangeCase kOtherChangeCases[] = {
+    {"check box toggled by an assistive tool", makeCheckBox,
+     [](Control* c) {
+       c->setIntValue(1);
+       c->setIntValue(0);
+     },
+     [](QWidget* w) { doAccessibleAction(w, QAccessibleActionInterface::toggleAction()); }, 1},
+    {"mixed check box toggled by an assistive tool", makeCheckBox,
+     [](Control* c) { c->setIntValue(-1); },
+     [](QWidget* w) { doAccessibleAction(w, QAccessibleActionInterface::toggleAction()); }, 0},
+    {"pop-up selection set on the widget itself", makeEmptyPopUp,
+     [](Control* c) {
+       auto* popUp = static_cast<PopUpButton*>(c);
+       popUp->addItemWithTitle("First");  // an empty pop-up selects its first item
+       popUp->removeAllItems();
+       popUp->addItemsWithTitles({"A", "B", "C"});
+       popUp->selectItemAtIndex(1);
+       popUp->setIntValue(0);
+     },
+     [](QWidget* w) { static_cast<QComboBox*>(w)->setCurrentIndex(2); }, 2},
+    {"checkable push button toggled by an assistive tool", makeCheckablePushButton, [](Control*) {},
+     [](QWidget* w) { doAccessibleAction(w, QAccessibleActionInterface::toggleAction()); }, 0},
+};
+
+class OtherChanges : public testing::TestWithParam<OtherChangeCase> {};
+
+// Such changes used to skip the action: the rules, the summary and the
+// conflict check never saw them.
+TEST_P(OtherChanges, SendTheActionOnceAsAClickDoesButProgramChangesDoNot) {
+  const OtherChangeCase& c = GetParam();
+  auto control = c.make();
+  ActionRecorder owner;
+  ASSERT_TRUE(control->setTargetAction(&owner, "changed:"));
+  c.programChanges(control.get());
+  EXPECT_TRUE(owner.received.empty()) << "a change by the program sent the action";
+  c.change(control->widget());
+  ASSERT_EQ(owner.received.size(), 1u);
+  EXPECT_EQ(owner.received[0].second, control.get());
+  EXPECT_EQ(control->intValue(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widgets, OtherChanges, testing::ValuesIn(kOtherChangeCases),
+                         [](const testing::TestParamInfo<OtherChangeCase>& info) {
+                           return test::caseName(info.param.what);
+                         });
+
+// A mixed box the assistive tool turned off used to cycle back into mixed at
+// the next click.
+TEST(CheckBox, LeavingMixedWithoutAClickLeavesItForGood) {
+  auto box = titledCheckBox();
+  box->setIntValue(-1);
+  doAccessibleAction(box->widget(), QAccessibleActionInterface::toggleAction());
+  ASSERT_EQ(box->intValue(), 0);
+  click(box.get());
+  EXPECT_EQ(box->intValue(), 1);
+}
+
+TEST(Control, ObserversHearOfEveryActionAUserChangeSent) {
+  auto box = titledCheckBox();
+  ActionRecorder owner;
+  box->setTargetAction(&owner, "changed:");
+  std::vector<size_t> actionsSeen;
+  {
+    QObject context;
+    observeUserChanges(&context, [&] { actionsSeen.push_back(owner.received.size()); });
+    box->setIntValue(1);
+    doAccessibleAction(box->widget(), QAccessibleActionInterface::toggleAction());
+  }
+  click(box.get());  // the observer's context is gone
+  EXPECT_EQ(actionsSeen, (std::vector<size_t>{1}));
 }
 
 TEST(Control, DisabledControlTakesNoUserInput) {

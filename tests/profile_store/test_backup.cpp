@@ -1,5 +1,7 @@
 // The backup twin: back up, drop, restore, removal and existence.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -21,6 +23,11 @@ class BackupTest : public ProfileFileTest {
     struct stat st {};
     ::lstat(path.c_str(), &st);
     return st.st_mode;
+  }
+  static time_t modifiedSeconds(const std::string& path) {
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st.st_mtim.tv_sec;
   }
 };
 
@@ -103,6 +110,92 @@ TEST_F(BackupTest, UnknownModeDoesNothing) {
   VXPListSwapProfile(-1);
   EXPECT_EQ(readFile(twinPath()), "twin");
   EXPECT_TRUE(exists(filePath()));
+}
+
+// Every view backed up, rewriting a twin that already held the file's bytes.
+struct TwinCase {
+  const char* name;
+  // Puts a twin in place beside the real file.
+  void (*make)(const std::string& file, const std::string& twin);
+  bool keptAsItWas;
+};
+
+void PrintTo(const TwinCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// A time long past, so that a rewrite shows in the twin's modification time.
+constexpr timespec kLongAgo = {978307200, 0};
+
+void copyOf(const std::string& file, const std::string& twin) {
+  writeFile(twin, readFile(file));
+}
+
+const TwinCase kTwinCases[] = {
+    {"a_copy_of_the_file", copyOf, true},
+    {"one_byte_changed",
+     [](const std::string& file, const std::string& twin) {
+       std::string bytes = readFile(file);
+       bytes[bytes.size() / 2] ^= 1;
+       writeFile(twin, bytes);
+     },
+     false},
+    {"one_byte_short",
+     [](const std::string& file, const std::string& twin) {
+       const std::string bytes = readFile(file);
+       writeFile(twin, bytes.substr(0, bytes.size() - 1));
+     },
+     false},
+    {"the_file_itself_under_a_second_name",
+     [](const std::string& file, const std::string& twin) {
+       ASSERT_EQ(::link(file.c_str(), twin.c_str()), 0);
+     },
+     false},
+    {"a_link_to_a_copy",
+     [](const std::string& file, const std::string& twin) {
+       const std::string copy = twin + ".copy";
+       copyOf(file, copy);
+       ASSERT_EQ(::symlink(copy.c_str(), twin.c_str()), 0);
+     },
+     false},
+};
+
+class TwinBackUpTest : public BackupTest, public testing::WithParamInterface<TwinCase> {};
+
+TEST_P(TwinBackUpTest, BackUpRewritesOnlyATwinThatIsNotACopyOfItsOwn) {
+  writeRealFile();
+  GetParam().make(filePath(), twinPath());
+  const timespec times[2] = {kLongAgo, kLongAgo};
+  ASSERT_EQ(::utimensat(AT_FDCWD, twinPath().c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+  VXPListSwapProfile(kSwapBackUp);
+  struct stat file {
+  }, twin{};
+  ASSERT_EQ(::stat(filePath().c_str(), &file), 0);
+  ASSERT_EQ(::lstat(twinPath().c_str(), &twin), 0);
+  EXPECT_EQ(twin.st_mtim.tv_sec == kLongAgo.tv_sec, GetParam().keptAsItWas);
+  // Either way the twin is a file of its own holding the file's bytes.
+  EXPECT_TRUE(S_ISREG(twin.st_mode));
+  EXPECT_NE(twin.st_ino, file.st_ino);
+  EXPECT_EQ(readFile(twinPath()), readFile(filePath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Twins, TwinBackUpTest, testing::ValuesIn(kTwinCases),
+                         [](const testing::TestParamInfo<TwinCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(BackupTest, ASecondBackUpOfAnUnchangedFileLeavesTheTwinAlone) {
+  writeRealFile();
+  VXPListSwapProfile(kSwapBackUp);
+  const timespec times[2] = {kLongAgo, kLongAgo};
+  ASSERT_EQ(::utimensat(AT_FDCWD, twinPath().c_str(), times, 0), 0);
+  VXPListSwapProfile(kSwapBackUp);
+  EXPECT_EQ(modifiedSeconds(twinPath()), kLongAgo.tv_sec);
+  auto other = listOf({profile(9, 4, "LATER.ICC")});
+  ASSERT_EQ(VXPListWriteProfile_All(other.get(), other.get(), other.get()), 0);
+  VXPListSwapProfile(kSwapBackUp);
+  EXPECT_NE(modifiedSeconds(twinPath()), kLongAgo.tv_sec) << "a changed file is backed up";
+  EXPECT_EQ(readFile(twinPath()), readFile(filePath()));
 }
 
 struct RemoveCase {

@@ -1,0 +1,175 @@
+// A pde-host that a signal ends, as a user's Ctrl-C, a session's hang-up or
+// kill do: its private runtime folder goes with it, and whoever started it
+// still sees the signal in its exit status.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/folder_entries.h"
+#include "support/test_env.h"
+
+namespace ZR_NS::test {
+namespace {
+
+constexpr const char* kRuntimePrefix = "pde-host-runtime-";
+constexpr const char* kNullDevice = "/dev/null";
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Longest wait for the host, allowing for the sanitizer build.
+std::chrono::milliseconds allowed(double seconds) {
+  return std::chrono::milliseconds(static_cast<long>(seconds * 1000 * timingAllowance()));
+}
+
+// pde-host running beside the test without a runtime folder of the session,
+// its temporary folder the test's own, its output thrown away.
+class StartedHost {
+ public:
+  StartedHost(const std::vector<std::string>& steps, const std::string& temp, bool ignoreHangUp) {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      if (entry.rfind("XDG_RUNTIME_DIR=", 0) != 0 && entry.rfind("TMPDIR=", 0) != 0) {
+        environment.push_back(entry);
+      }
+    }
+    environment.push_back("TMPDIR=" + temp);
+    environment.push_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<std::string> argv{pdeHostPath(), "run"};
+    argv.insert(argv.end(), steps.begin(), steps.end());
+    // Everything the child needs is made before the fork.
+    std::vector<char*> args, envp;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+      // The signals as a shell hands them to a program it starts, whatever
+      // the test runner was given; nohup ignores the hang-up.
+      for (int number : kEndingSignals) ::signal(number, SIG_DFL);
+      if (ignoreHangUp) ::signal(SIGHUP, SIG_IGN);
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      const int null = open(kNullDevice, O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      execve(args[0], args.data(), envp.data());
+      _exit(127);
+    }
+  }
+  ~StartedHost() {
+    if (pid_ > 0 && !ended_) endChildProcess(pid_, allowed(5));
+  }
+  StartedHost(const StartedHost&) = delete;
+  StartedHost& operator=(const StartedHost&) = delete;
+
+  bool running() {
+    if (ended_) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+    ended_ = true;
+    status_ = status;
+    return false;
+  }
+  bool signal(int number) const { return kill(pid_, number) == 0; }
+  // The wait status once it ended within the time; nothing otherwise.
+  std::optional<int> waitForEnd(std::chrono::milliseconds within) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    while (running()) {
+      if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return status_;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  int status_ = 0;
+};
+
+class TerminationSignal : public testing::Test {
+ protected:
+  void SetUp() override {
+    temp_ = makeTempDir("temp");
+    marker_ = makeTempDir("marker") + "/shown.png";
+  }
+
+  // The steps up to the panel shown (a screenshot marks the moment), then a
+  // wait of that long.
+  std::vector<std::string> stepsWaiting(int waitMs) const {
+    return {"view", "restore", "screenshot " + marker_, "sleep " + std::to_string(waitMs)};
+  }
+
+  // Waits for the marker; then the host's runtime folder, which gets a file
+  // as a library would put there. "" when the host never got there.
+  std::string runtimeFolderOnceShown(StartedHost* host) const {
+    const auto deadline = std::chrono::steady_clock::now() + allowed(30);
+    while (access(marker_.c_str(), F_OK) != 0) {
+      if (!host->running() || std::chrono::steady_clock::now() > deadline) return "";
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const auto entries = folderEntries(temp_);
+    if (entries.size() != 1 || entries[0].rfind(kRuntimePrefix, 0) != 0) return "";
+    const std::string folder = temp_ + "/" + entries[0];
+    writeFile(folder + "/socket-of-a-library", "");
+    return folder;
+  }
+
+  std::string temp_, marker_;
+};
+
+struct SignalCase {
+  const char* name;
+  int number;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class EndingSignal : public TerminationSignal, public testing::WithParamInterface<SignalCase> {};
+
+// The folder stayed behind in the temporary folder after every such end.
+TEST_P(EndingSignal, RemovesTheRuntimeFolderAndEndsByTheSignal) {
+  StartedHost host(stepsWaiting(static_cast<int>(allowed(60).count())), temp_, false);
+  ASSERT_FALSE(runtimeFolderOnceShown(&host).empty()) << "the host never showed its panel";
+  ASSERT_TRUE(host.signal(GetParam().number));
+  const std::optional<int> status = host.waitForEnd(allowed(10));
+  ASSERT_TRUE(status) << "the host went on after the signal";
+  ASSERT_TRUE(WIFSIGNALED(*status)) << "exit status " << WEXITSTATUS(*status);
+  EXPECT_EQ(WTERMSIG(*status), GetParam().number);
+  EXPECT_TRUE(folderEntries(temp_).empty()) << "the private runtime folder stayed behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
+                         testing::Values(SignalCase{"SIGTERM", SIGTERM},
+                                         SignalCase{"SIGINT", SIGINT},
+                                         SignalCase{"SIGHUP", SIGHUP}),
+                         [](const testing::TestParamInfo<SignalCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(TerminationSignal, AHangUpIgnoredByTheCallerLeavesTheSessionRunning) {
+  StartedHost host(stepsWaiting(static_cast<int>(allowed(0.5).count())), temp_, true);
+  ASSERT_FALSE(runtimeFolderOnceShown(&host).empty()) << "the host never showed its panel";
+  ASSERT_TRUE(host.signal(SIGHUP));
+  const std::optional<int> status = host.waitForEnd(allowed(10));
+  ASSERT_TRUE(status) << "the host did not end";
+  ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_TRUE(folderEntries(temp_).empty()) << "the private runtime folder stayed behind";
+}
+
+}  // namespace
+}  // namespace ZR_NS::test
