@@ -1,5 +1,6 @@
 #include "dialog_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTimer>
@@ -157,6 +159,7 @@ bool DialogWindow::openPrinter(size_t index, std::string* error) {
     panel->restoreValuesAndReturnError(&ignored);
   }
   listPanes(hasPanels);
+  jobOptions_->printerFeaturesPane()->giveMnemonics(mainMnemonics());
   orderFocus();
   // The panel first where there is one, as a print dialog opens on it.
   int first = 0;
@@ -261,6 +264,20 @@ void DialogWindow::refreshSummary() {
 
 void DialogWindow::refreshFeatureConflicts() {
   if (panels_->isOpen()) jobOptions_->refreshConflicts();
+}
+
+QString DialogWindow::mainMnemonics() const {
+  static const QRegularExpression kMark(QStringLiteral("&([^&])"));
+  QString taken;
+  for (QWidget* w : findChildren<QWidget*>()) {
+    if (stack_->isAncestorOf(w)) continue;
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
+    const QRegularExpressionMatch m = kMark.match(text);
+    if (m.hasMatch()) taken += m.captured(1).toLower();
+  }
+  return taken;
 }
 
 void DialogWindow::orderFocus() {

@@ -64,6 +64,8 @@ class DialogWindow : public QDialog {
   // Tab goes through the window as it reads: top to bottom, the pane's
   // controls after the pop-up that picks it.
   void orderFocus();
+  // The mnemonic letters of the window's main part, outside the panes.
+  QString mainMnemonics() const;
   // What the user should know of the printer: stopped, not accepting jobs,
   // only a file without a scheduler, no panel for its model.
   void showPrinterStatus(const PrinterChoice& printer, bool hasPanels);

@@ -22,6 +22,9 @@ namespace {
 
 using platform::toQt;
 
+// The option's title on its label, before the mnemonic is placed.
+constexpr const char* kTitleProperty = "pdehostOptionTitle";
+
 QString optionTitle(const ppd_option_t* option) {
   return toQt(*option->text ? option->text : option->keyword);
 }
@@ -75,6 +78,7 @@ PrinterFeaturesPane::PrinterFeaturesPane(QWidget* parent) : QWidget(parent) {
   auto* scroll = named(new QScrollArea, "pdehost_printerFeaturesScroll");
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);
   content_ = named(new QWidget, "pdehost_printerFeaturesContent");
   layout_ = new QVBoxLayout(content_);
   scroll->setWidget(content_);
@@ -114,9 +118,12 @@ void PrinterFeaturesPane::configure(ppd_file_t* ppd, const std::set<std::string>
         addValueItem(popup, choiceTitle(&option->choices[c]), option->choices[c].choice);
       }
       selectValue(popup, option->defchoice);
-      // A mnemonic on the option's title, in the same way Qt's own
-      // dialogs give one to every label.
-      form->addRow(labelFor(QLatin1Char('&') + optionTitle(option), popup), popup);
+      // The mnemonic comes with giveMnemonics, once the taken ones are known.
+      QString title = optionTitle(option);
+      title.replace(QLatin1Char('&'), QLatin1String("&&"));
+      auto* label = labelFor(title, popup);
+      label->setProperty(kTitleProperty, optionTitle(option));
+      form->addRow(label, popup);
       auto feature = std::make_unique<Feature>();
       feature->keyword = option->keyword;
       feature->box = popup;
@@ -130,6 +137,37 @@ void PrinterFeaturesPane::configure(ppd_file_t* ppd, const std::set<std::string>
     layout_->addWidget(none);
   }
   layout_->addStretch(1);
+}
+
+void PrinterFeaturesPane::giveMnemonics(const QString& taken) {
+  QString used = taken.toLower();
+  auto isFree = [&used](QChar c) {
+    return c.unicode() < 0x80 && c.isLetterOrNumber() && !used.contains(c.toLower());
+  };
+  for (QLabel* label : content_->findChildren<QLabel*>()) {
+    const QString title = label->property(kTitleProperty).toString();
+    if (title.isEmpty()) continue;
+    QString text = title;
+    text.replace(QLatin1Char('&'), QLatin1String("&&"));
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < title.size() && at < 0; ++i) {
+      if (isFree(title[i])) at = i;
+    }
+    if (at >= 0) {
+      used += title[at].toLower();
+      // Each "&" before it was doubled.
+      const qsizetype shift = title.left(at).count(QLatin1Char('&'));
+      text.insert(at + shift, QLatin1Char('&'));
+    } else {
+      for (char c = 'A'; c <= 'Z'; ++c) {
+        if (!isFree(QChar(c))) continue;
+        used += QChar(c).toLower();
+        text += QStringLiteral("(&%1)").arg(QChar(c));
+        break;
+      }
+    }
+    label->setText(text);
+  }
 }
 
 void PrinterFeaturesPane::addJobOptions(JobOptions* out) const {

@@ -40,6 +40,10 @@ class PrinterFeaturesPane : public QWidget {
   // panes' and panels' options included) and publishes the pairs on the
   // pane as a panel does on its view.
   void showConflicts(const JobOptions& others);
+  // Gives every option's label a mnemonic letter of its own, none of the
+  // taken ones (the main part's): the first free letter of its title, else
+  // a free letter after it, "Paper Source(&X)" as Japanese labels have it.
+  void giveMnemonics(const QString& taken);
   // The keywords shown, in order.
   std::vector<std::string> keywords() const;
 

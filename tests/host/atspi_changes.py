@@ -69,8 +69,11 @@ def summary(app):
 
 
 def message_box(app):
-    for node in nodes(app):
-        if node.getRoleName() in ("alert", "dialog"):
+    # The print dialog is a dialog itself: the question is another window.
+    for window in list(app)[1:]:
+        for node in nodes(window):
+            if node.getRoleName() not in ("alert", "dialog"):
+                continue
             texts = [n.name for n in nodes(node) if n.getRoleName() == "label" and n.name]
             if texts:
                 return node, texts
