@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTimer>
@@ -36,6 +37,9 @@ namespace ZR_NS::host {
 namespace {
 
 using platform::toQt;
+
+// A summary list is never less tall than this, however small the screen.
+constexpr int kLeastSummaryHeight = 120;
 
 // The focusable widgets inside root, in the order of its window's focus chain.
 std::vector<QWidget*> focusChainWithin(QWidget* root) {
@@ -260,6 +264,22 @@ void DialogWindow::refreshSummary() {
   summary_->showGroups(job, panels);
   // Without a panel, its list would stay empty.
   summary_->panelList()->setVisible(!panels.empty());
+  // The panes grow to show every line where the screen has room, and never
+  // shrink, so that the window keeps its size as the lines change.
+  const int wanted = std::min(summary_->wholeHeight(), summaryRoom());
+  stack_->setMinimumHeight(std::max(stack_->minimumHeight(), wanted));
+}
+
+int DialogWindow::summaryRoom() const {
+  const QScreen* shown = screen();
+  if (!shown) return QWIDGETSIZE_MAX;
+  // What the rest of the window takes, and the window system's frame.
+  const int spacing = layout()->spacing();
+  const int rest = stack_->geometry().top() + 2 * spacing +
+                   std::max(file_->sizeHint().height(), chooseButton_->sizeHint().height()) +
+                   print_->sizeHint().height() + layout()->contentsMargins().bottom();
+  const int frame = std::max(0, frameGeometry().height() - geometry().height());
+  return std::max(kLeastSummaryHeight, shown->availableGeometry().height() - rest - frame);
 }
 
 void DialogWindow::refreshFeatureConflicts() {

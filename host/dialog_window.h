@@ -61,6 +61,8 @@ class DialogWindow : public QDialog {
   void listPanes(bool hasPanels);
   void refreshSummary();
   void refreshFeatureConflicts();
+  // The height the screen leaves a summary list beside the window's other parts.
+  int summaryRoom() const;
   // Tab goes through the window as it reads: top to bottom, the pane's
   // controls after the pop-up that picks it.
   void orderFocus();

@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
@@ -25,9 +24,6 @@ namespace {
 
 using platform::toQt;
 
-// Of the screen's height, what the summary may take to show all its lines.
-constexpr double kSummaryScreenShare = 0.7;
-
 QString shownValue(const QWidget* w) {
   if (auto* box = qobject_cast<const QComboBox*>(w)) return box->currentText();
   if (auto* spin = qobject_cast<const QSpinBox*>(w)) return spin->text();
@@ -37,17 +33,17 @@ QString shownValue(const QWidget* w) {
   return {};
 }
 
-void fitRows(QTreeWidget* list) {
+// The height that shows every line of the list.
+int wholeListHeight(const QTreeWidget* list) {
   int rows = 0;
-  for (QTreeWidgetItemIterator it(list); *it; ++it) ++rows;
+  for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(list)); *it; ++it) ++rows;
   const int rowHeight = std::max(list->sizeHintForRow(0), list->fontMetrics().height());
-  int height = list->header()->sizeHint().height() + rows * rowHeight + 2 * list->frameWidth() +
-               rowHeight / 2;
-  if (QScreen* screen = list->screen()) {
-    height = std::min(height, int(screen->availableGeometry().height() * kSummaryScreenShare));
-  }
-  // Only grows, so that the window keeps its size as the lines change.
-  list->setMinimumHeight(std::max(list->minimumHeight(), height));
+  return list->header()->sizeHint().height() + rows * rowHeight + 2 * list->frameWidth() +
+         rowHeight / 2;
+}
+
+// Wide enough for its widest name and value.
+void fitColumns(QTreeWidget* list) {
   int width = list->frameWidth() * 2;
   for (int c = 0; c < list->columnCount(); ++c) {
     list->resizeColumnToContents(c);
@@ -63,7 +59,7 @@ void fillList(QTreeWidget* list, const std::vector<SummaryGroup>& groups) {
     for (const auto& [name, value] : group.rows) new QTreeWidgetItem(top, {name, value});
   }
   list->expandAll();
-  fitRows(list);
+  fitColumns(list);
 }
 
 }  // namespace
@@ -113,6 +109,10 @@ SummaryPane::SummaryPane(QWidget* parent) : QWidget(parent) {
   row->setContentsMargins(0, 0, 0, 0);
   row->addWidget(job_);
   row->addWidget(panels_);
+}
+
+int SummaryPane::wholeHeight() const {
+  return std::max(wholeListHeight(job_), panels_->isHidden() ? 0 : wholeListHeight(panels_));
 }
 
 void SummaryPane::showGroups(const std::vector<SummaryGroup>& job,

@@ -30,6 +30,9 @@ class SummaryPane : public QWidget {
  public:
   explicit SummaryPane(QWidget* parent = nullptr);
   void showGroups(const std::vector<SummaryGroup>& job, const std::vector<SummaryGroup>& panels);
+  // The height that shows every line of both lists; where the window gives
+  // less, they scroll.
+  int wholeHeight() const;
   QTreeWidget* jobList() const { return job_; }
   QTreeWidget* panelList() const { return panels_; }
 

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
@@ -152,17 +153,24 @@ TEST_F(DialogWindowTest, SummaryShowsTheHostPanesChoices) {
   EXPECT_EQ(paper->child(0)->text(1), "Off");
 }
 
-// Every row of the summary lies inside its viewport.
+// The list lies inside its pane; every row lies inside its viewport, or,
+// where the screen leaves too little room for them all, the list scrolls.
 void expectWholeSummaryShown(QTreeWidget* summary) {
-  int rows = 0;
+  const QWidget* pane = summary->parentWidget();
+  const QRect inPane(summary->mapTo(pane, QPoint(0, 0)), summary->size());
+  EXPECT_TRUE(pane->rect().contains(inPane)) << "the list runs past its pane";
+  int rows = 0, below = 0;
   for (QTreeWidgetItemIterator it(summary); *it; ++it) {
     ++rows;
     const QRect rect = summary->visualItemRect(*it);
-    EXPECT_FALSE(rect.isEmpty()) << (*it)->text(0).toStdString();
-    EXPECT_LE(rect.bottom(), summary->viewport()->height()) << (*it)->text(0).toStdString();
+    if (rect.isEmpty() || rect.bottom() > summary->viewport()->height()) ++below;
   }
   EXPECT_GT(rows, 1);
-  EXPECT_FALSE(summary->verticalScrollBar()->isVisible());
+  const int screenHeight = summary->screen()->availableGeometry().height();
+  if (summary->window()->height() + below * summary->fontMetrics().height() < screenHeight) {
+    EXPECT_EQ(below, 0) << "rows hidden although the screen has room for them";
+  }
+  EXPECT_EQ(summary->verticalScrollBar()->isVisible(), below > 0);
 }
 
 TEST_F(DialogWindowTest, SummaryShowsEveryLineAtTheWindowsOwnSize) {
