@@ -396,16 +396,20 @@ void DialogWindow::chooseFile() {
 
 void DialogWindow::saveDefaults() {
   std::string error;
-  if (!saveQueueDefaults(*panels_, &error)) {
+  if (!saveQueueDefaults(*panels_, jobOptions_->defaultOptions(), &error)) {
     QMessageBox::warning(this, hostText(HostText::PrintMessageTitle), toQt(error));
   }
 }
 
 void DialogWindow::resetToDefaults() {
   std::string error;
-  if (!resetToQueueDefaults(*panels_, &error)) {
+  if (!panels_->panels().empty() && !resetToQueueDefaults(*panels_, &error)) {
     QMessageBox::warning(this, hostText(HostText::PrintMessageTitle), toQt(error));
   }
+  jobOptions_->resetToDefaults();
+  // Printer Features are made anew.
+  jobOptions_->printerFeaturesPane()->giveMnemonics(mainMnemonics());
+  orderFocus();
   refreshSummary();
 }
 

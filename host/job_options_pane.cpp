@@ -7,9 +7,12 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QValidator>
+#include <algorithm>
+#include <charconv>
 #include <limits>
 
 #include "host_texts.h"
+#include "lpoptions.h"
 #include "page_ranges.h"
 #include "pane_widgets.h"
 #include "platform/qt_text.h"
@@ -52,6 +55,12 @@ constexpr qsizetype kLongestQuote = 40;
 std::string quotedStart(const QString& text) {
   if (text.size() <= kLongestQuote) return fromQt(text);
   return fromQt(text.left(kLongestQuote)) + "…";
+}
+
+bool toInt(const std::string& s, int* out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, *out);
+  return ec == std::errc() && p == end;
 }
 
 }  // namespace
@@ -108,6 +117,9 @@ JobOptionsPane::JobOptionsPane(QWidget* parent) : QWidget(parent) {
 
 void JobOptionsPane::configure(ppd_file_t* ppd, const std::optional<std::string>& queue,
                                const std::set<std::string>& panelKeywords) {
+  ppd_ = ppd;
+  queue_ = queue;
+  panelKeywords_ = panelKeywords;
   copies_->setValue(1);
   pages_->clear();
   // A queue's attributes are asked only when its PPD does not answer.
@@ -122,7 +134,51 @@ void JobOptionsPane::configure(ppd_file_t* ppd, const std::optional<std::string>
   bound.insert(panelKeywords.begin(), panelKeywords.end());
   features_->configure(ppd, bound);
   watchChoices();
+  // A queue starts from what was saved as its defaults.
+  if (queue) applyDefaults(readQueueOptions(*queue, defaultNames()));
   refreshConflicts();
+}
+
+void JobOptionsPane::applyDefaults(const JobOptions& saved) {
+  for (const auto& [name, value] : saved) {
+    int copies = 0;
+    if (name == kCopiesOption && toInt(value, &copies) && copies >= 1 && copies <= kMaxCopies) {
+      copies_->setValue(copies);
+    }
+  }
+  layout_->applyDefaults(saved);
+  paperHandling_->applyDefaults(saved);
+  features_->applyDefaults(saved);
+}
+
+JobOptions JobOptionsPane::defaultOptions() const {
+  JobOptions all;
+  std::string ignored;
+  jobOptions(&all, &ignored);
+  const std::vector<std::string> names = defaultNames();
+  JobOptions out;
+  for (auto& option : all) {
+    if (std::find(names.begin(), names.end(), option.first) != names.end()) {
+      out.push_back(std::move(option));
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> JobOptionsPane::defaultNames() const {
+  std::vector<std::string> names{kCopiesOption,           kOrientationOption,
+                                 kNumberUpOption,         kNumberUpLayoutOption,
+                                 kDocumentHandlingOption, kOutputOrderOption};
+  for (const std::string& option :
+       {paperHandling_->paperOption(), layout_->sidesOption(), paperHandling_->collateOption()}) {
+    if (!option.empty()) names.push_back(option);
+  }
+  for (const std::string& keyword : features_->keywords()) names.push_back(keyword);
+  return names;
+}
+
+void JobOptionsPane::resetToDefaults() {
+  configure(ppd_, queue_, panelKeywords_);
 }
 
 void JobOptionsPane::setPanelOptions(std::function<JobOptions()> panelOptions) {

@@ -54,6 +54,17 @@ class JobOptionsPane : public QWidget {
   // when the page range is not valid.
   bool jobOptions(JobOptions* out, std::string* error) const;
 
+  // What Save as Defaults stores in lpoptions: copies, paper size,
+  // orientation, two-sided, pages per sheet and their order, collate,
+  // reverse order and the Printer Features' choices (pages, odd or even
+  // pages and scaling are the one job's). The names the store reads back
+  // are defaultNames().
+  JobOptions defaultOptions() const;
+  std::vector<std::string> defaultNames() const;
+  // Every control back to the printer's defaults: the PPD's (or the
+  // queue's), then the queue's saved options in lpoptions over them.
+  void resetToDefaults();
+
   // Where the options of the panels come from, for the Printer Features'
   // conflicts; they are worked out again after every change of a pane's
   // control and on refreshConflicts().
@@ -71,6 +82,7 @@ class JobOptionsPane : public QWidget {
  private:
   void pagesEdited();
   void watchChoices();
+  void applyDefaults(const JobOptions& saved);
 
   QSpinBox* copies_;
   QLineEdit* pages_;
@@ -78,6 +90,9 @@ class JobOptionsPane : public QWidget {
   PaperHandlingPane* paperHandling_;
   PrinterFeaturesPane* features_;
   std::function<JobOptions()> panelOptions_;
+  ppd_file_t* ppd_ = nullptr;
+  std::optional<std::string> queue_;
+  std::set<std::string> panelKeywords_;
 };
 
 // Sets the option, replacing an earlier value of the same name.

@@ -8,6 +8,7 @@
 #include "job_options_pane.h"
 #include "outlets.h"
 #include "pane_widgets.h"
+#include "platform/qt_text.h"
 
 namespace ZR_NS::host {
 
@@ -108,6 +109,19 @@ void LayoutPane::configure(ppd_file_t* ppd, const QueueCapabilities* caps) {
   duplex_->clear();
   sidesOption_ = fillSides(duplex_, ppd, caps);
   duplex_->setEnabled(!sidesOption_.empty());
+}
+
+void LayoutPane::applyDefaults(const JobOptions& saved) {
+  for (const auto& [name, value] : saved) {
+    QComboBox* box = name == kNumberUpOption                           ? numberUp_
+                     : name == kNumberUpLayoutOption                   ? order_
+                     : name == kOrientationOption                      ? orientation_
+                     : (!sidesOption_.empty() && name == sidesOption_) ? duplex_
+                                                                       : nullptr;
+    if (!box) continue;
+    const int at = box->findData(platform::toQt(value), kValueRole);
+    if (at >= 0) box->setCurrentIndex(at);
+  }
 }
 
 void LayoutPane::addJobOptions(JobOptions* out) const {

@@ -31,6 +31,8 @@ class LayoutPane : public QWidget {
   // sides-supported allows (caps may be null); the rest starts over.
   void configure(ppd_file_t* ppd, const QueueCapabilities* caps);
   void addJobOptions(JobOptions* out) const;
+  // The choices a saved default sets back (an unknown value is left alone).
+  void applyDefaults(const JobOptions& saved);
   // The option two-sided printing goes as, "" when only one-sided is possible.
   const std::string& sidesOption() const { return sidesOption_; }
 

@@ -85,6 +85,22 @@ void PaperHandlingPane::configure(ppd_file_t* ppd, const QueueCapabilities* caps
   paper_->setEnabled(!paperOption_.empty());
 }
 
+void PaperHandlingPane::applyDefaults(const JobOptions& saved) {
+  for (const auto& [name, value] : saved) {
+    if (name == kDocumentHandlingOption) {
+      if (value == kCollatedCopies) collate_->setChecked(true);
+      if (value == kUncollatedCopies) collate_->setChecked(false);
+    } else if (!collateOption_.empty() && name == collateOption_) {
+      collate_->setChecked(value == "True");
+    } else if (name == kOutputOrderOption) {
+      reverse_->setChecked(value == "reverse");
+    } else if (!paperOption_.empty() && name == paperOption_) {
+      const int at = paper_->findData(platform::toQt(value), kValueRole);
+      if (at >= 0) paper_->setCurrentIndex(at);
+    }
+  }
+}
+
 void PaperHandlingPane::addJobOptions(JobOptions* out) const {
   const bool collate = collate_->isChecked();
   // The standard option for any queue, and the PPD's own where it has one.

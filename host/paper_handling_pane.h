@@ -39,6 +39,8 @@ class PaperHandlingPane : public QWidget {
   // defaults where it has them.
   void configure(ppd_file_t* ppd, const QueueCapabilities* caps);
   void addJobOptions(JobOptions* out) const;
+  // The choices a saved default sets back (an unknown value is left alone).
+  void applyDefaults(const JobOptions& saved);
   const std::string& paperOption() const { return paperOption_; }
   const std::string& collateOption() const { return collateOption_; }
 

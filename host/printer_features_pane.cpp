@@ -174,6 +174,16 @@ void PrinterFeaturesPane::addJobOptions(JobOptions* out) const {
   for (const auto& f : features_) setJobOption(out, f->keyword, currentValue(f->box));
 }
 
+void PrinterFeaturesPane::applyDefaults(const JobOptions& saved) {
+  for (const auto& [name, value] : saved) {
+    for (const auto& f : features_) {
+      if (f->keyword != name) continue;
+      const int at = f->box->findData(toQt(value), kValueRole);
+      if (at >= 0) f->box->setCurrentIndex(at);
+    }
+  }
+}
+
 std::vector<std::string> PrinterFeaturesPane::keywords() const {
   std::vector<std::string> out;
   for (const auto& f : features_) out.push_back(f->keyword);

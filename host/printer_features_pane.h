@@ -36,6 +36,8 @@ class PrinterFeaturesPane : public QWidget {
   void configure(ppd_file_t* ppd, const std::set<std::string>& bound);
   // Keyword=Choice for every option.
   void addJobOptions(JobOptions* out) const;
+  // The choices a saved default sets back (an unknown choice is left alone).
+  void applyDefaults(const JobOptions& saved);
   // Marks the options whose choice conflicts with the others' (the other
   // panes' and panels' options included) and publishes the pairs on the
   // pane as a panel does on its view.

@@ -286,13 +286,16 @@ bool stepSubmit(ScriptRunner& run, const Args& a, std::string* error) {
   return true;
 }
 
+// Without the panel, as the buttons do, on the job options alone.
 bool stepDefaults(ScriptRunner& run, const Args&, std::string* error) {
-  if (!needPanel(run, error) || !openPanelAsADialogDoes(run, error)) return false;
-  return saveQueueDefaults(*run.panels(), error);
+  if (!openPanelAsADialogDoes(run, error)) return false;
+  return saveQueueDefaults(*run.panels(), run.jobOptions()->defaultOptions(), error);
 }
 
 bool stepReset(ScriptRunner& run, const Args&, std::string* error) {
-  return needPanel(run, error) && resetToQueueDefaults(*run.panels(), error);
+  if (run.panel() && !resetToQueueDefaults(*run.panels(), error)) return false;
+  run.jobOptions()->resetToDefaults();
+  return true;
 }
 
 constexpr StepRow kStepTable[] = {
