@@ -329,6 +329,16 @@ constexpr StepRow kStepTable[] = {
     {"reset", 0, false, "reset", stepReset},
 };
 
+}  // namespace
+
+std::string stepUsages() {
+  std::string text;
+  for (const auto& row : kStepTable) text += "    " + std::string(row.usage) + "\n";
+  return text;
+}
+
+namespace {
+
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
 }

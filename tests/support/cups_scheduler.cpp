@@ -100,6 +100,9 @@ bool CupsScheduler::start(std::string* whyNot) {
   dir_ = makeTempDir("cupsd");
   chmod(dir_.c_str(), 0755);
   for (const char* folder : kFolders) mkdir((dir_ + "/" + folder).c_str(), 0755);
+  // The filters run as the scheduler's user (lp) and write their temporary
+  // files there.
+  chmod((dir_ + "/tmp").c_str(), 01777);
   port_ = unusedLoopbackPort();
   if (port_ == 0) {
     *whyNot = "no free loopback port";
