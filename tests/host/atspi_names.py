@@ -8,38 +8,18 @@ import json
 import os
 import subprocess
 import sys
-import time
 
 import pyatspi
 
-WAIT_SECONDS = 10
+import atspi_tools
+from atspi_tools import application, nodes
+
 CONTROL_ROLES = ("combo box", "push button", "check box", "text", "spin button", "tree table",
                  "tree", "table", "label", "icon", "image")
 
 
 def wait_for(what, probe):
-    deadline = time.monotonic() + WAIT_SECONDS
-    while time.monotonic() < deadline:
-        found = probe()
-        if found:
-            return found
-        time.sleep(0.05)
-    raise SystemExit("atspi_names: no " + what + " within %d s" % WAIT_SECONDS)
-
-
-def nodes(root):
-    out = [root]
-    for child in root:
-        if child:
-            out.extend(nodes(child))
-    return out
-
-
-def application(name):
-    for app in pyatspi.Registry.getDesktop(0):
-        if app and app.name == name:
-            return app
-    return None
+    return atspi_tools.wait_for(what, probe, "atspi_names")
 
 
 def labelled_by(node):

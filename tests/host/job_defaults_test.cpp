@@ -13,6 +13,7 @@
 
 #include "host/dialog_queues.h"
 #include "host/host_run.h"
+#include "host/paused_queues_fixture.h"
 #include "support/cups_scheduler.h"
 #include "support/test_env.h"
 
@@ -21,22 +22,10 @@ namespace {
 
 constexpr const char* kLpPath = "/usr/bin/lp";
 
-class JobDefaults : public ::testing::TestWithParam<const char*> {
+class JobDefaults : public PausedDialogQueues<::testing::TestWithParam<const char*>> {
  protected:
-  static void SetUpTestSuite() {
-    scheduler_ = new CupsScheduler;
-    std::string why;
-    if (!scheduler_->start(&why) || !addDialogQueues(scheduler_, &why) ||
-        !scheduler_->pauseQueue(kDialogOtherQueue, &why)) {
-      skipReason_ = "no private CUPS scheduler can run here: " + why;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete scheduler_;
-    scheduler_ = nullptr;
-  }
   void SetUp() override {
-    if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+    PausedDialogQueues::SetUp();
     home_ = makeTempDir("job-defaults-home");
     serverRoot_ = makeTempDir("job-defaults-serverroot");
   }
@@ -58,8 +47,6 @@ class JobDefaults : public ::testing::TestWithParam<const char*> {
     return outlets.value(name).toObject().value("selected").toInt(-1);
   }
 
-  static inline CupsScheduler* scheduler_ = nullptr;
-  static inline std::string skipReason_;
   std::string home_;
   std::string serverRoot_;
 };

@@ -11,6 +11,7 @@
 
 #include "host/dialog_queues.h"
 #include "host/host_run.h"
+#include "host/paused_queues_fixture.h"
 #include "support/case_names.h"
 #include "support/cups_scheduler.h"
 #include "support/test_env.h"
@@ -18,24 +19,8 @@
 namespace ZR_NS::test {
 namespace {
 
-class PaneJobs : public ::testing::Test {
+class PaneJobs : public PausedDialogQueues<::testing::Test> {
  protected:
-  static void SetUpTestSuite() {
-    scheduler_ = new CupsScheduler;
-    std::string why;
-    if (!scheduler_->start(&why) || !addDialogQueues(scheduler_, &why) ||
-        !scheduler_->pauseQueue(kDialogOtherQueue, &why)) {
-      skipReason_ = "no private CUPS scheduler can run here: " + why;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete scheduler_;
-    scheduler_ = nullptr;
-  }
-  void SetUp() override {
-    if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
-  }
-
   // Runs the steps and submits a file; the job's attributes as kept.
   static std::map<std::string, std::string> submitted(const std::string& queue,
                                                       std::vector<std::string> steps) {
@@ -57,13 +42,7 @@ class PaneJobs : public ::testing::Test {
     EXPECT_TRUE(error.empty()) << error;
     return attributes;
   }
-
-  static CupsScheduler* scheduler_;
-  static std::string skipReason_;
 };
-
-CupsScheduler* PaneJobs::scheduler_ = nullptr;
-std::string PaneJobs::skipReason_;
 
 // What the Layout and Paper Handling steps below give as job attributes.
 const std::map<std::string, std::string> kPaneAttributes{
