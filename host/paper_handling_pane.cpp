@@ -76,7 +76,8 @@ PaperHandlingPane::PaperHandlingPane(QWidget* parent) : QWidget(parent) {
 
 void PaperHandlingPane::configure(ppd_file_t* ppd, const QueueCapabilities* caps) {
   collateOption_ = ppd && ppdFindOption(ppd, kCollateKeyword) ? kCollateKeyword : "";
-  collate_->setChecked(ppdDefaultIs(ppd, kCollateKeyword, "True", true));
+  // As CUPS prints copies unless told otherwise: uncollated.
+  collate_->setChecked(ppdDefaultIs(ppd, kCollateKeyword, "True", false));
   reverse_->setChecked(ppdDefaultIs(ppd, kOutputOrderKeyword, "Reverse", false));
   pageSet_->setCurrentIndex(0);
   fitToPage_->setChecked(false);
