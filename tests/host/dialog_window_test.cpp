@@ -275,6 +275,25 @@ TEST_F(DialogWindowCupsTest, PrinterPopupLeadsWithTheDefaultAndShowsEachQueuesSt
   EXPECT_NE(status->text().indexOf("waits in the queue"), -1) << status->text().toStdString();
 }
 
+TEST_F(DialogWindowCupsTest, SwitchingFromTheZR450ToAnotherModelShowsItsNoticeAndNoEmptyPlace) {
+  // Once the switch left the panel's place empty and said nothing.
+  openWindow({"--printer", kQueue}, host::cupsDestinations());
+  auto* printers = child<QComboBox>(window_.get(), "pdehost_printerPopup");
+  QApplication::processEvents();
+  const QSize before = window_->size();
+  printers->setCurrentIndex(0);
+  Q_EMIT printers->activated(0);
+  QApplication::processEvents();
+  auto* status = child<QLabel>(window_.get(), "pdehost_printerStatus");
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_NE(status->text().indexOf("without the Color Options panel"), -1)
+      << status->text().toStdString();
+  auto* panes = child<QComboBox>(window_.get(), "pdehost_panelPopup");
+  EXPECT_EQ(panes->currentText(), "Layout");
+  EXPECT_TRUE(child<QWidget>(window_.get(), "dialog_numberUp")->isVisible());
+  EXPECT_EQ(window_->size(), before);
+}
+
 TEST_F(DialogWindowCupsTest, AQueueThatRefusesJobsIsMarkedAndSaysSo) {
   std::string why;
   ASSERT_TRUE(scheduler_->rejectJobs(kDialogOtherQueue, "toner being refilled", &why)) << why;
