@@ -120,6 +120,9 @@ void JobOptionsPane::configure(ppd_file_t* ppd, const std::optional<std::string>
   ppd_ = ppd;
   queue_ = queue;
   panelKeywords_ = panelKeywords;
+  // The panes change as they are filled: no conflict is asked of a PPD
+  // that may be gone (the last printer's) until all are filled.
+  configuring_ = true;
   copies_->setValue(1);
   pages_->clear();
   // A queue's attributes are asked only when its PPD does not answer.
@@ -136,6 +139,7 @@ void JobOptionsPane::configure(ppd_file_t* ppd, const std::optional<std::string>
   watchChoices();
   // A queue starts from what was saved as its defaults.
   if (queue) applyDefaults(readQueueOptions(*queue, defaultNames()));
+  configuring_ = false;
   refreshConflicts();
 }
 
@@ -186,6 +190,7 @@ void JobOptionsPane::setPanelOptions(std::function<JobOptions()> panelOptions) {
 }
 
 void JobOptionsPane::refreshConflicts() {
+  if (configuring_) return;
   JobOptions all = panelOptions_ ? panelOptions_() : JobOptions();
   std::string ignored;
   jobOptions(&all, &ignored);

@@ -93,6 +93,7 @@ class JobOptionsPane : public QWidget {
   ppd_file_t* ppd_ = nullptr;
   std::optional<std::string> queue_;
   std::set<std::string> panelKeywords_;
+  bool configuring_ = false;
 };
 
 // Sets the option, replacing an earlier value of the same name.

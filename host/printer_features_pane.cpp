@@ -37,12 +37,10 @@ QString choiceTitle(const ppd_choice_t* choice) {
 // option changes the marks of others (PageSize and PageRegion).
 class HeldMarks {
  public:
+  // The groups' arrays, not ppdFirstOption: the library's option iterator
+  // is the one ppdFindMarkedChoice moves.
   explicit HeldMarks(ppd_file_t* ppd) : ppd_(ppd) {
-    for (ppd_option_t* o = ppdFirstOption(ppd); o; o = ppdNextOption(ppd)) {
-      if (ppd_choice_t* c = ppdFindMarkedChoice(ppd, o->keyword)) {
-        marks_.emplace_back(o->keyword, c->choice);
-      }
-    }
+    for (int g = 0; g < ppd->num_groups; ++g) hold(ppd->groups[g]);
   }
   ~HeldMarks() {
     for (const auto& [keyword, choice] : marks_) {
@@ -53,6 +51,15 @@ class HeldMarks {
   HeldMarks& operator=(const HeldMarks&) = delete;
 
  private:
+  void hold(const ppd_group_t& group) {
+    for (int o = 0; o < group.num_options; ++o) {
+      const char* keyword = group.options[o].keyword;
+      if (ppd_choice_t* c = ppdFindMarkedChoice(ppd_, keyword))
+        marks_.emplace_back(keyword, c->choice);
+    }
+    for (int s = 0; s < group.num_subgroups; ++s) hold(group.subgroups[s]);
+  }
+
   ppd_file_t* ppd_;
   std::vector<std::pair<std::string, std::string>> marks_;
 };
