@@ -5,8 +5,10 @@
 #pragma once
 
 #include <QDialog>
+#include <atomic>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "job_options_pane.h"
@@ -26,6 +28,8 @@ class DialogWindow : public QDialog {
  public:
   DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printers, size_t preselected,
                std::optional<std::string> file);
+  // Lets go of the printer list's worker, whose wait it cuts short.
+  ~DialogWindow() override;
   // Opens the panels of the preselected printer; false with a message when
   // they cannot be opened.
   bool start(std::string* error);
@@ -39,6 +43,19 @@ class DialogWindow : public QDialog {
   std::string windowReport() const;
   // Opens the printer pop-up's list, as a click on it does.
   void showPrinterList();
+  // Asks the scheduler at that address for all its queues on a worker
+  // thread, once the window has first been painted (or a step waits for the
+  // list); meanwhile the pop-up says it is looking for printers. The
+  // answer comes back as an event and fills the pop-up around the printer
+  // that is open.
+  void lookForPrinters(const SchedulerAddress& address);
+  // True while that answer is awaited.
+  bool lookingForPrinters() const {
+    return listAddress_.has_value() || (worker_.joinable() && !listArrived_);
+  }
+  // Serves events until the answer is in (at most the scheduler's
+  // time-outs); at once when nothing is awaited.
+  void waitForPrinterList();
   JobOptionsPane* jobOptions() const { return jobOptions_; }
   // Shows the pane at that position of the panel pop-up, as choosing it does.
   void showPane(int index);
@@ -81,6 +98,11 @@ class DialogWindow : public QDialog {
   // prints anyway.
   bool confirmConflicts();
   void print();
+  // Starts the worker on the address lookForPrinters was given.
+  void askForPrinters();
+  // The worker's answer: the queues, or nothing when the scheduler did not
+  // answer (the pop-up then keeps what it has).
+  void fillPrinterList(std::vector<Destination> dests, bool answered);
 
   PanelHost* panels_;
   std::vector<PrinterChoice> printers_;
@@ -104,6 +126,11 @@ class DialogWindow : public QDialog {
   QPushButton* reset_;
   QPushButton* cancel_;
   QPushButton* print_;
+  std::thread worker_;
+  std::atomic<bool> stopWorker_{false};
+  bool listArrived_ = false;
+  std::optional<SchedulerAddress> listAddress_;  // until the worker starts
+  bool painted_ = false;
 };
 
 }  // namespace ZR_NS::host

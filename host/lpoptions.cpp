@@ -17,20 +17,6 @@ namespace ZR_NS::host {
 
 namespace {
 
-// Every destination with its options, as cupsGetDests2 answers them.
-struct Destinations {
-  int count = 0;
-  cups_dest_t* dests = nullptr;
-  Destinations() { count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests); }
-  ~Destinations() { cupsFreeDests(count, dests); }
-  Destinations(const Destinations&) = delete;
-  Destinations& operator=(const Destinations&) = delete;
-  // The queue itself, not one of its instances; null when unknown.
-  cups_dest_t* queue(const std::string& name) const {
-    return cupsGetDest(name.c_str(), nullptr, count, dests);
-  }
-};
-
 constexpr const char* kUserOptionsFolder = "/.cups";
 constexpr const char* kUserOptionsFile = "/lpoptions";
 constexpr mode_t kUserOptionsFolderMode = 0700;
@@ -332,14 +318,18 @@ bool writeQueueOptions(const std::string& queue, const JobOptions& options, std:
 
 JobOptions readQueueOptions(const std::string& queue, const std::vector<std::string>& names) {
   JobOptions out;
-  Destinations all;
-  const cups_dest_t* dest = all.queue(queue);
+  // The one queue, not the whole list: a dialog opens as fast at 500 queues
+  // as at one, and the connection's time-outs bound the wait.
+  SchedulerConnection& scheduler = threadScheduler();
+  http_t* http = scheduler.beginRequest();
+  cups_dest_t* dest = http ? cupsGetNamedDest(http, queue.c_str(), nullptr) : nullptr;
   if (!dest) return out;
   for (const auto& name : names) {
     if (const char* value = cupsGetOption(name.c_str(), dest->num_options, dest->options)) {
       out.emplace_back(name, value);
     }
   }
+  cupsFreeDests(1, dest);
   return out;
 }
 

@@ -85,7 +85,7 @@ TEST_P(DialogLayout, NothingIsCutOrOverlapsInAnyPane) {
   const host::HostTranslation translation(plugin_->bundle());
   // No scheduler answers: the notice under the printer pop-up is shown.
   openWindowWith({"--ppd", sourcePath(GetParam().ppd)},
-                 host::SchedulerQueues{false, "127.0.0.1:631", {}});
+                 host::SchedulerQueues{false, "127.0.0.1:631", {}, true, {}});
   QApplication::processEvents();
   const int panes = child<QComboBox>(window_.get(), "pdehost_panelPopup")->count();
   for (int pane = 0; pane < panes; ++pane) {

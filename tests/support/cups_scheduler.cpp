@@ -169,6 +169,12 @@ bool CupsScheduler::addQueue(const std::string& name, const std::string& ppd,
   return r.status == 0;
 }
 
+bool CupsScheduler::removeQueue(const std::string& name, std::string* error) {
+  RunResult r = runProgram({kLpadminPath, "-h", server(), "-x", name}, clientEnvironment());
+  if (r.status != 0) *error = "lpadmin failed: " + r.err;
+  return r.status == 0;
+}
+
 bool CupsScheduler::describeQueue(const std::string& name, const std::string& info,
                                   const std::string& location, std::string* error) {
   RunResult r = runProgram({kLpadminPath, "-h", server(), "-p", name, "-D", info, "-L", location},
