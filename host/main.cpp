@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "background_work.h"
 #include "dialog_window.h"
 #include "host_options.h"
 #include "host_texts.h"
@@ -225,11 +226,13 @@ int main(int argc, char** argv) {
     case host::Mode::Printers:
       break;  // answered by the launcher
   }
-  if (status != 0) return status;
+  // The window has closed; a discovery it started merges before the end.
+  if (status != 0) return host::endAfterBackgroundWork(plugin.get(), status);
   if (saveSettings && options.settingsFile &&
       !host::saveSettingsFile(*options.settingsFile, settings, &error)) {
-    return fail(error);
+    return host::endAfterBackgroundWork(plugin.get(), fail(error));
   }
   std::cout << output;
-  return reportsStatus();
+  // The reports are out before the wait for the discovery.
+  return host::endAfterBackgroundWork(plugin.get(), reportsStatus());
 }

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "background_work.h"
 #include "conflict_warning.h"
 #include "dialog_window.h"
 #include "json_text.h"
@@ -138,8 +139,24 @@ bool stepSummary(ScriptRunner& run, const Args&, std::string* error) {
   return true;
 }
 
+platform::PDEPlugInPrincipal* principal(ScriptRunner& run) {
+  LoadedPlugin* plugin = run.panels()->plugin();
+  return plugin ? plugin->principal() : nullptr;
+}
+
 bool stepState(ScriptRunner& run, const Args&, std::string*) {
-  run.report(stateReport(run.panelView()));
+  platform::PDEPlugInPrincipal* p = principal(run);
+  const platform::BackgroundWorkReport work =
+      p ? p->backgroundWork() : platform::BackgroundWorkReport{};
+  run.report(stateReport(run.panelView(), backgroundStateName(work.state)));
+  return true;
+}
+
+bool stepDiscovery(ScriptRunner& run, const Args&, std::string*) {
+  platform::PDEPlugInPrincipal* p = principal(run);
+  const platform::BackgroundWorkReport work =
+      p ? p->finishBackgroundWork(backgroundWorkDeadline()) : platform::BackgroundWorkReport{};
+  run.report(JsonObject().add("discovery", backgroundWorkJson(work)).str());
   return true;
 }
 
@@ -309,6 +326,7 @@ constexpr StepRow kStepTable[] = {
     {"keys", stepKeys},
     {"summary", stepSummary},
     {"state", stepState},
+    {"discovery", stepDiscovery},
     {"window", stepWindow},
     {"printer-list", stepPrinterList},
     {"pane", stepPane},

@@ -14,6 +14,7 @@ constexpr std::string_view kUsages[] = {
     "keys",
     "summary",
     "state",
+    "discovery",
     "window",
     "printer-list",
     "pane INDEX",
