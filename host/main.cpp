@@ -12,6 +12,7 @@
 #include "dialog_window.h"
 #include "host_options.h"
 #include "host_texts.h"
+#include "job_options.h"
 #include "output_channel.h"
 #include "panel_host.h"
 #include "platform/widgets.h"
@@ -94,12 +95,18 @@ int runScript(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
   auto* layout = new QVBoxLayout(window.get());
   layout->addWidget(frame);
   layout->addWidget(jobOptions);
+  for (QWidget* pane : jobOptions->panes()) {
+    layout->addWidget(pane);
+    pane->show();
+  }
   window->show();
   int status = 0;
   {
     host::PanelHost panels(plugin, settings);
     if (!panels.open(printer, &error)) return fail(error);
-    jobOptions->configure(panels.ppd(), panels.printer().queue);
+    jobOptions->setPanelOptions(
+        [&panels] { return host::jobOptionsFromSettings(*panels.settings(), panels.ppd()); });
+    jobOptions->configure(panels.ppd(), panels.printer().queue, host::panelKeywords(panels));
     host::ScriptRunner runner(&panels, frame, jobOptions, window.get(), std::move(steps));
     runner.setSummaryAsText(summaryAsText);
     runner.start();
@@ -110,6 +117,7 @@ int runScript(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
       *output = runner.output();
     }
     // The panels go before the window that shows their view.
+    jobOptions->setPanelOptions({});
   }
   return status;
 }

@@ -207,6 +207,20 @@ bool stepPrinterList(ScriptRunner& run, const Args&, std::string* error) {
   return dialog != nullptr;
 }
 
+bool stepPane(ScriptRunner& run, const Args& a, std::string* error) {
+  int index = 0;
+  if (!intArg(a[0], "INDEX", &index, error)) return false;
+  DialogWindow* dialog = needDialog(run, "pane", error);
+  if (dialog) dialog->showPane(index);
+  return dialog != nullptr;
+}
+
+bool stepKey(ScriptRunner& run, const Args& a, std::string* error) {
+  QWidget* target = openModalWindow();
+  if (!target) target = run.window();
+  return userPressKey(target, a[0], error);
+}
+
 bool stepSettings(ScriptRunner& run, const Args&, std::string*) {
   run.report(platform::toJson(run.panels()->settings()->toDictionary()));
   return true;
@@ -319,13 +333,16 @@ bool stepSubmit(ScriptRunner& run, const Args& a, std::string* error) {
   return true;
 }
 
+// Without the panel, as the buttons do, on the job options alone.
 bool stepDefaults(ScriptRunner& run, const Args&, std::string* error) {
-  if (!needPanel(run, error) || !openPanelAsADialogDoes(run, error)) return false;
-  return saveQueueDefaults(*run.panels(), error);
+  if (!openPanelAsADialogDoes(run, error)) return false;
+  return saveQueueDefaults(*run.panels(), run.jobOptions()->defaultOptions(), error);
 }
 
 bool stepReset(ScriptRunner& run, const Args&, std::string* error) {
-  return needPanel(run, error) && resetToQueueDefaults(*run.panels(), error);
+  if (run.panel() && !resetToQueueDefaults(*run.panels(), error)) return false;
+  run.jobOptions()->resetToDefaults();
+  return true;
 }
 
 constexpr StepRow kStepTable[] = {
@@ -341,6 +358,8 @@ constexpr StepRow kStepTable[] = {
     {"discovery", stepDiscovery},
     {"window", stepWindow},
     {"printer-list", stepPrinterList},
+    {"pane", stepPane},
+    {"key", stepKey},
     {"settings", stepSettings},
     {"select", stepSelect},
     {"check", stepCheck},

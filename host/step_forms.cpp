@@ -17,6 +17,8 @@ constexpr std::string_view kUsages[] = {
     "discovery",
     "window",
     "printer-list",
+    "pane INDEX",
+    "key KEY",
     "settings",
     "select OUTLET INDEX",
     "check OUTLET 0|1",

@@ -3,8 +3,9 @@
 # Color Options face, the advanced face and the profile management window in
 # English (color-options.png, ...) and in German, French and Japanese
 # (color-options-de.png, ...), a conflict and a disabled control's tooltip,
-# the dialog with its print preview in colour and in grayscale,
-# on the example printer. The
+# on the example printer; the print dialog and its panes (pane-*.png, in
+# English and German) on a private scheduler's queues, and its print preview
+# in colour and in grayscale. The
 # session runs with a throwaway home so that the user's profile list is never
 # touched.
 #
@@ -75,6 +76,18 @@ file=examples/test.pdf
 "${dialog[@]}" --file "$file" dialog "screenshot $images/dialog-other-model.png"
 "${dialog[@]}" --printer ZR450 --file "$file" dialog printer-list \
   "screenshot $images/dialog-printer-list.png"
+# Each pane of the dialog, in English and in German: Layout, Paper Handling,
+# Printer Features (another model's options) and the Summary.
+for lang in "":C.UTF-8 -de:de_DE.UTF-8; do
+  suffix="${lang%%:*}" locale="${lang#*:}"
+  in_locale=(env -u LC_MESSAGES -u LANGUAGE "LC_ALL=$locale" "${dialog[@]}")
+  "${in_locale[@]}" --printer ZR450 --file "$file" dialog 'pane 0' 'select dialog_numberUp 2' \
+    "screenshot $images/pane-layout$suffix.png" 'pane 1' \
+    "screenshot $images/pane-paper-handling$suffix.png" 'pane 4' \
+    "screenshot $images/pane-summary$suffix.png"
+  "${in_locale[@]}" --printer Laser --file "$file" dialog 'select dialog_duplex 1' 'pane 2' \
+    'select dialog_feature_InputSlot 2' "screenshot $images/pane-printer-features$suffix.png"
+done
 # The preview of a colourful page, in colour and in grayscale, and the
 # dialog that shows it.
 "${dialog[@]}" --printer ZR450 --file examples/color-test-page.pdf dialog \
