@@ -79,7 +79,7 @@ void BM_PreviewAfterControlChange(benchmark::State& state) {
   host::PreviewWidget* preview = dialog.window->preview();
   preview->waitForPicture(kWaitMs);
   auto* economy = dialog.window->findChild<QCheckBox*>("check_EconomyPrint");
-  auto* picture = preview->findChild<QLabel*>("pdehost_previewPicture");
+  auto* picture = preview->findChild<QLabel*>("preview_picture");
   if (!economy || !picture || preview->picture().isNull()) {
     return state.SkipWithError("no preview picture");
   }

@@ -6,7 +6,7 @@ PreviewRenderer::PreviewRenderer(std::function<void(const PreviewPage&)> deliver
     : deliver_(std::move(delivered)),
       worker_(new QObject),
       source_(std::make_unique<PreviewSource>()) {
-  thread_.setObjectName(QStringLiteral("pdehost_previewWorker"));
+  thread_.setObjectName(QStringLiteral("preview_worker"));
   worker_->moveToThread(&thread_);
   thread_.start();
 }

@@ -24,9 +24,9 @@ constexpr int kWaitSliceMs = 5;
 
 PreviewWidget::PreviewWidget(QWidget* parent)
     : QWidget(parent), renderer_([this](const PreviewPage& page) { delivered(page); }) {
-  setObjectName(QStringLiteral("pdehost_preview"));
+  setObjectName(QStringLiteral("preview"));
   picture_ = new QLabel;
-  picture_->setObjectName(QStringLiteral("pdehost_previewPicture"));
+  picture_->setObjectName(QStringLiteral("preview_picture"));
   picture_->setAccessibleName(tr("Print preview"));
   picture_->setAlignment(Qt::AlignCenter);
   picture_->setFixedSize(kPreviewSheetEdge, kPreviewSheetEdge);
@@ -34,22 +34,22 @@ PreviewWidget::PreviewWidget(QWidget* parent)
   picture_->setAutoFillBackground(true);
   picture_->setBackgroundRole(QPalette::Mid);
   message_ = new QLabel;
-  message_->setObjectName(QStringLiteral("pdehost_previewMessage"));
+  message_->setObjectName(QStringLiteral("preview_message"));
   message_->setWordWrap(true);
   message_->setAlignment(Qt::AlignCenter);
   message_->setFixedWidth(kPreviewSheetEdge);
   previous_ = new QToolButton;
-  previous_->setObjectName(QStringLiteral("pdehost_previewPrevious"));
+  previous_->setObjectName(QStringLiteral("preview_previous"));
   previous_->setArrowType(Qt::LeftArrow);
   previous_->setAccessibleName(tr("Previous page"));
   next_ = new QToolButton;
-  next_->setObjectName(QStringLiteral("pdehost_previewNext"));
+  next_->setObjectName(QStringLiteral("preview_next"));
   next_->setArrowType(Qt::RightArrow);
   next_->setAccessibleName(tr("Next page"));
   pageLabel_ = new QLabel;
-  pageLabel_->setObjectName(QStringLiteral("pdehost_previewPage"));
+  pageLabel_->setObjectName(QStringLiteral("preview_page"));
   auto* note = new QLabel(tr("The printer's own colour profiles are not shown."));
-  note->setObjectName(QStringLiteral("pdehost_previewNote"));
+  note->setObjectName(QStringLiteral("preview_note"));
   note->setWordWrap(true);
   note->setFixedWidth(kPreviewSheetEdge);
 
@@ -67,6 +67,10 @@ PreviewWidget::PreviewWidget(QWidget* parent)
   all->addWidget(note);
   all->addStretch(1);
 
+  // Informational parts, outside the dialog's Tab order of its controls;
+  // the arrows answer clicks.
+  previous_->setFocusPolicy(Qt::ClickFocus);
+  next_->setFocusPolicy(Qt::ClickFocus);
   connect(previous_, &QToolButton::clicked, this, [this] { step(-1); });
   connect(next_, &QToolButton::clicked, this, [this] { step(1); });
   requestPage();

@@ -334,7 +334,7 @@ TEST(PreviewWidgetPages, ArrowsMoveThroughThePageRangeOnly) {
   preview.setPageRanges("2-3");
   ASSERT_TRUE(preview.waitForPicture(kWaitMs));
   EXPECT_EQ(preview.report(), R"({"page":2,"pages":5,"shown":true})");
-  auto* next = preview.findChild<QToolButton*>("pdehost_previewNext");
+  auto* next = preview.findChild<QToolButton*>("preview_next");
   ASSERT_TRUE(next);
   next->click();
   ASSERT_TRUE(preview.waitForPicture(kWaitMs));
