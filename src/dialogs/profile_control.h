@@ -25,7 +25,7 @@ class Nib;
 class Window;
 }  // namespace platform
 
-class AdvancedColorOptions;
+class StoredProfileFace;
 class VXTextField;
 
 // Files outside the bundle that the window uses.
@@ -127,7 +127,7 @@ class ProfileControl : public platform::Object,
   PDEControlItem* constTable = nullptr;
   int16_t constTableCount = 0;  // kept for the record layout; unused
   platform::Window* _profileManagementWindow = nullptr;
-  AdvancedColorOptions* onAdvancedView = nullptr;
+  StoredProfileFace* onAdvancedView = nullptr;
   platform::PushButton* _addButton = nullptr;
   platform::PushButton* _browse = nullptr;
   platform::PushButton* _deleteButton = nullptr;
