@@ -25,7 +25,7 @@ class Nib;
 class Window;
 }  // namespace platform
 
-class StoredProfileFace;
+class AdvancedColorOptions;
 class VXTextField;
 
 // Files outside the bundle that the window uses.
@@ -49,6 +49,7 @@ struct InMenuTreatment {
 const InMenuTreatment* inMenuTreatment(int32_t state);
 
 class ProfileFileSnapshot;
+class StoredProfileFace;
 
 class ProfileControl : public platform::Object,
                        public platform::TableDataSource,
