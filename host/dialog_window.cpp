@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -12,12 +13,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 #include "conflict_warning.h"
 #include "host_texts.h"
@@ -110,6 +113,11 @@ DialogWindow::DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printer
   // So may a change that comes without either (an assistive tool's, a
   // script's): the summary follows every change the panel acted on.
   platform::observeUserChanges(this, [this] { refreshSummary(); });
+}
+
+DialogWindow::~DialogWindow() {
+  stopWorker_ = true;
+  if (worker_.joinable()) worker_.join();
 }
 
 bool DialogWindow::start(std::string* error) {
@@ -244,8 +252,97 @@ void DialogWindow::showPrinterList() {
   printerPopup_->showPopup();
 }
 
+void DialogWindow::lookForPrinters(const SchedulerAddress& address) {
+  if (worker_.joinable() || listAddress_) return;
+  printerPopup_->addItem(hostText(HostText::LookingForPrinters));
+  if (auto* model = qobject_cast<QStandardItemModel*>(printerPopup_->model())) {
+    model->item(printerPopup_->count() - 1)->setEnabled(false);
+  }
+  listAddress_ = address;
+  // The question waits for the window's first paint, which it never delays.
+  if (painted_) askForPrinters();
+}
+
+void DialogWindow::askForPrinters() {
+  if (!listAddress_) return;
+  const SchedulerAddress address = *std::exchange(listAddress_, std::nullopt);
+  // The worker touches no Qt object: it hands plain values to an event the
+  // window's own thread runs (dropped if the window is gone by then).
+  worker_ = std::thread([this, address] {
+    SchedulerConnection scheduler(address, &stopWorker_);
+    std::vector<Destination> dests;
+    const bool answered = listDestinations(scheduler, &dests);
+    if (stopWorker_) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, dests = std::move(dests), answered]() mutable {
+          fillPrinterList(std::move(dests), answered);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void DialogWindow::waitForPrinterList() {
+  if (!lookingForPrinters()) return;
+  askForPrinters();
+  QEventLoop wait;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &wait, [this, &wait] {
+    if (!lookingForPrinters()) wait.quit();
+  });
+  poll.start(10);
+  wait.exec();
+}
+
+void DialogWindow::fillPrinterList(std::vector<Destination> dests, bool answered) {
+  listArrived_ = true;
+  if (!answered) {
+    // The printer that is open stays the only queue offered.
+    printerPopup_->removeItem(printerPopup_->count() - 1);
+    return;
+  }
+  const std::optional<std::string> openQueue =
+      panels_->isOpen() ? panels_->printer().queue : std::nullopt;
+  const int shownIndex = printerPopup_->currentIndex();
+  const PrinterChoice* shown = shownIndex >= 0 && size_t(shownIndex) < printers_.size()
+                                   ? &printers_[size_t(shownIndex)]
+                                   : nullptr;
+  std::vector<PrinterChoice> all;
+  std::optional<size_t> current;
+  // The command-line printer keeps its place at the head.
+  for (const PrinterChoice& p : printers_) {
+    if (p.queue) continue;
+    if (shown == &p) current = all.size();
+    all.push_back(p);
+  }
+  for (const Destination& dest : dests) {
+    const std::string& queue = dest.name;
+    if (openQueue && *openQueue == queue) {
+      current = all.size();
+      all.push_back(*shown);  // as it was opened
+    } else {
+      all.push_back(queuePrinter(dest));
+    }
+  }
+  // A queue that is open but gone from the list stays offered.
+  if (!current && shown) {
+    current = all.size();
+    all.push_back(*shown);
+  }
+  printers_ = std::move(all);
+  QStringList labels;
+  for (const auto& p : printers_) labels << toQt(p.label);
+  printerPopup_->clear();
+  printerPopup_->addItems(labels);
+  printerPopup_->setCurrentIndex(current ? int(*current) : 0);
+}
+
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::Paint && watched == this && !painted_) {
+    painted_ = true;
+    QTimer::singleShot(0, this, [this] { askForPrinters(); });
+  }
   if ((type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease) && !summaryPending_ &&
       watched->isWidgetType()) {
     summaryPending_ = true;

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QWidget>
+#include <atomic>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "job_options_pane.h"
@@ -24,6 +26,8 @@ class DialogWindow : public QWidget {
  public:
   DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printers, size_t preselected,
                std::optional<std::string> file);
+  // Lets go of the printer list's worker, whose wait it cuts short.
+  ~DialogWindow() override;
   // Opens the panels of the preselected printer; false with a message when
   // they cannot be opened.
   bool start(std::string* error);
@@ -37,6 +41,19 @@ class DialogWindow : public QWidget {
   std::string windowReport() const;
   // Opens the printer pop-up's list, as a click on it does.
   void showPrinterList();
+  // Asks the scheduler at that address for all its queues on a worker
+  // thread, once the window has first been painted (or a step waits for the
+  // list); meanwhile the pop-up says it is looking for printers. The
+  // answer comes back as an event and fills the pop-up around the printer
+  // that is open.
+  void lookForPrinters(const SchedulerAddress& address);
+  // True while that answer is awaited.
+  bool lookingForPrinters() const {
+    return listAddress_.has_value() || (worker_.joinable() && !listArrived_);
+  }
+  // Serves events until the answer is in (at most the scheduler's
+  // time-outs); at once when nothing is awaited.
+  void waitForPrinterList();
   JobOptionsPane* jobOptions() const { return jobOptions_; }
 
  protected:
@@ -60,6 +77,11 @@ class DialogWindow : public QWidget {
   // True when no panel reports conflicting options, or the user prints anyway.
   bool confirmConflicts();
   void print();
+  // Starts the worker on the address lookForPrinters was given.
+  void askForPrinters();
+  // The worker's answer: the queues, or nothing when the scheduler did not
+  // answer (the pop-up then keeps what it has).
+  void fillPrinterList(std::vector<Destination> dests, bool answered);
 
   PanelHost* panels_;
   std::vector<PrinterChoice> printers_;
@@ -77,6 +99,11 @@ class DialogWindow : public QWidget {
   QLineEdit* file_;
   JobOptionsPane* jobOptions_;
   QPushButton* saveDefaults_;
+  std::thread worker_;
+  std::atomic<bool> stopWorker_{false};
+  bool listArrived_ = false;
+  std::optional<SchedulerAddress> listAddress_;  // until the worker starts
+  bool painted_ = false;
 };
 
 }  // namespace ZR_NS::host

@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "install_layout.h"
 #include "platform/utf8_text.h"
+#include "script_steps.h"
 
 namespace ZR_NS::host {
 
@@ -67,27 +69,31 @@ const OptionRow* findOption(std::string_view name) {
 }  // namespace
 
 std::string examplePPDPath() {
-  return std::string(ZR_SOURCE_DIR) + "/" + kExamplePPDRelativePath;
+  return installLayout().examplePPD;
 }
 
 std::string defaultBundlePath() {
-  return ZR_DEFAULT_BUNDLE;
+  return installLayout().bundle;
 }
 
-const char* usageText() {
-  return "usage: pde-host [OPTIONS] dialog [STEP...] | run STEP... | demo | printers\n"
-         "  dialog [STEP...]  the print dialog in a window (steps: run in it, then Cancel)\n"
-         "  run STEP...       a scripted session, no display needed\n"
-         "  demo              the main job on the shipped example printer\n"
-         "  printers          the scheduler's printers as one JSON document\n"
-         "  --bundle DIR      the plug-in bundle (default: the one built beside pde-host)\n"
-         "  --ppd FILE        the printer's PPD (default: examples/ZR450-9.ppd)\n"
-         "  --printer NAME    a CUPS queue: its PPD, id and device URI from CUPS\n"
-         "  --printer-id ID   the current printer's identifier (default ZR450-9)\n"
-         "  --device-uri URI  the current printer's device URI (default: none)\n"
-         "  --settings FILE   print settings (XML property list), read and written back\n"
-         "  --file FILE       the file to print (dialog)\n"
-         "  --help            this text\n";
+std::string usageText() {
+  return std::string(
+             "usage: pde-host [OPTIONS] dialog [STEP...] | run STEP... | demo | printers\n"
+             "  dialog [STEP...]  the print dialog in a window (steps: run in it, then Cancel)\n"
+             "  run STEP...       a scripted session, no display needed\n"
+             "  demo              the main job on the shipped example printer\n"
+             "  printers          the scheduler's printers as one JSON document\n"
+             "  --bundle DIR      the plug-in bundle (default: the one beside pde-host, else the "
+             "installed one)\n"
+             "  --ppd FILE        the printer's PPD (default: the example printer's, ZR450-9.ppd)\n"
+             "  --printer NAME    a CUPS queue: its PPD, id and device URI from CUPS\n"
+             "  --printer-id ID   the current printer's identifier (default ZR450-9)\n"
+             "  --device-uri URI  the current printer's device URI (default: none)\n"
+             "  --settings FILE   print settings (XML property list), read and written back\n"
+             "  --file FILE       the file to print (dialog)\n"
+             "  --help            this text\n"
+             "steps (run, dialog):\n") +
+         stepUsages();
 }
 
 bool parseCommandLine(int argc, const char* const* argv, HostOptions* options, std::string* error) {

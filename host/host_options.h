@@ -29,9 +29,10 @@ struct HostOptions {
   std::optional<std::string> fileToPrint;
 };
 
-// The example PPD shipped in the source tree.
+// The example PPD: the source tree's beside a build tree's pde-host, else
+// the installed one (install_layout.h).
 std::string examplePPDPath();
-// The bundle built beside pde-host.
+// The bundle beside pde-host, else the installed one.
 std::string defaultBundlePath();
 
 // Parses argv[1..]; answers false with a message in *error for an unknown
@@ -42,6 +43,7 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions* options, s
 
 // The usage text: on standard output for --help, on standard error for a
 // command-line error.
-const char* usageText();
+// The steps close it, one form per line.
+std::string usageText();
 
 }  // namespace ZR_NS::host

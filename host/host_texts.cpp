@@ -53,6 +53,7 @@ constexpr TextRow kTextTable[] = {
     {HostText::NotAccepting, "not accepting jobs"},
     {HostText::FileOnly, "file only"},
     {HostText::NoScheduler, "no print scheduler at %1"},
+    {HostText::LookingForPrinters, "Looking for printers…"},
     {HostText::StoppedNotice,
      "%1 is stopped: a job printed now waits in the queue until the printer is resumed."},
     {HostText::RejectingNotice, "%1 does not accept jobs now."},

@@ -67,7 +67,8 @@ enum class HostText {
   DefaultMark,
   NotAccepting,
   FileOnly,
-  NoScheduler,      // %1: the scheduler's address
+  NoScheduler,  // %1: the scheduler's address
+  LookingForPrinters,
   StoppedNotice,    // %1: the queue
   RejectingNotice,  // %1: the queue
   FileOnlyNotice,   // %1: the scheduler's address

@@ -332,14 +332,18 @@ bool writeQueueOptions(const std::string& queue, const JobOptions& options, std:
 
 JobOptions readQueueOptions(const std::string& queue, const std::vector<std::string>& names) {
   JobOptions out;
-  Destinations all;
-  const cups_dest_t* dest = all.queue(queue);
+  // The one queue, not the whole list: a dialog opens as fast at 500 queues
+  // as at one, and the connection's time-outs bound the wait.
+  SchedulerConnection& scheduler = threadScheduler();
+  http_t* http = scheduler.beginRequest();
+  cups_dest_t* dest = http ? cupsGetNamedDest(http, queue.c_str(), nullptr) : nullptr;
   if (!dest) return out;
   for (const auto& name : names) {
     if (const char* value = cupsGetOption(name.c_str(), dest->num_options, dest->options)) {
       out.emplace_back(name, value);
     }
   }
+  cupsFreeDests(1, dest);
   return out;
 }
 

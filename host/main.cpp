@@ -1,5 +1,6 @@
-// pde-host: the print dialog stand-in that loads the plug-in bundle and
-// drives its panels in a window (dialog, demo) or from a script (run).
+// pde-host's window part: the print dialog stand-in that loads the plug-in
+// bundle and drives its panels in a window (dialog, demo) or from a script
+// (run).
 #include <cups/cups.h>
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include "plugin_loader.h"
 #include "ppd_localize.h"
 #include "printer_choices.h"
-#include "printers_report.h"
 #include "runtime_folder.h"
 #include "script_steps.h"
 #include "settings_file.h"
@@ -81,8 +81,8 @@ int runScript(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
   if (!host::parseSteps(stepTexts, &steps, &error)) return fail(error);
   host::PrinterChoice printer = host::commandLinePrinter(options);
   if (options.printer) {
-    auto dest = host::cupsDestinationNamed(*options.printer);
-    if (!dest) return fail(host::missingQueueMessage(*options.printer));
+    auto dest = host::cupsDestinationNamed(*options.printer, &error);
+    if (!dest) return fail(error);
     printer = host::queuePrinter(*dest);
   }
   auto window = std::make_unique<QWidget>();
@@ -124,13 +124,16 @@ int runDialog(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
   if (!host::parseSteps(options.steps, &steps, &error)) return fail(error);
   std::vector<host::PrinterChoice> printers;
   size_t preselected = 0;
-  if (!host::printerChoices(options, host::askScheduler(), &printers, &preselected, &error)) {
+  // The window opens on its printer at once; the rest of the list fills in.
+  const host::SchedulerQueues scheduler = host::askSchedulerAtStart(options);
+  if (!host::printerChoices(options, scheduler, &printers, &preselected, &error)) {
     return fail(error);
   }
   host::PanelHost panels(plugin, settings);
   host::DialogWindow window(&panels, std::move(printers), preselected, options.fileToPrint);
   if (!window.start(&error)) return fail(error);
   window.show();
+  if (!scheduler.complete) window.lookForPrinters(scheduler.where);
   int status = 0;
   if (steps.empty()) {
     QApplication::exec();
@@ -155,6 +158,8 @@ int runDialog(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
 
 }  // namespace
 
+// The modes that need the toolkit; the launcher (launcher_main.cpp) answers
+// --help and printers itself and runs this program for the others.
 int main(int argc, char** argv) {
   host::divertForeignStandardOutput();
   host::HostOptions options;
@@ -162,16 +167,6 @@ int main(int argc, char** argv) {
   if (!host::parseCommandLine(argc, argv, &options, &error)) {
     std::cerr << "pde-host: " << error << "\n" << host::usageText();
     return kExitUsage;
-  }
-  if (options.help) {
-    std::cout << host::usageText();
-    return reportsStatus();
-  }
-  if (options.mode == host::Mode::Printers) {
-    std::string json;
-    if (!host::printersReport(&json, &error)) return fail(error);
-    std::cout << json << '\n';
-    return reportsStatus();
   }
   const host::PrivateRuntimeFolder runtimeFolder;
   const bool scripted =
@@ -220,7 +215,7 @@ int main(int argc, char** argv) {
       status = runDialog(plugin.get(), &settings, options, &saveSettings, &output);
       break;
     case host::Mode::Printers:
-      break;  // answered before the toolkit started
+      break;  // answered by the launcher
   }
   if (status != 0) return status;
   if (saveSettings && options.settingsFile &&

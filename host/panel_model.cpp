@@ -2,8 +2,6 @@
 
 #include <strings.h>
 
-#include <string>
-
 namespace ZR_NS::host {
 
 namespace {
@@ -46,20 +44,24 @@ bool namesOurModel(std::string_view text) {
   return blank != std::string_view::npos && isOurName(text.substr(blank + 1));
 }
 
-bool isPanelPPD(ppd_file_t* ppd) {
-  if (!ppd) return false;
-  if ((ppd->modelname && namesOurModel(ppd->modelname)) ||
-      (ppd->product && namesOurModel(ppd->product))) {
-    return true;
-  }
-  for (ppd_attr_t* attr = ppdFindAttr(ppd, kDialogExtensionKeyword, nullptr); attr;
-       attr = ppdFindNextAttr(ppd, kDialogExtensionKeyword, nullptr)) {
-    if (attr->value &&
-        equalIgnoringCase(lastComponent(trimmed(attr->value, kBlanks)), kBundleFileName)) {
-      return true;
-    }
+bool servesPanel(const PanelKeywords& keywords) {
+  if (namesOurModel(keywords.modelName) || namesOurModel(keywords.product)) return true;
+  for (const std::string& path : keywords.dialogExtensions) {
+    if (equalIgnoringCase(lastComponent(trimmed(path, kBlanks)), kBundleFileName)) return true;
   }
   return false;
+}
+
+bool isPanelPPD(ppd_file_t* ppd) {
+  if (!ppd) return false;
+  PanelKeywords keywords;
+  if (ppd->modelname) keywords.modelName = ppd->modelname;
+  if (ppd->product) keywords.product = ppd->product;
+  for (ppd_attr_t* attr = ppdFindAttr(ppd, kDialogExtensionKeyword, nullptr); attr;
+       attr = ppdFindNextAttr(ppd, kDialogExtensionKeyword, nullptr)) {
+    if (attr->value) keywords.dialogExtensions.emplace_back(attr->value);
+  }
+  return servesPanel(keywords);
 }
 
 }  // namespace ZR_NS::host

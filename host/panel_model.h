@@ -5,7 +5,9 @@
 
 #include <cups/ppd.h>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/names.h"
 
@@ -22,8 +24,18 @@ inline constexpr std::string_view kBundleFileName = "ZR450ColorOptions.plugin";
 // as its last word ("ZR ZR450-9").
 bool namesOurModel(std::string_view text);
 
-// True when the PPD's *ModelName or *Product names the model, or one of its
-// *APDialogExtension paths ends in our bundle; false for a null PPD.
+// The PPD keywords the choice is made from.
+struct PanelKeywords {
+  std::string modelName;                      // *ModelName, "" when absent
+  std::string product;                        // *Product
+  std::vector<std::string> dialogExtensions;  // every *APDialogExtension
+};
+
+// True when *ModelName or *Product names the model, or one of the
+// *APDialogExtension paths ends in our bundle.
+bool servesPanel(const PanelKeywords& keywords);
+
+// The same for a parsed PPD; false for a null PPD.
 bool isPanelPPD(ppd_file_t* ppd);
 
 }  // namespace ZR_NS::host

@@ -23,11 +23,21 @@ HostText stateText(QueueState state) {
 
 }  // namespace
 
-SchedulerQueues askScheduler() {
+SchedulerQueues askSchedulerAtStart(const HostOptions& options) {
+  SchedulerConnection& scheduler = threadScheduler();
   SchedulerQueues s;
-  s.address = schedulerAddress();
-  s.reachable = schedulerReachable();
-  if (s.reachable) s.dests = cupsDestinations();
+  s.where = scheduler.address();
+  s.address = s.where.text();
+  std::optional<Destination> first = options.printer ? destinationNamed(scheduler, *options.printer)
+                                                     : defaultDestination(scheduler);
+  if (first) {
+    s.dests.push_back(std::move(*first));
+    s.complete = false;
+  } else if (!options.printer && scheduler.isOpen()) {
+    // Without a default the first queue of the list opens.
+    listDestinations(scheduler, &s.dests);
+  }
+  s.reachable = scheduler.isOpen();
   return s;
 }
 
@@ -103,14 +113,6 @@ bool printerChoices(const HostOptions& options, const SchedulerQueues& scheduler
     *preselected = fallback.value_or(0);
   }
   return true;
-}
-
-std::string missingQueueMessage(const std::string& queue) {
-  if (!schedulerReachable()) {
-    return hostTextUtf8(HostText::NoScheduler, schedulerAddress()) + ", so the CUPS queue " +
-           queue + " cannot be opened";
-  }
-  return "there is no CUPS queue named " + queue;
 }
 
 void completeDeviceURI(PrinterChoice* printer) {

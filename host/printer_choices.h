@@ -18,10 +18,16 @@ struct SchedulerQueues {
   bool reachable = true;
   std::string address;
   std::vector<Destination> dests;
+  // False when dests holds only the queue the dialog opens with, and the
+  // rest of the list is still to be asked for (at where).
+  bool complete = true;
+  SchedulerAddress where;
 };
 
-// Asks the scheduler the client library is pointed at.
-SchedulerQueues askScheduler();
+// What a dialog needs to open at once, whatever the number of queues:
+// --printer's queue, else the default queue (the whole list only when
+// there is no default). Each is one small request.
+SchedulerQueues askSchedulerAtStart(const HostOptions& options);
 
 // The printer --ppd, --printer-id and --device-uri describe (the example
 // printer by default); no CUPS queue is involved.
@@ -41,9 +47,6 @@ std::string queueLabel(const Destination& dest);
 // file-only stand-in. False with a message when --printer names no queue.
 bool printerChoices(const HostOptions& options, const SchedulerQueues& scheduler,
                     std::vector<PrinterChoice>* choices, size_t* preselected, std::string* error);
-
-// Why --printer's queue cannot be opened: no scheduler, or no such queue.
-std::string missingQueueMessage(const std::string& queue);
 
 // Fills in a queue's device URI from the scheduler when the destination
 // list did not carry it.

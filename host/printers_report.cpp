@@ -1,17 +1,30 @@
 #include "printers_report.h"
 
+#include <cups/http.h>
+
 #include "json_text.h"
-#include "panel_model.h"
-#include "ppd_file.h"
+#include "ppd_header.h"
 
 namespace ZR_NS::host {
 
-bool queueHasPanel(const std::string& queue) {
-  std::string ignored;
-  FetchedPPD fetched = fetchQueuePPD(queue, &ignored);
-  if (!fetched.valid()) return false;
-  PPDFile ppd = openPPDFile(fetched.path(), &ignored);
-  return isPanelPPD(ppd.get());
+bool queueHasPanel(SchedulerConnection& scheduler, const std::string& queue, PPDPanelCache* cache) {
+  const std::string server = scheduler.address().text();
+  const std::optional<PPDPanelCache::Entry> known = cache->find(server, queue);
+  PPDHeaderReader header;
+  const HttpAnswer answer = getQueuePPD(scheduler, queue, known ? known->modified : 0,
+                                        [&](std::string_view piece) { return header.feed(piece); });
+  if (answer.status == HTTP_STATUS_NOT_MODIFIED && known) {
+    cache->keep(server, queue);
+    return known->panel;
+  }
+  if (answer.status != HTTP_STATUS_OK) return false;
+  header.finish();
+  const bool panel = header.servesPanel();
+  // A PPD changed within the second of the answer could change again in
+  // that second under the same time: such a time is not kept.
+  const bool settled = answer.lastModified > 0 && answer.lastModified < answer.date;
+  cache->store(server, queue, {settled ? answer.lastModified : 0, panel});
+  return panel;
 }
 
 std::string printersJson(const std::vector<Destination>& dests, const std::vector<bool>& panels) {
@@ -33,13 +46,22 @@ std::string printersJson(const std::vector<Destination>& dests, const std::vecto
 }
 
 bool printersReport(std::string* json, std::string* error) {
-  if (!schedulerReachable()) {
-    *error = "no print scheduler at " + schedulerAddress();
+  SchedulerConnection scheduler;
+  std::vector<Destination> dests;
+  const std::string noScheduler = "no print scheduler at " + scheduler.address().text();
+  if (!listDestinations(scheduler, &dests)) {
+    *error = noScheduler;
     return false;
   }
-  const std::vector<Destination> dests = cupsDestinations();
+  PPDPanelCache cache(PPDPanelCache::defaultPath());
   std::vector<bool> panels;
-  for (const auto& d : dests) panels.push_back(queueHasPanel(d.name));
+  for (const auto& d : dests) panels.push_back(queueHasPanel(scheduler, d.name, &cache));
+  // A scheduler that stops answering halfway leaves no half report.
+  if (!scheduler.isOpen()) {
+    *error = noScheduler;
+    return false;
+  }
+  cache.save(scheduler.address().text());
   *json = printersJson(dests, panels);
   return true;
 }

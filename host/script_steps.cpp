@@ -154,12 +154,14 @@ DialogWindow* needDialog(ScriptRunner& run, const char* step, std::string* error
 
 bool stepWindow(ScriptRunner& run, const Args&, std::string* error) {
   DialogWindow* dialog = needDialog(run, "window", error);
+  if (dialog) dialog->waitForPrinterList();
   if (dialog) run.report(dialog->windowReport());
   return dialog != nullptr;
 }
 
 bool stepPrinterList(ScriptRunner& run, const Args&, std::string* error) {
   DialogWindow* dialog = needDialog(run, "printer-list", error);
+  if (dialog) dialog->waitForPrinterList();
   if (dialog) dialog->showPrinterList();
   return dialog != nullptr;
 }
@@ -309,6 +311,16 @@ constexpr StepRow kStepTable[] = {
     {"defaults", 0, false, "defaults", stepDefaults},
     {"reset", 0, false, "reset", stepReset},
 };
+
+}  // namespace
+
+std::string stepUsages() {
+  std::string text;
+  for (const auto& row : kStepTable) text += "    " + std::string(row.usage) + "\n";
+  return text;
+}
+
+namespace {
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';

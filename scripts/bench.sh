@@ -19,6 +19,7 @@ runs=(
   "walk bench_walk BM_SnmpwalkCommand|BM_Discovery/printer:[0-3]/oneVariable:0"
   "merge bench_merge BM_Merge"
   "restore bench_restore BM_ViewRestore"
+  "printers bench_printers BM_PrintersCommand|BM_LpstatCommand|BM_DialogFirstPaint"
 )
 
 # The weight of a start: the dialog's first paint and the peak memory of a
@@ -57,7 +58,7 @@ def ms(run, benchmark):
     """Median of a benchmark of a run, in milliseconds."""
     unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
     for r in json.load(open(os.path.join(work, run + ".json")))["benchmarks"]:
-        name = r["run_name"].replace("/real_time", "")
+        name = r["run_name"].replace("/real_time", "").replace("/manual_time", "")
         name = name.split("/iterations:")[0]
         if name == benchmark and r.get("aggregate_name") == "median":
             return r["real_time"] * unit[r["time_unit"]]
@@ -113,6 +114,12 @@ rows = [
      "merge of 50 rows", lambda: ms("merge", "BM_Merge/50"), None),
     ("view + restore, 3 x 500 profiles", lambda: ms("restore", "BM_ViewRestore/noProfileFile:0"),
      "the same, no profile file", lambda: ms("restore", "BM_ViewRestore/noProfileFile:1"), 1.5),
+    ("printers, 1 queue", lambda: ms("printers", "BM_PrintersCommand/queues:1"),
+     "lpstat -p, 1 queue", lambda: ms("printers", "BM_LpstatCommand/queues:1"), 1.5),
+    ("printers, 500 queues", lambda: ms("printers", "BM_PrintersCommand/queues:500"),
+     "lpstat -p, 500 queues", lambda: ms("printers", "BM_LpstatCommand/queues:500"), 2.0),
+    ("dialog first paint, 500 queues", lambda: ms("printers", "BM_DialogFirstPaint/queues:500"),
+     "the same at 1 queue", lambda: ms("printers", "BM_DialogFirstPaint/queues:1"), 1.1),
 ]
 
 def start_weight_rows():

@@ -48,7 +48,13 @@ def on_tick(x, y):
     return near(0.32, 0.56, 0.46, 0.72, 0.06) or near(0.46, 0.72, 0.72, 0.36, 0.06)
 
 
-def render(size):
+def sheet_with_tick(x, y):
+    return TICK if on_tick(x, y) else inside_sheet(x, y)
+
+
+def render(size, colour_at=sheet_with_tick):
+    """A square RGBA PNG of that size; colour_at(x, y) in the unit square
+    answers an RGB triple or None (transparent)."""
     n = size * SUPERSAMPLE
     rows = []
     for py in range(size):
@@ -59,7 +65,7 @@ def render(size):
                 for sx in range(SUPERSAMPLE):
                     x = (px * SUPERSAMPLE + sx + 0.5) / n
                     y = (py * SUPERSAMPLE + sy + 0.5) / n
-                    colour = TICK if on_tick(x, y) else inside_sheet(x, y)
+                    colour = colour_at(x, y)
                     if colour:
                         acc[0] += colour[0]
                         acc[1] += colour[1]

@@ -455,7 +455,8 @@ void ProfileControl::editButton(platform::Object*) {
 
 void ProfileControl::browseButton(platform::Object*) {
   platform::OpenPanel panel;
-  if (!panel.runModalForDirectory(kProfileBrowseFolder, "", {})) return;
+  if (!panel.runModalForDirectory(profileBrowseFolder(platform::Bundle::bundleForClass()), "", {}))
+    return;
   if (_fileNameEdit) _fileNameEdit->setStringValue("");
   if (_localOK) _localOK->setEnabled(false);
 

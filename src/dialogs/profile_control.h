@@ -11,7 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "dialogs/printer_files.h"
 #include "option_model/control_item.h"
+#include "platform/bundle.h"
 #include "platform/object.h"
 #include "platform/print_core.h"
 #include "platform/table_view.h"
@@ -28,10 +30,6 @@ class Window;
 class AdvancedColorOptions;
 class VXTextField;
 
-// Files outside the bundle that the window uses.
-inline constexpr const char* kProfileIconPath =
-    "/Library/Printers/GENERIC/ZR450-9/Icons/fileExistZR450-9.icns";
-inline constexpr const char* kProfileBrowseFolder = "/Library/Printers/GENERIC/ZR450-9/Profiles";
 // The window's layout in the plug-in bundle.
 inline constexpr const char* kProfileWindowLayout = "ProfileWindow";
 
@@ -182,7 +180,8 @@ class ProfileControl : public platform::Object,
   std::array<RowOrigins, 3> origins_{};
 
   std::unique_ptr<platform::Nib> windowNib_;
-  std::string iconPath_ = kProfileIconPath;
+  // Files outside the bundle that the window uses (printer_files.h).
+  std::string iconPath_ = profileIconPath(platform::Bundle::bundleForClass());
   std::shared_ptr<platform::Image> icon_;
   std::optional<std::string> iconReadFrom_;  // the path icon_ was read from
 };

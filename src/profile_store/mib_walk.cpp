@@ -6,7 +6,6 @@
 #include <getopt.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -35,15 +34,13 @@ constexpr long kDefaultTimeoutMicroseconds = 250000;
 constexpr int kDefaultRetries = 3;
 constexpr size_t kOidTextBytes = MAX_OID_LEN * 11 + 1;
 
-using Clock = std::chrono::steady_clock;
-
-// Asking ahead: the columns of the profile table, the rows asked at once,
-// the variables of one request, how many answers may be kept in all, and
-// how many requests of several variables may go unanswered.
-constexpr oid kColumnsAhead = 7;
+// Asking ahead: the rows asked at once, the variables of one request, how
+// many answers may be kept at once, and how many requests of several
+// variables may go unanswered.
 constexpr oid kRowsAhead = 4;
 constexpr size_t kRequestVariables = 28;
-constexpr size_t kMaxKeptAnswers = 2 * size_t(kMaxWalkVariables);
+constexpr size_t kMaxKeptAnswers = 8000;
+constexpr oid kLargestSubId = 0xFFFFFFFFul;
 constexpr int kMaxLostRequestsAhead = 2;
 
 struct WalkSetting {
@@ -146,37 +143,20 @@ class ParsedCommunity {
   char** argv_;
 };
 
-// Sends the request and waits for its answer, but never past the deadline:
-// only the attempts that fit before it are made, the last one cut short.
-// Answers STAT_TIMEOUT without sending when no time is left. The library
-// owns the request from here, sent or not.
-int requestBefore(Clock::time_point deadline, netsnmp_session* session, netsnmp_pdu* request,
-                  netsnmp_pdu** answer) {
-  const long left =
-      long(std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count());
-  if (left <= 0) {
-    snmp_free_pdu(request);
-    return STAT_TIMEOUT;
-  }
-  const long timeout = session->timeout;
-  const int retries = session->retries;
-  if (timeout > 0 && timeout * (long(retries) + 1) > left) {
-    if (left < timeout) {
-      session->timeout = left;
-      session->retries = 0;
-    } else {
-      session->retries = int(left / timeout) - 1;
-    }
-  }
-  const int status = snmp_synch_response(session, request, answer);
-  session->timeout = timeout;
-  session->retries = retries;
-  return status;
-}
-
 void applyDefaultTiming(netsnmp_session* session) {
   if (session->timeout == SNMP_DEFAULT_TIMEOUT) session->timeout = kDefaultTimeoutMicroseconds;
   if (session->retries == SNMP_DEFAULT_RETRIES) session->retries = kDefaultRetries;
+}
+
+// Sends the request with this many retries instead of the session's. The
+// library owns the request from here.
+int requestWithRetries(netsnmp_session* session, netsnmp_pdu* request, int retries,
+                       netsnmp_pdu** answer) {
+  const int sessionRetries = session->retries;
+  session->retries = retries;
+  const int status = snmp_synch_response(session, request, answer);
+  session->retries = sessionRetries;
+  return status;
 }
 
 void formatOid(char* out, size_t size, const oid* name, size_t length) {
@@ -203,56 +183,115 @@ void reportNotIncreasing(const oid* current, size_t currentLength, const netsnmp
   sDEBUGmsg[n] = '\0';
 }
 
-void getAndPrintBefore(Clock::time_point deadline, netsnmp_session* session, const oid* name,
-                       size_t length) {
-  netsnmp_pdu* request = snmp_pdu_create(SNMP_MSG_GET);
-  if (!request) return;
-  snmp_add_null_var(request, name, length);
-  netsnmp_pdu* answer = nullptr;
-  const int status = requestBefore(deadline, session, request, &answer);
-  PduHandle response(answer);
-  if (status != STAT_SUCCESS || !response || response->errstat != SNMP_ERR_NOERROR) return;
-  for (netsnmp_variable_list* v = response->variables; v; v = v->next_variable) {
-    countVariable();
-    print_variable(v->name, v->name_length, v);
-  }
+using Name = std::vector<oid>;
+
+bool hasPrefix(const oid* name, size_t length, const Name& prefix) {
+  return length >= prefix.size() && std::equal(prefix.begin(), prefix.end(), name);
 }
+
+// The cells of the profile table that the spool takes: rows 1 to 500 of its
+// columns, whatever the first index. Tells the walk where it may go on
+// without passing such a cell.
+class SpoolCells {
+ public:
+  enum class Next {
+    kAsIs,         // ask for the name itself
+    kSkipped,      // ask for the name it was moved to
+    kNothingLeft,  // no later name of the table reaches the spool
+  };
+
+  SpoolCells() : entry_(iOidIndexOnDevice, iOidIndexOnDevice + kColumnOidLength - 1) {
+    for (const oid* column : {iOidIndexOnDevice, iOidSourceType, iOidProfileName, iOidFileName,
+                              iOidProfileClass, iOidProfileAvailability}) {
+      columns_.push_back(column[kColumnOidLength - 1]);
+    }
+    std::sort(columns_.begin(), columns_.end());
+  }
+
+  // Whether the walk of this root stays within the table.
+  bool contains(const Name& root) const { return hasPrefix(root.data(), root.size(), entry_); }
+
+  bool isTakenColumn(oid column) const {
+    return std::binary_search(columns_.begin(), columns_.end(), column);
+  }
+  const std::vector<oid>& columns() const { return columns_; }
+  size_t columnAt() const { return entry_.size(); }
+
+  // Moves `name` past the names after it that the spool ignores: past row
+  // 500 to the next first index of the column, from a column it does not
+  // take to the next one it does. The names skipped are those after `name`
+  // up to and including the new one.
+  Next next(Name* name) const {
+    if (name->size() <= entry_.size() || !hasPrefix(name->data(), name->size(), entry_)) {
+      return Next::kAsIs;
+    }
+    const oid column = (*name)[entry_.size()];
+    if (isTakenColumn(column)) {
+      if (name->size() < kCellOidLength || (*name)[kRowSubId] <= oid(kProfileSlots)) {
+        return Next::kAsIs;
+      }
+      const oid index = (*name)[kRowSubId - 1];
+      if (index < kLargestSubId) {
+        name->resize(kRowSubId);
+        name->back() = index + 1;
+        return Next::kSkipped;
+      }
+    }
+    const auto later = std::upper_bound(columns_.begin(), columns_.end(), column);
+    if (later == columns_.end()) return Next::kNothingLeft;
+    name->resize(entry_.size() + 1);
+    name->back() = *later;
+    return Next::kSkipped;
+  }
+
+ private:
+  Name entry_;
+  std::vector<oid> columns_;
+};
+
+// A response that holds kept answers; freed when the last of them is gone.
+using SharedResponse = std::shared_ptr<netsnmp_pdu>;
+
+// The answer kept for a name asked ahead; without a variable the name is
+// to be asked alone when the walk reaches it.
+struct KeptAnswer {
+  SharedResponse response;
+  const netsnmp_variable_list* var = nullptr;
+};
 
 // The GETNEXT loop. Its results are those of asking one variable per
 // request, following the printer's answers from the root; to spare round
 // trips it asks, in the same request, for the cells that the walk is about
 // to reach (the same row in the later columns, and the next rows), keeps
-// those answers, and takes each when the walk reaches the OID it answers.
-// Such a request that fails never ends the walk: it is asked again smaller,
-// or the current name alone, so the walk ends on the answer that a request
-// of one variable gets.
+// those answers that a request of one variable could have given, and takes
+// each when the walk reaches the OID it answers. Such a request that fails
+// never ends the walk on its own: it is asked again smaller, or the current
+// name alone, within the attempts of one request.
 class SubtreeWalk {
  public:
-  SubtreeWalk(netsnmp_session* session, const oid* root, size_t rootLength,
-              Clock::time_point deadline)
+  SubtreeWalk(netsnmp_session* session, const oid* root, size_t rootLength)
       : session_(session),
         root_(root, root + rootLength),
         name_(root_),
-        deadline_(deadline),
+        inTable_(cells_.contains(root_)),
         checkOrdering_(!walkSetting(kWalkDontCheckOrdering)),
         askAhead_(!walkSetting(kWalkOneVariablePerRequest)) {}
 
   // Answers the walk's result code.
   int32_t run() {
     while (running_) {
-      // A printer whose table never ends, or that answers each request just
-      // within the time-out, is cut off here: as a failed walk.
-      if (taken_ >= kMaxWalkVariables) {
-        result_ = kWalkResultFailed;
-        break;
-      }
       auto known = answers_.find(name_);
       if (known != answers_.end()) {
-        const netsnmp_variable_list* v = known->second;
+        const KeptAnswer kept = known->second;
         answers_.erase(known);
-        status_ = STAT_SUCCESS;
-        take(v);
-        continue;
+        if (kept.var) {
+          status_ = STAT_SUCCESS;
+          take(kept.var);
+          continue;
+        }
+        // That answer would have ended the walk: only the name's own
+        // request may, and the printer is asked one variable at a time.
+        distrustAnswersAhead();
       }
       if (askAhead_ && askWithCellsAhead()) continue;
       askOne();
@@ -263,11 +302,12 @@ class SubtreeWalk {
   // Whether the walk's last request (as asked one variable at a time)
   // succeeded.
   bool lastRequestSucceeded() const { return status_ == STAT_SUCCESS; }
+  // Whether the hard bound ended the walk.
+  bool cut() const { return cut_; }
 
  private:
-  using Name = std::vector<oid>;
-
-  // One GETNEXT of the current name alone, its answer taken as a whole.
+  // One GETNEXT of the current name alone, its answer taken in order until
+  // a variable ends the walk.
   void askOne() {
     netsnmp_pdu* request = snmp_pdu_create(SNMP_MSG_GETNEXT);
     if (!request) {
@@ -278,7 +318,11 @@ class SubtreeWalk {
     }
     snmp_add_null_var(request, name_.data(), name_.size());
     netsnmp_pdu* answer = nullptr;
-    status_ = requestBefore(deadline_, session_, request, &answer);
+    // After a lost request of several variables this one has the attempts
+    // left of the four.
+    const int retries = std::max(0, session_->retries - attemptsSpent_);
+    attemptsSpent_ = 0;
+    status_ = requestWithRetries(session_, request, retries, &answer);
     PduHandle response(answer);
     if (status_ != STAT_SUCCESS || !response) {
       if (status_ != STAT_TIMEOUT) snmp_sess_perror(kToolName, session_);
@@ -291,13 +335,15 @@ class SubtreeWalk {
       running_ = false;
       return;
     }
-    for (netsnmp_variable_list* v = response->variables; v; v = v->next_variable) take(v);
+    for (netsnmp_variable_list* v = response->variables; v && running_; v = v->next_variable) {
+      take(v);
+    }
   }
 
   // One GETNEXT of the current name and of the cells ahead of it, in one
-  // attempt. On a clean answer with one variable per name, keeps each answer
-  // under its name and answers true. Answers false when the current name is
-  // to be asked alone.
+  // attempt. On a clean answer that a printer answering one variable at a
+  // time could have given, keeps each answer under its name and answers
+  // true. Answers false when the current name is to be asked alone.
   bool askWithCellsAhead() {
     std::vector<Name> names = namesAhead();
     if (names.size() < 2) return false;
@@ -305,14 +351,11 @@ class SubtreeWalk {
     if (!request) return false;
     for (const Name& n : names) snmp_add_null_var(request, n.data(), n.size());
     netsnmp_pdu* answer = nullptr;
-    // A lost answer costs one time-out, not all the attempts: the name is
-    // asked alone next, with the retries.
-    const int retries = session_->retries;
-    session_->retries = 0;
-    const int status = requestBefore(deadline_, session_, request, &answer);
-    session_->retries = retries;
-    PduHandle response(answer);
+    // One attempt: a lost one leaves the name's own request the other three.
+    const int status = requestWithRetries(session_, request, 0, &answer);
+    SharedResponse response(answer, PduFree());
     if (status != STAT_SUCCESS || !response) {
+      if (status == STAT_TIMEOUT) attemptsSpent_ = 1;
       // Printers that drop requests of several variables, or answers too
       // large to come through, are asked one variable at a time after this.
       if (++lostRequests_ >= kMaxLostRequestsAhead) askAhead_ = false;
@@ -336,41 +379,109 @@ class SubtreeWalk {
       askAhead_ = false;
       return false;
     }
-    size_t count = 0;
-    for (netsnmp_variable_list* v = response->variables; v; v = v->next_variable) ++count;
-    if (count != names.size()) {
-      askAhead_ = false;
+    if (!keepAnswers(names, response)) {
+      distrustAnswersAhead();
       return false;
     }
-    netsnmp_variable_list* v = response->variables;
-    for (Name& n : names) {
-      answers_.emplace(std::move(n), v);
-      v = v->next_variable;
-    }
-    kept_ += count;
-    responses_.push_back(std::move(response));
-    if (kept_ >= kMaxKeptAnswers) askAhead_ = false;
     return true;
+  }
+
+  // Keeps the answers of a response to `names`, when each is one that a
+  // printer answering one variable at a time could have given: one
+  // variable per name, the current name's answer going on with the walk,
+  // and all of them in the order of the names they answer, as kept so far.
+  // An answer that would end the walk is kept as the mark to ask that name
+  // alone.
+  bool keepAnswers(std::vector<Name>& names, const SharedResponse& response) {
+    std::vector<const netsnmp_variable_list*> vars;
+    for (const netsnmp_variable_list* v = response->variables; v; v = v->next_variable) {
+      vars.push_back(v);
+    }
+    if (vars.size() != names.size()) return false;
+    std::vector<Name> added;
+    for (size_t i = 0; i < names.size(); ++i) {
+      const Name& asked = names[i];
+      const bool goesOn = judgeWalkVariable(root_.data(), root_.size(), asked.data(), asked.size(),
+                                            vars[i], true) == WalkVerdict::kNext;
+      if (!goesOn && i == 0) break;
+      answers_.emplace(names[i], KeptAnswer{response, goesOn ? vars[i] : nullptr});
+      added.push_back(std::move(names[i]));
+    }
+    const bool consistent = added.size() == names.size() &&
+                            std::all_of(added.begin(), added.end(), [this](const Name& n) {
+                              return inOrderAround(answers_.find(n));
+                            });
+    if (!consistent) {
+      for (const Name& n : added) answers_.erase(n);
+      return false;
+    }
+    return true;
+  }
+
+  // Whether the kept answer at `at` is in order with the nearest kept
+  // answers on either side that go on with the walk (the marks to ask alone
+  // take no part).
+  bool inOrderAround(std::map<Name, KeptAnswer>::const_iterator at) const {
+    if (!at->second.var) return true;
+    auto before = at;
+    while (before != answers_.begin()) {
+      --before;
+      if (before->second.var) {
+        if (!answersInOrder(*before, *at)) return false;
+        break;
+      }
+    }
+    for (auto after = std::next(at); after != answers_.end(); ++after) {
+      if (after->second.var) return answersInOrder(*at, *after);
+    }
+    return true;
+  }
+
+  // A GETNEXT answers the first name after the one asked: of two names
+  // asked, the smaller one's answer is not later than the other's, and when
+  // it lies past the larger name both answers are the same.
+  static bool answersInOrder(const std::pair<const Name, KeptAnswer>& smaller,
+                             const std::pair<const Name, KeptAnswer>& larger) {
+    const netsnmp_variable_list* a = smaller.second.var;
+    const netsnmp_variable_list* b = larger.second.var;
+    const int answers = snmp_oid_compare(a->name, a->name_length, b->name, b->name_length);
+    if (answers > 0) return false;
+    const int pastLarger =
+        snmp_oid_compare(a->name, a->name_length, larger.first.data(), larger.first.size());
+    return pastLarger <= 0 || answers == 0;
+  }
+
+  // From here on the printer is asked one variable per request, and no
+  // answer asked ahead is taken.
+  void distrustAnswersAhead() {
+    askAhead_ = false;
+    answers_.clear();
   }
 
   // The current name first, then the cells the walk is about to reach if
   // the table is the usual one (rows numbered in steps of one, the same rows
-  // in every column): the same row in each later column, and the following
-  // rows in this and each later column. Only names inside the root's
-  // subtree, below a column, below any name known to lie past the printer's
-  // view, that no kept answer covers yet.
+  // in every column): the same row in each later column the spool takes,
+  // and the following rows in this and each later such column. Only cells
+  // of the profile table inside the root's subtree that the walk would ask
+  // for, below any name known to lie past the printer's view, that no kept
+  // answer covers yet.
   std::vector<Name> namesAhead() const {
     std::vector<Name> names = {name_};
-    const size_t columnAt = root_.size();
-    if (name_.size() <= columnAt + 1 || name_.size() > MAX_OID_LEN) return names;
+    const size_t columnAt = cells_.columnAt();
+    if (!inTable_ || name_.size() < kCellOidLength || name_.size() > MAX_OID_LEN) return names;
+    if (answers_.size() >= kMaxKeptAnswers) return names;
     const oid column = name_[columnAt];
     for (oid ahead = 0; ahead < kRowsAhead; ++ahead) {
-      for (oid c = column; c <= kColumnsAhead; ++c) {
+      for (const oid c : cells_.columns()) {
+        if (c < column) continue;
         Name n = name_;
         n[columnAt] = c;
         n.back() += ahead;
         if (n.back() < name_.back()) return names;  // the row number wrapped
+        if (!hasPrefix(n.data(), n.size(), root_)) continue;
         if (!ceiling_.empty() && n >= ceiling_) continue;
+        Name asked = n;
+        if (cells_.next(&asked) != SpoolCells::Next::kAsIs) continue;
         if (n == name_ || answers_.count(n)) continue;
         names.push_back(std::move(n));
         if (names.size() >= requestVariables_) return names;
@@ -387,6 +498,13 @@ class SubtreeWalk {
       running_ = false;
       return;
     }
+    if (taken_ >= kMaxWalkVariables) {
+      // A table that never ends or goes round.
+      cut_ = true;
+      result_ = kWalkResultFailed;
+      running_ = false;
+      return;
+    }
     countVariable();
     ++taken_;
     vSpoolPlist(v->name, v->name_length, v, 0);
@@ -400,28 +518,47 @@ class SubtreeWalk {
       running_ = false;
     }
     name_.assign(v->name, v->name + std::min<size_t>(v->name_length, MAX_OID_LEN));
+    if (!running_ || !inTable_) return;
+    if (cells_.next(&name_) == SpoolCells::Next::kNothingLeft) running_ = false;
+    if (checkOrdering_) answers_.erase(answers_.begin(), answers_.lower_bound(name_));
   }
 
   netsnmp_session* session_;
+  const SpoolCells cells_;
   const Name root_;
   Name name_;  // the OID the next GETNEXT asks for
-  const Clock::time_point deadline_;
+  const bool inTable_;
   const bool checkOrdering_;
   bool askAhead_;
   int32_t result_ = kWalkResultOK;
   int status_ = STAT_SUCCESS;
   int32_t taken_ = 0;  // variables of this walk
   bool running_ = true;
-  std::map<Name, const netsnmp_variable_list*> answers_;  // not yet taken
-  std::vector<PduHandle> responses_;                      // hold the kept answers
-  size_t kept_ = 0;
+  bool cut_ = false;
+  std::map<Name, KeptAnswer> answers_;  // not yet taken
   size_t requestVariables_ = kRequestVariables;
   int lostRequests_ = 0;
-  Name ceiling_;  // names from here on have no successor
+  int attemptsSpent_ = 0;  // of the current name's four, by a lost request ahead
+  Name ceiling_;           // names from here on have no successor
 };
 
-// The walk proper; negative answers are the parser's refusal.
-int32_t walkSubtree(int argc, char** argv, Clock::time_point deadline) {
+void getAndPrint(netsnmp_session* session, const oid* name, size_t length) {
+  netsnmp_pdu* request = snmp_pdu_create(SNMP_MSG_GET);
+  if (!request) return;
+  snmp_add_null_var(request, name, length);
+  netsnmp_pdu* answer = nullptr;
+  const int status = snmp_synch_response(session, request, &answer);
+  PduHandle response(answer);
+  if (status != STAT_SUCCESS || !response || response->errstat != SNMP_ERR_NOERROR) return;
+  for (netsnmp_variable_list* v = response->variables; v; v = v->next_variable) {
+    countVariable();
+    print_variable(v->name, v->name_length, v);
+  }
+}
+
+// The walk proper; negative answers are the parser's refusal. `cut` tells
+// whether the hard bound ended it.
+int32_t walkSubtree(int argc, char** argv, bool* cut) {
   netsnmp_session session;
   const int arg = parseArguments(argc, argv, &session);
   const ParsedCommunity community(&session, argc, argv);
@@ -447,12 +584,11 @@ int32_t walkSubtree(int argc, char** argv, Clock::time_point deadline) {
     return kWalkResultFailed;
   }
 
-  if (walkSetting(kWalkIncludeRequested)) getAndPrintBefore(deadline, ss.get(), root, rootLength);
-  SubtreeWalk walk(ss.get(), root, rootLength, deadline);
+  if (walkSetting(kWalkIncludeRequested)) getAndPrint(ss.get(), root, rootLength);
+  SubtreeWalk walk(ss.get(), root, rootLength);
   const int32_t result = walk.run();
-  if (walk.lastRequestSucceeded() && numprinted == 0) {
-    getAndPrintBefore(deadline, ss.get(), root, rootLength);
-  }
+  *cut = walk.cut();
+  if (walk.lastRequestSucceeded() && numprinted == 0) getAndPrint(ss.get(), root, rootLength);
   ss.reset();
   if (walkSetting(kWalkPrintStatistics)) MyDebugMessage(kVariablesFound, numprinted);
   return result;
@@ -485,11 +621,13 @@ int32_t resultForErrorStatus(long errorStatus, int32_t resultSoFar) {
 int32_t mib_walk(int argc, char** argv) {
   quietLibrary();
   registerWalkSettings();
-  const Clock::time_point deadline = Clock::now() + kMaxWalkDuration;
   vSpoolPlist(nullptr, 0, nullptr, 1);
-  const int32_t result = walkSubtree(argc, argv, deadline);
+  bool cut = false;
+  const int32_t result = walkSubtree(argc, argv, &cut);
+  // A cut walk says nothing about what the printer holds: the file stays as
+  // it was, so that a list never turns empty and back on alternate walks.
   // The parser's refusal counts as a failed walk for the merge.
-  vRestructPlistSpool2Current(result < 0 ? kWalkFailed : result);
+  if (!cut) vRestructPlistSpool2Current(result < 0 ? kWalkFailed : result);
   return result;
 }
 
@@ -510,7 +648,7 @@ void optProc(int /*argc*/, char* const* /*argv*/, int opt) {
 }
 
 void snmp_get_and_print(netsnmp_session* session, const oid* name, size_t length) {
-  getAndPrintBefore(Clock::time_point::max(), session, name, length);
+  getAndPrint(session, name, length);
 }
 
 void MyDebugMessage(const char* /*text*/, int32_t /*number*/) {}

@@ -6,7 +6,6 @@
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -17,10 +16,11 @@ namespace ZR_NS {
 inline constexpr size_t kDebugMessageBytes = 128;
 inline constexpr size_t kMibRootLength = 6;
 
-// The overall bound of one walk, whichever comes first: a full profile table
-// is 500 rows of 7 columns, and a walk blocks the dialog.
-inline constexpr int32_t kMaxWalkVariables = 4000;
-inline constexpr std::chrono::seconds kMaxWalkDuration{10};
+// The hard bound of one walk, far above any valid table (64 columns of 1000
+// rows), for tables that never end or go round: a walk cut by it answers 1
+// and leaves the profile list file as it was. Nothing bounds the time but
+// the attempts of each request.
+inline constexpr int32_t kMaxWalkVariables = 64 * 1000;
 
 // Result codes of a walk.
 enum : int32_t {
@@ -44,9 +44,15 @@ extern char sDEBUGmsg[kDebugMessageBytes];   // scratch for diagnostics, never s
 extern const oid objid_mib[kMibRootLength];  // default root 1.3.6.1.2.1
 
 // Walks the subtree named by the walk-tool style arguments and merges what it
-// found (also after a failure). Answers 0, 1 (request failed or timed out,
-// bad root, no session, OID not increasing, cut off by the overall bound),
-// 2 (error status from the printer) or the parser's refusal (negative).
+// found (also after a failure, but not after a cut by the hard bound).
+// Answers 0, 1 (request failed or timed out, bad root, no session, OID not
+// increasing, cut by the hard bound), 2 (error status from the printer) or
+// the parser's refusal (negative). Within the profile table it stops asking
+// where nothing more can reach the spool: past row 500 of a column (it goes
+// on at the column's next first index), in column 6, past column 7 (it
+// ends). The spool and the result are those of the whole walk whenever the
+// names it does not ask for would have increased, held no exception and
+// come with no error status or lost request.
 int32_t mib_walk(int argc, char** argv);
 
 // The parser's callback for the "-C" option: toggles walk settings by letter.

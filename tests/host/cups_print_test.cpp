@@ -9,9 +9,12 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <chrono>
+#include <thread>
 
 #include "host/host_run.h"
 #include "host/refusing_bundle.h"
+#include "platform/utf8_text.h"
 #include "ppd_file.h"
 #include "support/case_names.h"
 #include "support/cups_scheduler.h"
@@ -98,6 +101,60 @@ TEST_F(CupsPrint, PrintersListsEveryQueueWithItsStateAndPanel) {
   EXPECT_EQ(other.value("location").toString(), kOtherLocation);
   EXPECT_EQ(other.value("make_model").toString(), "Acme Laser 2");
   EXPECT_EQ(printers.at(2).toObject().value("make_model").toString(), "ZR450-9 Color Laser");
+}
+
+TEST_F(CupsPrint, PrintersReplacesBytesThatAreNoUTF8AsTheWindowShowsThem) {
+  // A description in Latin-1 once went out raw, and a strict JSON reader
+  // refused the whole list.
+  const std::string info = "end \xe9\xff";
+  const std::string location = "Raum \xfc";
+  std::string why;
+  ASSERT_TRUE(scheduler_->addQueue("Latin", "", kKeepingDevice, &why)) << why;
+  ASSERT_TRUE(scheduler_->describeQueue("Latin", info, location, &why)) << why;
+  RunResult r = runHost({"printers"}, scheduler_->clientEnvironment());
+  scheduler_->removeQueue("Latin", &why);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(platform::isValidUtf8(r.out)) << r.out;
+  bool found = false;
+  for (const auto& p : parseReport(outputLines(r.out).at(0)).object().value("printers").toArray()) {
+    const QJsonObject printer = p.toObject();
+    if (printer.value("name") != "Latin") continue;
+    found = true;
+    EXPECT_EQ(printer.value("info").toString(), QString::fromUtf8(info.c_str()));
+    EXPECT_EQ(printer.value("location").toString(), QString::fromUtf8(location.c_str()));
+  }
+  EXPECT_TRUE(found) << r.out;
+}
+
+TEST_F(CupsPrint, PrintersNeverAnswersFromTheCacheForAChangedPPD) {
+  std::string why;
+  ASSERT_TRUE(
+      scheduler_->addQueue("Changing", sourcePath("examples/ZR450-9.ppd"), kKeepingDevice, &why))
+      << why;
+  const auto panelOf = [&] {
+    RunResult r = runHost({"printers"}, scheduler_->clientEnvironment());
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const auto& p :
+         parseReport(outputLines(r.out).at(0)).object().value("printers").toArray()) {
+      if (p.toObject().value("name") == "Changing") return p.toObject().value("panel").toBool();
+    }
+    ADD_FAILURE() << "no queue Changing in " << r.out;
+    return false;
+  };
+  // A PPD changed in the second of the answer is not remembered; a second
+  // later it is.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  EXPECT_TRUE(panelOf());
+  EXPECT_NE(
+      readFile(std::string(getenv("XDG_CACHE_HOME")) + "/pde-host/ppd-panels").find("\tChanging\t"),
+      std::string::npos)
+      << "the PPD's head was not remembered";
+  EXPECT_TRUE(panelOf()) << "the remembered answer differs";
+  ASSERT_TRUE(scheduler_->addQueue("Changing", sourcePath("tests/fixtures/host/other_model.ppd"),
+                                   kKeepingDevice, &why))
+      << why;
+  EXPECT_FALSE(panelOf()) << "the cache hid the new PPD";
+  scheduler_->removeQueue("Changing", &why);
 }
 
 TEST(CupsPrintWithoutScheduler, PrintersSaysThereIsNoScheduler) {

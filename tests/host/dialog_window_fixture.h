@@ -50,7 +50,7 @@ class DialogWindowTest : public ::testing::Test {
   }
   void openWindow(const std::vector<std::string>& args,
                   const std::vector<host::Destination>& dests) {
-    openWindowWith(args, host::SchedulerQueues{true, "", dests});
+    openWindowWith(args, host::SchedulerQueues{true, "", dests, true, {}});
   }
   void openWindowWith(const std::vector<std::string>& args,
                       const host::SchedulerQueues& scheduler) {

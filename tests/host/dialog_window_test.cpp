@@ -31,6 +31,7 @@
 #include "printer_choices.h"
 #include "support/case_names.h"
 #include "support/cups_scheduler.h"
+#include "support/silent_listener.h"
 #include "support/small_tmpfs.h"
 #include "support/test_env.h"
 #include "tool_tip_shot.h"
@@ -125,7 +126,7 @@ TEST_F(DialogWindowTest, SummaryShowsEveryLineAtTheWindowsOwnSize) {
 TEST_F(DialogWindowTest, WithoutASchedulerOnlyTheFileStandInIsOfferedAndLabelled) {
   const std::string address = "127.0.0.1:" + std::to_string(unusedLoopbackPort());
   openWindowWith({"--ppd", sourcePath("examples/ZR450-9.ppd")},
-                 host::SchedulerQueues{false, address, {}});
+                 host::SchedulerQueues{false, address, {}, true, {}});
   auto* printers = child<QComboBox>(window_.get(), "pdehost_printerPopup");
   ASSERT_EQ(printers->count(), 1);
   const std::string label = printers->itemText(0).toStdString();
@@ -185,6 +186,55 @@ TEST_F(DialogWindowCupsTest, PrinterPopupLeadsWithTheDefaultAndShowsEachQueuesSt
   EXPECT_TRUE(status->isVisible());
   EXPECT_NE(status->text().indexOf("ZR450 is stopped"), -1) << status->text().toStdString();
   EXPECT_NE(status->text().indexOf("waits in the queue"), -1) << status->text().toStdString();
+}
+
+TEST_F(DialogWindowCupsTest, OpensOnTheDefaultAtOnceAndFillsTheListAsTheSchedulerAnswers) {
+  const char* argv[] = {"pde-host", "dialog"};
+  host::HostOptions options;
+  std::string error;
+  ASSERT_TRUE(host::parseCommandLine(2, argv, &options, &error)) << error;
+  const host::SchedulerQueues first = host::askSchedulerAtStart(options);
+  ASSERT_TRUE(first.reachable);
+  ASSERT_FALSE(first.complete) << "the whole list was asked for before the window";
+  std::vector<host::PrinterChoice> printers;
+  size_t preselected = 0;
+  ASSERT_TRUE(host::printerChoices(options, first, &printers, &preselected, &error)) << error;
+  window_ =
+      std::make_unique<host::DialogWindow>(panels_.get(), printers, preselected, std::nullopt);
+  ASSERT_TRUE(window_->start(&error)) << error;
+  window_->show();
+  window_->lookForPrinters(first.where);
+  auto* popup = child<QComboBox>(window_.get(), "pdehost_printerPopup");
+  // Until the answer's event runs, the default and the search.
+  ASSERT_EQ(popup->count(), 2);
+  EXPECT_EQ(popup->itemText(0), "Plain — Front desk laser, Room 2 (default, idle)");
+  EXPECT_EQ(popup->itemText(1), "Looking for printers…");
+  EXPECT_EQ(popup->currentIndex(), 0);
+  window_->waitForPrinterList();
+  ASSERT_EQ(popup->count(), 2);
+  EXPECT_EQ(popup->itemText(1), "ZR450 (stopped)");
+  EXPECT_EQ(popup->currentIndex(), 0);
+  // The filled-in queue opens like any other.
+  popup->setCurrentIndex(1);
+  Q_EMIT popup->activated(1);
+  ASSERT_TRUE(panels_->printer().queue);
+  EXPECT_EQ(*panels_->printer().queue, kQueue);
+  EXPECT_TRUE(child<QWidget>(window_.get(), "pdeMainView"));
+}
+
+TEST_F(DialogWindowCupsTest, AListThatNeverComesLeavesTheOpenQueue) {
+  // A listener that accepts and never answers stands for a scheduler that
+  // stopped after the window opened.
+  SilentListener silent;
+  ASSERT_TRUE(silent.listening());
+  openWindow({"--printer", kQueue}, {*host::cupsDestinationNamed(kQueue)});
+  window_->lookForPrinters(host::SchedulerAddress{"127.0.0.1", silent.port(), 0});
+  auto* popup = child<QComboBox>(window_.get(), "pdehost_printerPopup");
+  EXPECT_EQ(popup->count(), 2);
+  window_->waitForPrinterList();
+  ASSERT_EQ(popup->count(), 1);
+  EXPECT_EQ(popup->itemText(0), "ZR450 (stopped)");
+  EXPECT_TRUE(child<QWidget>(window_.get(), "pdeMainView"));
 }
 
 TEST_F(DialogWindowCupsTest, AQueueThatRefusesJobsIsMarkedAndSaysSo) {

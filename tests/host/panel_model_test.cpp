@@ -6,6 +6,7 @@
 
 #include "panel_model.h"
 #include "ppd_file.h"
+#include "ppd_header.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::test {
@@ -40,6 +41,43 @@ TEST_P(PanelModel, DecidesWhetherThePrinterGetsThePanel) {
   host::PPDFile ppd = host::openPPDFile(path, &error);
   ASSERT_TRUE(ppd) << error;
   EXPECT_EQ(host::isPanelPPD(ppd.get()), c.panel);
+  // The printers report reads only the head, as it arrives in pieces.
+  for (size_t piece : {size_t(1), size_t(7), size_t(4096)}) {
+    const std::string text = smallPPD(c.lines);
+    host::PPDHeaderReader header;
+    for (size_t at = 0; at < text.size() && header.feed(std::string_view(text).substr(at, piece));
+         at += piece) {
+    }
+    header.finish();
+    EXPECT_EQ(header.servesPanel(), c.panel) << "in pieces of " << piece;
+  }
+}
+
+TEST(PanelModelHeader, EndsAtTheFirstOptionAndNeedsAPPD) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool panel;
+  };
+  const Case kCases[] = {
+      {"the model after the first option is not read", smallPPD("") + "*ModelName: \"ZR450-9\"\n",
+       false},
+      {"a file that is no PPD", "*ModelName: \"ZR450-9\"\n*OpenUI *A: PickOne\n", false},
+      {"comments before the names",
+       "*PPD-Adobe: \"4.3\"\n*% a comment\n\n*ModelName: \"ZR450-9\"\n", true},
+      {"a value over two lines",
+       "*PPD-Adobe: \"4.3\"\n*APDialogExtension: "
+       "\"/Library/Printers/ZR/\nZR450ColorOptions.plugin\"\n",
+       false},
+      {"a line ending in CR LF", "*PPD-Adobe: \"4.3\"\r\n*Product: \"(ZR450-9Mono)\"\r\n", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    host::PPDHeaderReader header;
+    header.feed(c.text);
+    header.finish();
+    EXPECT_EQ(header.servesPanel(), c.panel);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

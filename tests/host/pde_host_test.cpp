@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/host_run.h"
+#include "support/cups_scheduler.h"
 #include "support/panel_keywords.h"
 #include "support/test_env.h"
 
@@ -296,6 +297,25 @@ TEST(PdeHostRun, FullDiskKeepsTheOldSettingsFile) {
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.err.find("cannot write the settings file"), std::string::npos) << r.err;
   EXPECT_EQ(readFile(settings), before);
+}
+
+TEST(PdeHostLibraries, HelpAndPrintersLoadNoQtWhileAScriptDoes) {
+  // The report on the queues and the usage once started the whole toolkit.
+  const std::string server = "127.0.0.1:" + std::to_string(unusedLoopbackPort());
+  struct Case {
+    std::vector<std::string> args;
+    bool qt;
+  };
+  const Case kCases[] = {
+      {{"--help"}, false},
+      {{"printers"}, false},
+      {{"run", "keys"}, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.args[0]);
+    RunResult r = runHost(c.args, {"LD_DEBUG=libs", "CUPS_SERVER=" + server});
+    EXPECT_EQ(r.err.find("libQt6") != std::string::npos, c.qt);
+  }
 }
 
 TEST(PdeHostDemo, WithoutADisplayPrintsTheSummaryAndAPicture) {

@@ -18,11 +18,18 @@ inline constexpr double kStalledWalkSeconds = 6.0;
 inline constexpr double kShortWalkSeconds = 10.0;
 inline constexpr double kLongWalkSeconds = 120.0;
 
+// How the walk's end reaches the profile list file.
+enum class WalkMerge {
+  kAsFailed,
+  kAsSucceeded,
+  kNone,  // cut by the hard bound: the file stays as it was
+};
+
 struct HostileCase {
   const char* name;
   std::vector<std::string> lines;
-  int32_t result;       // the walk's answer
-  bool merged;          // whether the merge ran as after a successful walk
+  int32_t result;  // the walk's answer
+  WalkMerge merge;
   double boundSeconds;  // the walk ends within this
 };
 
@@ -66,7 +73,8 @@ inline std::vector<HostileCase> hostileCases() {
   {
     auto lines = profileTableLines(sampleProfileRows(3));
     lines.insert(lines.begin() + 2, "STALL");
-    cases.push_back({"StopsInTheMiddleOfTheWalk", lines, 1, false, kStalledWalkSeconds});
+    cases.push_back(
+        {"StopsInTheMiddleOfTheWalk", lines, 1, WalkMerge::kAsFailed, kStalledWalkSeconds});
   }
   cases.push_back(
       {"AnswersWithWrongTypes",
@@ -76,21 +84,21 @@ inline std::vector<HostileCase> hostileCases() {
         cell(4, 3, "integer 10"), cell(5, 1, "gauge 1"), cell(5, 3, "string 1"),
         cell(7, 3, "string 1")},
        0,
-       true,
+       WalkMerge::kAsSucceeded,
        kShortWalkSeconds});
   {
     auto lines =
         columnOrder({rowLines(1, "string One", "ONE.ICC"), rowLines(2, "string Two", "TWO.ICC")});
     lines.insert(lines.begin() + 2, lines[1]);  // row 2 of column 1 once more
-    cases.push_back({"RepeatsAnOid", lines, 1, false, kShortWalkSeconds});
+    cases.push_back({"RepeatsAnOid", lines, 1, WalkMerge::kAsFailed, kShortWalkSeconds});
   }
   cases.push_back(
       {"GoesBackInOids",
        columnOrder({rowLines(1, "string One", "ONE.ICC"), rowLines(3, "string Three", "THREE.ICC"),
                     rowLines(2, "string Two", "TWO.ICC")}),
-       1, false, kShortWalkSeconds});
+       1, WalkMerge::kAsFailed, kShortWalkSeconds});
   cases.push_back({"FiveHundredRowsAndRowsBeyond", profileTableLines(sampleProfileRows(510)), 0,
-                   true, kLongWalkSeconds});
+                   WalkMerge::kAsSucceeded, kLongWalkSeconds});
   cases.push_back(
       {"StringsWithHighZeroAnd255Bytes",
        columnOrder({rowLines(1, hex("\xFF\xFE\x80 not UTF-8"), "string HIGH.ICC"),
@@ -98,8 +106,8 @@ inline std::vector<HostileCase> hostileCases() {
                     rowLines(3, hex(std::string(255, 'L')), hex(std::string(255, 'F'))),
                     rowLines(4, hex("caf\xC3\xA9"), hex("CAF\xC3\xA9.ICC")),
                     rowLines(5, hex(std::string(255, '\xFF')), "string LAST.ICC")}),
-       0, true, kShortWalkSeconds});
-  cases.push_back({"TableNeverEnds", {"ENDLESS"}, 1, false, kShortWalkSeconds});
+       0, WalkMerge::kAsSucceeded, kShortWalkSeconds});
+  cases.push_back({"TableNeverEnds", {"ENDLESS"}, 1, WalkMerge::kNone, kLongWalkSeconds});
   return cases;
 }
 

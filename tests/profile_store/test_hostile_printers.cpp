@@ -1,9 +1,11 @@
 // Hostile and failing printers, against the real agent: one that stops in
 // the middle of a walk, answers with wrong types, repeats or goes back in
-// OIDs, serves 500 rows and more, or holds strings with high bytes, zero
-// bytes and 255 bytes. In every case the walk ends within its bound, the
-// profile list file is a valid property list afterwards (for libplist and
-// for an independent parser), and no profile the merge must keep is lost.
+// OIDs, serves 500 rows and more, holds strings with high bytes, zero
+// bytes and 255 bytes, or has a table that never ends. In every case the
+// walk ends within its bound, the profile list file is a valid property
+// list afterwards (for libplist and for an independent parser), and no
+// profile the merge must keep is lost; a walk cut by the hard bound leaves
+// the file as it was.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -76,6 +78,7 @@ bool independentParserReads(const std::string& path) {
 TEST_P(HostilePrinterTest, WalkEndsInTimeAndTheFileKeepsItsProfiles) {
   const HostileCase& c = GetParam();
   const auto before = storeKnownProfiles();
+  const std::string file = readFile(profileListPath());
   SnmpAgent::Options options;
   options.view = kPrivateMib;
   options.tableLines = c.lines;
@@ -88,6 +91,10 @@ TEST_P(HostilePrinterTest, WalkEndsInTimeAndTheFileKeepsItsProfiles) {
 
   ASSERT_NE(nullptr, platform::readPropertyListFile(profileListPath()));
   EXPECT_TRUE(independentParserReads(profileListPath()));
+  if (c.merge == WalkMerge::kNone) {
+    EXPECT_EQ(file, readFile(profileListPath()));
+    return;
+  }
   const auto after = readBack();
   for (int classIndex : {kClassRGB, kClassSIM, kClassDST}) {
     const ProfileList& was = before->of(classIndex);
@@ -97,7 +104,8 @@ TEST_P(HostilePrinterTest, WalkEndsInTimeAndTheFileKeepsItsProfiles) {
       const ProfileItem& item = was.litem[i];
       const bool walkOnly =
           item.iInMenu == kStateFoundHidden || item.iInMenu == kStateEarlierHidden;
-      EXPECT_EQ(!walkOnly || c.merged, listHoldsProfile(now, item)) << item.FileName;
+      EXPECT_EQ(!walkOnly || c.merge == WalkMerge::kAsSucceeded, listHoldsProfile(now, item))
+          << item.FileName;
     }
     for (int i = 0; i < now.iNum; ++i) {
       EXPECT_NE(kStateEarlierShown, now.litem[i].iInMenu) << now.litem[i].FileName;

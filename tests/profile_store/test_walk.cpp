@@ -26,6 +26,7 @@ struct WalkRun {
   std::string out;
   std::string err;
   double seconds = 0;
+  std::chrono::steady_clock::time_point end;
 };
 
 std::vector<std::string> walkArguments(const std::string& root = kRoot,
@@ -46,7 +47,8 @@ WalkRun walk(std::vector<std::string> args) {
   testing::internal::CaptureStderr();
   const auto start = std::chrono::steady_clock::now();
   run.result = mib_walk(int(argv.size()), argv.data());
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.end = std::chrono::steady_clock::now();
+  run.seconds = std::chrono::duration<double>(run.end - start).count();
   run.out = testing::internal::GetCapturedStdout();
   run.err = testing::internal::GetCapturedStderr();
   return run;
@@ -78,6 +80,9 @@ class WalkTest : public MergeFileTest {
 
   SnmpAgent agent_;
 };
+
+// Tests that wait for a slow printer.
+class SlowPrinterWalkTest : public WalkTest {};
 
 TEST_F(WalkTest, TableEndingInAVariableOutsideTheSubtree) {
   SnmpAgent::Options options;
@@ -146,6 +151,32 @@ TEST_F(WalkTest, RepeatedOidEndsWithOneAfterSpoolingItAgain) {
                                " >= " + (profileCellOid(1, 2).c_str() + 1);
   EXPECT_EQ(expected.substr(0, kDebugMessageBytes - 1), std::string(sDEBUGmsg));
   expectMergedAsFailed();
+}
+
+// A printer that answers a request of one variable with two: the walk
+// spooled the second also after the first had ended it, and then failed on
+// it as not increasing. Once the walk has ended, nothing more is spooled.
+TEST_F(WalkTest, NothingOfAnAnswerAfterTheEndOfTheWalkIsSpooled) {
+  SnmpAgent::Options options;
+  options.view = kPrivateMib;
+  options.tableLines = {profileCellOid(1, 1) + " integer 1"};
+  options.overrides = {kBehindTable};
+  startAgent(options);
+  UdpRelay::Options relayOptions;
+  relayOptions.upstreamPort = SnmpAgent::port();
+  relayOptions.appendedToSingleAnswers = profileCellOid(1, 7);
+  UdpRelay relay;
+  ASSERT_TRUE(relay.start(relayOptions));
+  std::vector<std::string> args = walkArguments(kRoot, {"-Co"});
+  args[args.size() - 2] = relay.address();
+  std::memset(sDEBUGmsg, 0, sizeof sDEBUGmsg);
+  const WalkRun run = walk(args);
+  netsnmp_ds_toggle_boolean(NETSNMP_DS_APPLICATION_ID, kWalkOneVariablePerRequest);
+  // Row 1 and the added row 7 from the first answer; the next answer lies
+  // behind the table, and its added row 7 is left out.
+  EXPECT_EQ(0, run.result);
+  EXPECT_EQ(2, PlistForSpool.iNum);
+  EXPECT_STREQ("", sDEBUGmsg);
 }
 
 TEST_F(WalkTest, LongOidsInTheOrderingDiagnosticStayWithinItsBuffer) {
@@ -335,27 +366,28 @@ TEST_F(WalkTest, ControlBytesInAWalkedNameLeaveTheFileValidXml) {
 }
 
 // A table that never ends (every GETNEXT answered with the next row of
-// column 1) kept the dialog waiting for ever; the walk now stops after its
-// 4000th variable and is merged as a failed walk.
-TEST_F(WalkTest, EndlessTableIsCutOffAfter4000VariablesAsAFailedWalk) {
+// column 1) kept the dialog waiting for ever. The walk stops at its hard
+// bound, far above any valid table, and leaves the file as it was: a merge
+// of a cut walk made a printer's profiles vanish and come back on
+// alternate walks.
+TEST_F(WalkTest, EndlessTableIsCutByTheHardBoundAndTheFileLeftAsItWas) {
   storeMenuAndWalkResult();
+  const std::string before = readFile(profileListPath());
   SnmpAgent::Options options;
   options.tableLines = {"ENDLESS"};
   startAgent(options);
-  const int32_t before = numprinted;
+  const int32_t counted = numprinted;
   const WalkRun run = walk(walkArguments());
   EXPECT_EQ(1, run.result);
   EXPECT_EQ("", run.err);
-  EXPECT_EQ(kMaxWalkVariables, numprinted - before);
-  EXPECT_EQ(kProfileSlots, PlistForSpool.iNum);
-  EXPECT_LT(run.seconds, 8.0 * timingAllowance());
-  expectMergedAsFailed();
+  EXPECT_EQ(kMaxWalkVariables, numprinted - counted);
+  EXPECT_EQ(before, readFile(profileListPath()));
 }
 
-// A printer that answers every request 0.2 s late, within the time-out,
-// blocked the dialog for minutes on a long table; the walk now ends after
-// 10 seconds in all, merged as a failed walk.
-TEST_F(WalkTest, LateAnswersOnALongTableAreCutOffAfterTenSeconds) {
+// A printer that answers every request 0.2 s late, within the time-out:
+// the walk was cut after 10 s and merged as a failed one. Now nothing but
+// the attempts of each request bounds its time.
+TEST_F(SlowPrinterWalkTest, LateAnswersWithinTheTimeOutNeverCutTheWalk) {
   storeMenuAndWalkResult();
   SnmpAgent::Options options;
   options.view = kPrivateMib;
@@ -366,13 +398,65 @@ TEST_F(WalkTest, LateAnswersOnALongTableAreCutOffAfterTenSeconds) {
   std::vector<std::string> args = walkArguments();
   args[args.size() - 2] = relay.address();
   const WalkRun run = walk(args);
-  EXPECT_EQ(1, run.result);
+  EXPECT_EQ(0, run.result);
   EXPECT_EQ("", run.err);
-  EXPECT_GT(run.seconds, 9.5);
-  EXPECT_LT(run.seconds, 10.0 + 1.0 * timingAllowance());
-  EXPECT_GT(PlistForSpool.iNum, 0);
-  expectMergedAsFailed();
+  EXPECT_GT(run.seconds, 10.0);
+  EXPECT_EQ(kProfileSlots, PlistForSpool.iNum);
+  auto after = readBack();
+  EXPECT_NE(nullptr, findEntry(after->rgb, "PROF0499.ICC"));
+  EXPECT_EQ(kProfileSlots / 2, after->sim.iNum);
+  EXPECT_EQ(kProfileSlots / 2, after->dst.iNum);
 }
+
+struct SilenceCase {
+  int answers;  // before the printer falls silent
+  bool oneVariablePerRequest;
+};
+
+class SilentPrinterTest : public WalkTest, public testing::WithParamInterface<SilenceCase> {
+ protected:
+  void TearDown() override {
+    netsnmp_ds_set_boolean(NETSNMP_DS_APPLICATION_ID, kWalkOneVariablePerRequest, 0);
+    WalkTest::TearDown();
+  }
+};
+
+// The walk lost one attempt on a request of several variables, then made
+// the four of the single one: 1.26 s. Whichever request goes unanswered,
+// the walk now ends four time-outs after the printer's last answer.
+TEST_P(SilentPrinterTest, WalkEndsFourTimeOutsAfterTheLastAnswer) {
+  const SilenceCase& c = GetParam();
+  SnmpAgent::Options options;
+  options.view = kPrivateMib;
+  options.overrides = asOverrides(profileTableLines(sampleProfileRows(kProfileSlots)));
+  startAgent(options);
+  UdpRelay::Options relayOptions;
+  relayOptions.upstreamPort = SnmpAgent::port();
+  relayOptions.silentAfterAnswers = c.answers;
+  UdpRelay relay;
+  ASSERT_TRUE(relay.start(relayOptions));
+  netsnmp_ds_set_boolean(NETSNMP_DS_APPLICATION_ID, kWalkOneVariablePerRequest,
+                         c.oneVariablePerRequest);
+  std::vector<std::string> args = walkArguments();
+  args[args.size() - 2] = relay.address();
+  const WalkRun run = walk(args);
+  EXPECT_EQ(1, run.result);
+  const double silence = std::chrono::duration<double>(run.end - relay.lastAnswerSent()).count();
+  EXPECT_GT(silence, 0.95);
+  EXPECT_LT(silence, 1.0 + 0.05 * timingAllowance());
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterAnswers, SilentPrinterTest,
+                         testing::Values(SilenceCase{1, false}, SilenceCase{2, false},
+                                         SilenceCase{3, false}, SilenceCase{5, false},
+                                         SilenceCase{40, false}, SilenceCase{1, true},
+                                         SilenceCase{2, true}, SilenceCase{3, true},
+                                         SilenceCase{5, true}, SilenceCase{40, true}),
+                         [](const testing::TestParamInfo<SilenceCase>& info) {
+                           return std::to_string(info.param.answers) +
+                                  (info.param.oneVariablePerRequest ? "AnswersOneVariablePerRequest"
+                                                                    : "Answers");
+                         });
 
 struct VerdictCase {
   const char* what;

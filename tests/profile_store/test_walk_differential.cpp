@@ -1,17 +1,23 @@
 // The walk that asks for the cells ahead in the same request against the walk
 // that asks one variable per request, on the same real agent: for every
 // printer below (fixed tables, the hostile ones, random tables, columns of
-// unequal length, requests that are never answered) the two must leave the
-// same spool, answer the same result, print the same variables, count and
-// note the same, and merge the same file, byte for byte.
+// unequal length, requests that are never answered, tables far larger than
+// the spool, slow printers, printers that garble the answers to requests of
+// several variables) the two must leave the same spool, answer the same
+// result, print the same variables, count and note the same, and merge the
+// same file, byte for byte. For a valid table both must also leave the
+// spool that walking every one of its names would, and end with 0; and
+// three walks in a row leave the same file.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hostile_agents.h"
@@ -41,6 +47,10 @@ struct AgentCase {
   std::string root = kAgentProfileEntry;
   bool includeRequested = false;
   bool dontCheckOrdering = false;
+  // A finite table whose names increase, served in order by tableLines.
+  bool valid = false;
+  std::chrono::microseconds answerDelay{0};
+  ManyVariableAnswer manyVariableAnswer = ManyVariableAnswer::kAsAnswered;
 };
 
 void PrintTo(const AgentCase& c, std::ostream* os) {
@@ -111,6 +121,108 @@ AgentCase randomTable(std::mt19937& random, int number) {
   return c;
 }
 
+AgentCase validTable(const std::string& name, std::vector<std::string> lines) {
+  AgentCase c{name, std::move(lines), {}, {}};
+  c.valid = true;
+  return c;
+}
+
+// Cells of columns `from` to `to` that the spool has no use for.
+std::vector<std::string> extraColumns(int from, int to, int rows) {
+  std::vector<std::string> lines;
+  for (int column = from; column <= to; ++column) {
+    for (int row = 1; row <= rows; ++row) lines.push_back(cell(column, row, "integer 8"));
+  }
+  return lines;
+}
+
+// Rows numbered with gaps, some past 500, and a second value of the first
+// index in every column, whose rows the spool takes as well.
+std::vector<std::string> gappedTwoIndexLines() {
+  const std::vector<int> rows = {2, 3, 7, 40, 41, 499, 500, 501, 502, 900, 70000};
+  std::vector<std::string> lines;
+  const std::string entry = kAgentProfileEntry;
+  for (int column = 1; column <= 9; ++column) {
+    for (int index : {1, 2}) {
+      for (int row : rows) {
+        if (index == 2 && row > 41) break;
+        const std::string oid = entry + "." + std::to_string(column) + "." + std::to_string(index) +
+                                "." + std::to_string(row);
+        const std::string file = "G" + std::to_string(index) + "R" + std::to_string(row) + ".ICC";
+        switch (column) {
+          case 3:
+            lines.push_back(oid + " string Gapped " + std::to_string(row));
+            break;
+          case 4:
+            lines.push_back(oid + " string " + file);
+            break;
+          case 2:
+            lines.push_back(oid + " integer 4");
+            break;
+          case 5:
+            lines.push_back(oid + " integer " + std::to_string(1 + row % 3));
+            break;
+          default:
+            lines.push_back(oid + " integer " + std::to_string(row));
+        }
+      }
+    }
+  }
+  return lines;
+}
+
+std::vector<AgentCase> largeTableCases() {
+  std::vector<AgentCase> cases;
+  {
+    std::vector<std::string> lines = profileTableLines(sampleProfileRows(500));
+    for (const std::string& l : extraColumns(8, 8, 500)) lines.push_back(l);
+    cases.push_back(validTable("FiveHundredRowsOfEightColumns", lines));
+  }
+  cases.push_back(validTable("SevenHundredRows", profileTableLines(sampleProfileRows(700))));
+  cases.push_back(validTable("FiveThousandRows", profileTableLines(sampleProfileRows(5000))));
+  {
+    std::vector<std::string> lines = profileTableLines(sampleProfileRows(200));
+    for (const std::string& l : extraColumns(8, 40, 200)) lines.push_back(l);
+    cases.push_back(validTable("FortyColumns", lines));
+  }
+  cases.push_back(validTable("RowGapsPastFiveHundredAndASecondIndex", gappedTwoIndexLines()));
+  return cases;
+}
+
+// Printers that answer a request of one variable as they should and garble
+// the answer to a request of several.
+std::vector<AgentCase> garblingCases() {
+  const std::pair<const char*, ManyVariableAnswer> kinds[] = {
+      {"Reversed", ManyVariableAnswer::kReversed},
+      {"Echoed", ManyVariableAnswer::kEchoed},
+      {"FirstRepeated", ManyVariableAnswer::kFirstRepeated},
+      {"GoingBackwards", ManyVariableAnswer::kBackwards},
+      {"OutsideTheTableLast", ManyVariableAnswer::kOutsideLast},
+      {"EndOfMibViewLast", ManyVariableAnswer::kEndOfViewLast},
+      {"OneVariableFewer", ManyVariableAnswer::kOneFewer},
+      {"OneVariableMore", ManyVariableAnswer::kOneMore},
+  };
+  std::vector<AgentCase> cases;
+  for (const auto& [name, how] : kinds) {
+    AgentCase c = validTable(std::string("ManyVariableAnswers") + name,
+                             profileTableLines(sampleProfileRows(16)));
+    c.manyVariableAnswer = how;
+    cases.push_back(c);
+  }
+  return cases;
+}
+
+std::vector<AgentCase> slowPrinterCases() {
+  std::vector<AgentCase> cases;
+  for (int ms : {4, 90}) {
+    AgentCase c = validTable("FiveHundredRowsAnswered" + std::to_string(ms) + "msLate",
+                             profileTableLines(sampleProfileRows(500)));
+    c.answerDelay = std::chrono::milliseconds(ms);
+    cases.push_back(c);
+  }
+  return cases;
+}
+
 std::vector<AgentCase> agentCases() {
   std::vector<AgentCase> cases;
   {
@@ -173,6 +285,8 @@ std::vector<AgentCase> agentCases() {
   }
   std::mt19937 random(kSeed);
   for (int i = 1; i <= kRandomTables; ++i) cases.push_back(randomTable(random, i));
+  for (const AgentCase& c : largeTableCases()) cases.push_back(c);
+  for (const AgentCase& c : garblingCases()) cases.push_back(c);
   return cases;
 }
 
@@ -184,8 +298,39 @@ struct WalkOutcome {
   int32_t counted = 0;
   std::string diagnostic;
   std::string file;
+  std::string twin;
   int requests = 0;
 };
+
+// The spool that a walk of every line of the table leaves.
+std::string spoolOfEveryLine(const std::vector<std::string>& lines) {
+  vSpoolPlist(nullptr, 0, nullptr, 1);
+  for (const std::string& line : lines) {
+    const size_t a = line.find(' ');
+    const size_t b = line.find(' ', a + 1);
+    const std::string type = line.substr(a + 1, b - a - 1);
+    std::string value = line.substr(b + 1);
+    oid name[MAX_OID_LEN];
+    size_t length = MAX_OID_LEN;
+    if (!read_objid(line.substr(0, a).c_str(), name, &length)) continue;
+    netsnmp_variable_list var{};
+    long number = 0;
+    if (type == "integer") {
+      number = std::stol(value);
+      var.type = ASN_INTEGER;
+      var.val.integer = &number;
+      var.val_len = sizeof number;
+    } else if (type == "string") {
+      var.type = ASN_OCTET_STR;
+      var.val.string = reinterpret_cast<u_char*>(value.data());
+      var.val_len = value.size();
+    } else {
+      continue;
+    }
+    vSpoolPlist(name, length, &var, 0);
+  }
+  return std::string(reinterpret_cast<const char*>(&PlistForSpool), sizeof PlistForSpool);
+}
 
 class WalkComparisonTest : public MergeFileTest, public testing::WithParamInterface<AgentCase> {
  protected:
@@ -234,36 +379,78 @@ class WalkComparisonTest : public MergeFileTest, public testing::WithParamInterf
     out.counted = numprinted;
     out.diagnostic = sDEBUGmsg;
     out.file = readFile(profileListPath());
+    out.twin = readFile(profileTwinPath());
     return out;
+  }
+
+  void compareWalks() {
+    const AgentCase& c = GetParam();
+    SnmpAgent::Options options;
+    options.view = kPrivateMib;
+    options.tableLines = c.tableLines;
+    options.overrides = c.overrides;
+    ASSERT_TRUE(agent_.start(options));
+    UdpRelay relay;
+    ASSERT_TRUE(relay.start(
+        {SnmpAgent::port(), c.answerDelay, c.unanswered, c.largestAnswer, c.manyVariableAnswer}));
+
+    const WalkOutcome one = walkWith(true, relay);
+    const WalkOutcome ahead = walkWith(false, relay);
+    EXPECT_EQ(one.result, ahead.result);
+    EXPECT_TRUE(one.spool == ahead.spool) << "the spools differ";
+    EXPECT_EQ(one.printed, ahead.printed);
+    EXPECT_EQ(one.counted, ahead.counted);
+    EXPECT_EQ(one.diagnostic, ahead.diagnostic);
+    EXPECT_EQ(one.file, ahead.file);
+    EXPECT_EQ(one.twin, ahead.twin);
+    // Asking ahead costs at most the attempts of one request that fails.
+    EXPECT_LE(ahead.requests, one.requests + 4);
+    if (!c.valid) return;
+
+    EXPECT_EQ(0, one.result);
+    EXPECT_TRUE(spoolOfEveryLine(c.tableLines) == one.spool)
+        << "the spool is not that of walking every name";
+    for (int again = 2; again <= 3; ++again) {
+      const std::string before = readFile(profileListPath());
+      EXPECT_EQ(0, walkAgain(relay)) << "walk " << again;
+      EXPECT_EQ(before, readFile(profileListPath())) << "walk " << again;
+    }
+  }
+
+  // The default walk once more, on the file as the last walk left it.
+  int32_t walkAgain(const UdpRelay& relay) {
+    std::vector<std::string> args = {
+        "snmpwalk", "-Os", "-c", kAgentCommunity, "-v", "1", relay.address(), GetParam().root};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStdout();
+    const int32_t result = mib_walk(int(argv.size()), argv.data());
+    testing::internal::GetCapturedStdout();
+    return result;
   }
 
   SnmpAgent agent_;
 };
 
 TEST_P(WalkComparisonTest, AskingAheadLeavesWhatOneVariableAtATimeLeaves) {
-  const AgentCase& c = GetParam();
-  SnmpAgent::Options options;
-  options.view = kPrivateMib;
-  options.tableLines = c.tableLines;
-  options.overrides = c.overrides;
-  ASSERT_TRUE(agent_.start(options));
-  UdpRelay relay;
-  ASSERT_TRUE(relay.start(
-      {SnmpAgent::port(), std::chrono::microseconds(0), c.unanswered, c.largestAnswer}));
-
-  const WalkOutcome one = walkWith(true, relay);
-  const WalkOutcome ahead = walkWith(false, relay);
-  EXPECT_EQ(one.result, ahead.result);
-  EXPECT_TRUE(one.spool == ahead.spool) << "the spools differ";
-  EXPECT_EQ(one.printed, ahead.printed);
-  EXPECT_EQ(one.counted, ahead.counted);
-  EXPECT_EQ(one.diagnostic, ahead.diagnostic);
-  EXPECT_EQ(one.file, ahead.file);
-  // Asking ahead costs at most the attempts of one request that fails.
-  EXPECT_LE(ahead.requests, one.requests + 4);
+  compareWalks();
 }
 
 INSTANTIATE_TEST_SUITE_P(Agents, WalkComparisonTest, testing::ValuesIn(agentCases()),
+                         [](const testing::TestParamInfo<AgentCase>& info) {
+                           return info.param.name;
+                         });
+
+// Printers that answer each request late, within the time-out: a walk of
+// one variable per request waits minutes.
+class SlowPrinterWalkComparisonTest : public WalkComparisonTest {};
+
+TEST_P(SlowPrinterWalkComparisonTest, AskingAheadLeavesWhatOneVariableAtATimeLeaves) {
+  compareWalks();
+}
+
+INSTANTIATE_TEST_SUITE_P(Agents, SlowPrinterWalkComparisonTest,
+                         testing::ValuesIn(slowPrinterCases()),
                          [](const testing::TestParamInfo<AgentCase>& info) {
                            return info.param.name;
                          });
@@ -310,8 +497,10 @@ TEST_F(AskingAheadTest, SnmpwalkConfSettingMakesTheDialogAskOneVariablePerReques
     EXPECT_EQ(0, r.status) << r.err;
     return relay.requests() - before;
   };
-  // Each of the 7 columns' cells, then the answer past the agent's view.
-  EXPECT_EQ(kRows * 7 + 1, requestsOfAView(true));
+  // Each cell of the 6 columns the spool takes, the first of column 6 (after
+  // which the walk goes on at column 7), then the answer past the agent's
+  // view.
+  EXPECT_EQ(kRows * 6 + 2, requestsOfAView(true));
   EXPECT_LE(requestsOfAView(false), kRows);
 }
 

@@ -100,6 +100,9 @@ bool CupsScheduler::start(std::string* whyNot) {
   dir_ = makeTempDir("cupsd");
   chmod(dir_.c_str(), 0755);
   for (const char* folder : kFolders) mkdir((dir_ + "/" + folder).c_str(), 0755);
+  // The filters run as the scheduler's user (lp) and write their temporary
+  // files there.
+  chmod((dir_ + "/tmp").c_str(), 01777);
   port_ = unusedLoopbackPort();
   if (port_ == 0) {
     *whyNot = "no free loopback port";
@@ -162,6 +165,12 @@ bool CupsScheduler::addQueue(const std::string& name, const std::string& ppd,
   std::vector<std::string> argv{kLpadminPath, "-h", server(), "-p", name, "-E", "-v", deviceURI};
   if (!ppd.empty()) argv.insert(argv.end(), {"-P", ppd});
   RunResult r = runProgram(argv, clientEnvironment());
+  if (r.status != 0) *error = "lpadmin failed: " + r.err;
+  return r.status == 0;
+}
+
+bool CupsScheduler::removeQueue(const std::string& name, std::string* error) {
+  RunResult r = runProgram({kLpadminPath, "-h", server(), "-x", name}, clientEnvironment());
   if (r.status != 0) *error = "lpadmin failed: " + r.err;
   return r.status == 0;
 }

@@ -36,6 +36,8 @@ class CupsScheduler {
   // Ends the scheduler (and waits for it); nothing when none runs.
   void stop();
 
+  // The scheduler's process, for a test that stops and continues it.
+  pid_t pid() const { return pid_; }
   // "127.0.0.1:PORT", for CUPS_SERVER.
   std::string server() const;
   // The environment entries that point a client at this scheduler.
@@ -45,6 +47,8 @@ class CupsScheduler {
   // ppd makes a queue without one.
   bool addQueue(const std::string& name, const std::string& ppd, const std::string& deviceURI,
                 std::string* error);
+  // Removes the queue (lpadmin -x).
+  bool removeQueue(const std::string& name, std::string* error);
   // Sets the queue's description and location (lpadmin -D, -L).
   bool describeQueue(const std::string& name, const std::string& info, const std::string& location,
                      std::string* error);

@@ -21,6 +21,8 @@ const std::string& useThrowawayHome() {
     if (!mkdtemp(pattern.data())) std::abort();
     setenv("HOME", pattern.c_str(), 1);
     setenv("ZR450_HOME", pattern.c_str(), 1);
+    // pde-host keeps its cache there unless XDG_CACHE_HOME says otherwise.
+    setenv("XDG_CACHE_HOME", (pattern + "/.cache").c_str(), 1);
     return pattern;
   }();
   return home;

@@ -12,8 +12,8 @@
 
 namespace ZR_NS::test {
 
-// Points HOME and ZR450_HOME at a fresh folder under the system's temporary
-// folder (made once per process) and answers it.
+// Points HOME and ZR450_HOME (and XDG_CACHE_HOME into it) at a fresh folder under the system's
+// temporary folder (made once per process) and answers it.
 const std::string& useThrowawayHome();
 // A fresh empty folder under the throwaway home.
 std::string makeTempDir(const std::string& stem);

@@ -75,6 +75,82 @@ struct Held {
   std::string bytes;
 };
 
+constexpr unsigned char kEndOfMibViewTag = 0x82;
+constexpr char kOutsideTheTable[] = ".1.3.6.1.4.1.99999.2.0";
+
+// Reads one whole element at `at`, tag and length included.
+bool readElement(const std::string& bytes, size_t* at, std::string* element) {
+  const size_t from = *at;
+  unsigned char tag = 0;
+  size_t length = 0;
+  if (!readHeader(bytes, at, &tag, &length)) return false;
+  *at += length;
+  *element = bytes.substr(from, *at - from);
+  return true;
+}
+
+std::string element(unsigned char tag, const std::string& content) {
+  std::string out(1, char(tag));
+  const size_t n = content.size();
+  if (n < 0x80) {
+    out += char(n);
+  } else if (n < 0x100) {
+    out += char(0x81);
+    out += char(n);
+  } else {
+    out += char(0x82);
+    out += char(n >> 8);
+    out += char(n & 0xFF);
+  }
+  return out + content;
+}
+
+// An SNMPv1 message taken apart down to its variables.
+struct Message {
+  std::string versionAndCommunity;
+  unsigned char pduTag = 0;
+  std::string idAndErrors;  // request id, error status, error index
+  struct Variable {
+    std::string name;   // the OID element
+    std::string value;  // the value element
+  };
+  std::vector<Variable> variables;
+};
+
+bool parseMessage(const std::string& bytes, Message* m) {
+  size_t at = 0;
+  unsigned char tag = 0;
+  size_t length = 0;
+  if (!readHeader(bytes, &at, &tag, &length) || tag != kSequenceTag) return false;
+  std::string part;
+  for (int i = 0; i < 2; ++i) {
+    if (!readElement(bytes, &at, &part)) return false;
+    m->versionAndCommunity += part;
+  }
+  if (!readHeader(bytes, &at, &m->pduTag, &length)) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (!readElement(bytes, &at, &part)) return false;
+    m->idAndErrors += part;
+  }
+  size_t listLength = 0;
+  if (!readHeader(bytes, &at, &tag, &listLength) || tag != kSequenceTag) return false;
+  const size_t end = at + listLength;
+  while (at < end) {
+    if (!readHeader(bytes, &at, &tag, &length) || tag != kSequenceTag) return false;
+    Message::Variable v;
+    if (!readElement(bytes, &at, &v.name) || !readElement(bytes, &at, &v.value)) return false;
+    m->variables.push_back(v);
+  }
+  return true;
+}
+
+std::string encodeMessage(const Message& m) {
+  std::string list;
+  for (const Message::Variable& v : m.variables) list += element(kSequenceTag, v.name + v.value);
+  const std::string pdu = element(m.pduTag, m.idAndErrors + element(kSequenceTag, list));
+  return element(kSequenceTag, m.versionAndCommunity + pdu);
+}
+
 }  // namespace
 
 std::string encodedOid(const std::string& dotted) {
@@ -109,6 +185,60 @@ std::string tooBigAnswer(const std::string& request) {
   answer[pduAt] = char(kResponseTag);
   answer[at] = kTooBig;
   return answer;
+}
+
+std::string garbledAnswer(ManyVariableAnswer how, const std::string& request,
+                          const std::string& answer) {
+  Message asked;
+  Message m;
+  if (how == ManyVariableAnswer::kAsAnswered || !parseMessage(request, &asked) ||
+      !parseMessage(answer, &m) || asked.variables.size() < 2 || m.variables.empty()) {
+    return answer;
+  }
+  std::vector<Message::Variable>& vars = m.variables;
+  switch (how) {
+    case ManyVariableAnswer::kAsAnswered:
+      break;
+    case ManyVariableAnswer::kReversed:
+      std::reverse(vars.begin(), vars.end());
+      break;
+    case ManyVariableAnswer::kEchoed:
+      for (size_t i = 1; i < vars.size() && i < asked.variables.size(); ++i) {
+        vars[i].name = asked.variables[i].name;
+      }
+      break;
+    case ManyVariableAnswer::kFirstRepeated:
+      for (Message::Variable& v : vars) v = vars.front();
+      break;
+    case ManyVariableAnswer::kBackwards:
+      for (size_t i = 1; i < vars.size(); ++i) vars[i].name = asked.variables.front().name;
+      break;
+    case ManyVariableAnswer::kOutsideLast:
+      vars.back().name = encodedOid(kOutsideTheTable);
+      break;
+    case ManyVariableAnswer::kEndOfViewLast:
+      vars.back().value = std::string(1, char(kEndOfMibViewTag)) + '\0';
+      break;
+    case ManyVariableAnswer::kOneFewer:
+      vars.pop_back();
+      break;
+    case ManyVariableAnswer::kOneMore:
+      vars.push_back(vars.back());
+      break;
+  }
+  return encodeMessage(m);
+}
+
+std::string answerWithVariableAdded(const std::string& dotted, const std::string& request,
+                                    const std::string& answer) {
+  Message asked;
+  Message m;
+  if (dotted.empty() || !parseMessage(request, &asked) || !parseMessage(answer, &m) ||
+      asked.variables.size() != 1) {
+    return answer;
+  }
+  m.variables.push_back({encodedOid(dotted), std::string{char(kIntegerTag), 1, 1}});
+  return encodeMessage(m);
 }
 
 UdpRelay::~UdpRelay() {
@@ -147,12 +277,17 @@ std::string UdpRelay::address() const {
   return "127.0.0.1:" + std::to_string(port_);
 }
 
+Clock::time_point UdpRelay::lastAnswerSent() const {
+  return Clock::time_point(Clock::duration(lastAnswerSent_.load()));
+}
+
 void UdpRelay::run() {
   const sockaddr_in agent = loopback(options_.upstreamPort);
   sockaddr_in client{};
   bool haveClient = false;
   std::deque<Held> answers;
   std::string lastRequest;  // the walk waits for each answer before it asks again
+  int answered = 0;
   std::string buffer(kDatagramBytes, '\0');
   while (true) {
     timespec wait{};
@@ -175,7 +310,7 @@ void UdpRelay::run() {
         haveClient = true;
         ++requests_;
         const std::string request(buffer.data(), size_t(n));
-        bool drop = false;
+        bool drop = options_.silentAfterAnswers >= 0 && answered >= options_.silentAfterAnswers;
         for (const std::string& p : dropPatterns_)
           drop = drop || request.find(p) != std::string::npos;
         if (!drop) {
@@ -193,13 +328,19 @@ void UdpRelay::run() {
           const std::string refusal = tooBigAnswer(lastRequest);
           if (!refusal.empty()) answer = refusal;
         }
+        answer = garbledAnswer(options_.manyVariableAnswer, lastRequest, answer);
+        answer = answerWithVariableAdded(options_.appendedToSingleAnswers, lastRequest, answer);
         answers.push_back({Clock::now() + options_.answerDelay, answer});
       }
     }
     while (!answers.empty() && answers.front().due <= Clock::now()) {
-      if (haveClient) {
+      const bool silent =
+          options_.silentAfterAnswers >= 0 && answered >= options_.silentAfterAnswers;
+      if (haveClient && !silent) {
         sendto(clientSide_, answers.front().bytes.data(), answers.front().bytes.size(), 0,
                reinterpret_cast<const sockaddr*>(&client), sizeof client);
+        ++answered;
+        lastAnswerSent_ = Clock::now().time_since_epoch().count();
       }
       answers.pop_front();
     }

@@ -1,8 +1,10 @@
 // A UDP relay on loopback between a walk and the test agent, standing for the
 // network between the dialog and a printer: it holds every answer for a
 // while (a LAN hop, a slow printer) and can lose the requests that ask for
-// given OIDs (a printer that never answers them) or refuse long answers (a
-// printer with a small message buffer). Loopback only.
+// given OIDs (a printer that never answers them), refuse long answers (a
+// printer with a small message buffer), fall silent after a number of
+// answers, or garble the answers to requests of several variables the way
+// some printers do. Loopback only.
 #pragma once
 
 #include <atomic>
@@ -15,6 +17,20 @@
 
 namespace ZR_NS::test {
 
+// What a printer does wrong with the answer to a request of several
+// variables (a request of one variable is answered as the agent answers).
+enum class ManyVariableAnswer {
+  kAsAnswered,
+  kReversed,       // the variables in the opposite order
+  kEchoed,         // the later ones under the names asked, as a GET answers
+  kFirstRepeated,  // every variable the first one
+  kBackwards,      // the later ones under the name asked first
+  kOutsideLast,    // the last one under a name outside the profile table
+  kEndOfViewLast,  // the last one endOfMibView
+  kOneFewer,       // the last one missing
+  kOneMore,        // the last one twice
+};
+
 class UdpRelay {
  public:
   struct Options {
@@ -26,6 +42,13 @@ class UdpRelay {
     // the error status tooBig, as from a printer with a small message
     // buffer; 0 for no limit.
     size_t largestAnswer = 0;
+    ManyVariableAnswer manyVariableAnswer = ManyVariableAnswer::kAsAnswered;
+    // After this many answers no request gets through; negative for never.
+    int silentAfterAnswers = -1;
+    // A dotted OID: the answer to a request of one variable gets a second
+    // variable under it, an INTEGER, as from a printer that answers more
+    // than it was asked. Empty for none.
+    std::string appendedToSingleAnswers = {};
   };
 
   UdpRelay() = default;
@@ -42,6 +65,8 @@ class UdpRelay {
   int requests() const { return requests_.load(); }
   // "127.0.0.1:<port>"
   std::string address() const;
+  // When the latest answer went to the walk.
+  std::chrono::steady_clock::time_point lastAnswerSent() const;
 
  private:
   void run();
@@ -53,6 +78,7 @@ class UdpRelay {
   int wake_[2] = {-1, -1};
   int port_ = 0;
   std::atomic<int> requests_{0};
+  std::atomic<std::chrono::steady_clock::rep> lastAnswerSent_{0};
   std::thread thread_;
 };
 
@@ -62,5 +88,15 @@ std::string tooBigAnswer(const std::string& request);
 
 // The bytes that name the OID in an encoded request (tag, length, content).
 std::string encodedOid(const std::string& dotted);
+
+// The answer as the printer garbles it for that request; the answer itself
+// when the request holds one variable or either is no SNMPv1 message.
+std::string garbledAnswer(ManyVariableAnswer how, const std::string& request,
+                          const std::string& answer);
+
+// The answer with a variable under `dotted` (INTEGER 1) added when the
+// request holds one variable.
+std::string answerWithVariableAdded(const std::string& dotted, const std::string& request,
+                                    const std::string& answer);
 
 }  // namespace ZR_NS::test

@@ -1,0 +1,71 @@
+// pde-host: answers --help and `printers` itself, without the toolkit (a
+// report on the scheduler's queues loads neither Qt nor the bundle), and
+// hands every other mode to the window part, the program pde-host-ui
+// beside it.
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "host_options.h"
+#include "output_channel.h"
+#include "printers_report.h"
+
+namespace {
+
+namespace host = zr::host;
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+constexpr const char* kWindowPartFile = "pde-host-ui";
+
+int fail(const std::string& message) {
+  std::cerr << "pde-host: " << message << std::endl;
+  return kExitFailure;
+}
+
+// The folder of this program, "" when the system does not say.
+std::string programFolder() {
+  char path[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return "";
+  const std::string program(path, size_t(n));
+  return program.substr(0, program.rfind('/'));
+}
+
+// Becomes the window part, with the same arguments and process: its
+// libraries load at its start as any program's do (a library loaded later
+// would keep Qt's thread-local data where the sanitizers cannot follow).
+int runWindowPart(char** argv) {
+  const std::string program = programFolder() + "/" + kWindowPartFile;
+  execv(program.c_str(), argv);
+  return fail("cannot start its window part " + program + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  host::HostOptions options;
+  std::string error;
+  if (!host::parseCommandLine(argc, argv, &options, &error)) {
+    std::cerr << "pde-host: " << error << "\n" << host::usageText();
+    return kExitUsage;
+  }
+  if (!options.help && options.mode != host::Mode::Printers) return runWindowPart(argv);
+  // The window part keeps standard output for its reports itself.
+  host::divertForeignStandardOutput();
+  if (options.help) {
+    std::cout << host::usageText();
+  } else {
+    std::string json;
+    if (!host::printersReport(&json, &error)) return fail(error);
+    std::cout << json << '\n';
+  }
+  // What was printed must have reached standard output.
+  std::string reason;
+  if (!host::reportsWritten(&reason)) return fail("cannot write the reports: " + reason);
+  return 0;
+}
