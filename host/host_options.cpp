@@ -4,7 +4,7 @@
 
 #include "install_layout.h"
 #include "platform/utf8_text.h"
-#include "script_steps.h"
+#include "step_forms.h"
 
 namespace ZR_NS::host {
 

@@ -33,10 +33,21 @@ bool insideBuildFolder(const fs::path& folder) {
   return !ec && !relative.empty() && *relative.begin() != "..";
 }
 
+// The installed window part's folder: the installed PPD lies at its place
+// from there (the bundle beside it, or missing and named there).
+bool isInstalledWindowPartFolder(const fs::path& folder) {
+  std::error_code ec;
+  return fs::is_regular_file(folder / ZR_WINDOW_PART_PPD, ec);
+}
+
 }  // namespace
 
 InstallLayout installLayoutAround(const std::string& executableFolder) {
   const fs::path folder = executableFolder;
+  if (isInstalledWindowPartFolder(folder)) {
+    return {(folder / ZR_BUNDLE_NAME).string(),
+            (folder / ZR_WINDOW_PART_PPD).lexically_normal().string()};
+  }
   if (isBundle(folder / ZR_BUNDLE_NAME)) return buildTreeLayout(folder / ZR_BUNDLE_NAME);
   InstallLayout installed = installedLayout(folder);
   if (isBundle(installed.bundle)) return installed;

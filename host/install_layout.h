@@ -16,11 +16,13 @@ struct InstallLayout {
   std::string examplePPD;  // the shipped example printer's PPD
 };
 
-// The layout around an executable in that folder: the build tree's when a
-// bundle lies beside it, else the installed one when its bundle is there,
-// else the build tree's when the folder is the build folder or lies below
-// it (the test programs), else the installed one (so that a missing bundle
-// is named where it belongs).
+// The layout around an executable in that folder: the installed window
+// part's when the installed PPD lies at its place from there (the bundle
+// beside it), else the build tree's when a bundle lies beside it, else the
+// installed one of pde-host in bin/ when its bundle is there, else the build
+// tree's when the folder is the build folder or lies below it (the test
+// programs), else the installed one (so that a missing bundle is named where
+// it belongs).
 InstallLayout installLayoutAround(const std::string& executableFolder);
 // The layout around the running executable (/proc/self/exe).
 const InstallLayout& installLayout();

@@ -36,11 +36,20 @@ std::string programFolder() {
   return program.substr(0, program.rfind('/'));
 }
 
+// The window part: beside this program in the build tree, at its installed
+// place relative to this program once installed.
+std::string windowPartProgram() {
+  const std::string folder = programFolder();
+  const std::string beside = folder + "/" + kWindowPartFile;
+  if (access(beside.c_str(), X_OK) == 0) return beside;
+  return folder + "/" + ZR_INSTALLED_WINDOW_PART;
+}
+
 // Becomes the window part, with the same arguments and process: its
 // libraries load at its start as any program's do (a library loaded later
 // would keep Qt's thread-local data where the sanitizers cannot follow).
 int runWindowPart(char** argv) {
-  const std::string program = programFolder() + "/" + kWindowPartFile;
+  const std::string program = windowPartProgram();
   execv(program.c_str(), argv);
   return fail("cannot start its window part " + program + ": " + std::strerror(errno));
 }

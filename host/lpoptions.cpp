@@ -17,20 +17,6 @@ namespace ZR_NS::host {
 
 namespace {
 
-// Every destination with its options, as cupsGetDests2 answers them.
-struct Destinations {
-  int count = 0;
-  cups_dest_t* dests = nullptr;
-  Destinations() { count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests); }
-  ~Destinations() { cupsFreeDests(count, dests); }
-  Destinations(const Destinations&) = delete;
-  Destinations& operator=(const Destinations&) = delete;
-  // The queue itself, not one of its instances; null when unknown.
-  cups_dest_t* queue(const std::string& name) const {
-    return cupsGetDest(name.c_str(), nullptr, count, dests);
-  }
-};
-
 constexpr const char* kUserOptionsFolder = "/.cups";
 constexpr const char* kUserOptionsFile = "/lpoptions";
 constexpr mode_t kUserOptionsFolderMode = 0700;

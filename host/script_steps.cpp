@@ -16,6 +16,7 @@
 #include "print_job.h"
 #include "printer_defaults.h"
 #include "state_report.h"
+#include "step_forms.h"
 #include "tool_tip_shot.h"
 #include "user_input.h"
 
@@ -24,11 +25,9 @@ namespace ZR_NS::host {
 using Args = std::vector<std::string>;
 using StepFn = bool (*)(ScriptRunner& run, const Args& args, std::string* error);
 
+// What a step does; its written form is in step_forms.
 struct StepRow {
   std::string_view name;
-  size_t words;     // words after the step's name
-  bool lastIsRest;  // the last word is the rest of the step, blanks included
-  std::string_view usage;
   StepFn run;
 };
 
@@ -284,43 +283,33 @@ bool stepReset(ScriptRunner& run, const Args&, std::string* error) {
 }
 
 constexpr StepRow kStepTable[] = {
-    {"view", 0, false, "view", stepView},
-    {"willShow", 0, false, "willShow", stepWillShow},
-    {"restore", 0, false, "restore", stepRestore},
-    {"save", 0, false, "save", stepSave},
-    {"print", 0, false, "print", stepPrint},
-    {"hide", 0, false, "hide", stepHide},
-    {"keys", 0, false, "keys", stepKeys},
-    {"summary", 0, false, "summary", stepSummary},
-    {"state", 0, false, "state", stepState},
-    {"window", 0, false, "window", stepWindow},
-    {"printer-list", 0, false, "printer-list", stepPrinterList},
-    {"settings", 0, false, "settings", stepSettings},
-    {"select", 2, false, "select OUTLET INDEX", stepSelect},
-    {"check", 2, false, "check OUTLET 0|1", stepCheck},
-    {"click", 1, false, "click OUTLET", stepClick},
-    {"hover", 1, false, "hover OUTLET", stepHover},
-    {"type", 2, true, "type OUTLET TEXT", stepType},
-    {"paste", 2, true, "paste OUTLET TEXT", stepPaste},
-    {"select-row", 2, false, "select-row OUTLET ROW", stepSelectRow},
-    {"toggle", 3, false, "toggle OUTLET ROW COLUMN", stepToggle},
-    {"choose-file", 1, true, "choose-file PATH", stepChooseFile},
-    {"screenshot", 1, true, "screenshot FILE", stepScreenshot},
-    {"submit", 1, true, "submit FILE", stepSubmit},
-    {"sleep", 1, false, "sleep MS", stepSleep},
-    {"defaults", 0, false, "defaults", stepDefaults},
-    {"reset", 0, false, "reset", stepReset},
+    {"view", stepView},
+    {"willShow", stepWillShow},
+    {"restore", stepRestore},
+    {"save", stepSave},
+    {"print", stepPrint},
+    {"hide", stepHide},
+    {"keys", stepKeys},
+    {"summary", stepSummary},
+    {"state", stepState},
+    {"window", stepWindow},
+    {"printer-list", stepPrinterList},
+    {"settings", stepSettings},
+    {"select", stepSelect},
+    {"check", stepCheck},
+    {"click", stepClick},
+    {"hover", stepHover},
+    {"type", stepType},
+    {"paste", stepPaste},
+    {"select-row", stepSelectRow},
+    {"toggle", stepToggle},
+    {"choose-file", stepChooseFile},
+    {"screenshot", stepScreenshot},
+    {"submit", stepSubmit},
+    {"sleep", stepSleep},
+    {"defaults", stepDefaults},
+    {"reset", stepReset},
 };
-
-}  // namespace
-
-std::string stepUsages() {
-  std::string text;
-  for (const auto& row : kStepTable) text += "    " + std::string(row.usage) + "\n";
-  return text;
-}
-
-namespace {
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
@@ -337,22 +326,23 @@ std::string nextWord(const std::string& s, size_t* pos) {
 bool parseStep(const std::string& text, ParsedStep* out, std::string* error) {
   size_t pos = 0;
   const std::string name = nextWord(text, &pos);
+  const StepForm* form = findStepForm(name);
   const StepRow* row = nullptr;
   for (const auto& r : kStepTable) {
     if (r.name == name) row = &r;
   }
-  if (!row) {
+  if (!form || !row) {
     *error = "unknown step \"" + text + "\"";
     return false;
   }
   Args args;
-  const size_t plainWords = row->lastIsRest ? row->words - 1 : row->words;
+  const size_t plainWords = form->lastIsRest ? form->words - 1 : form->words;
   for (size_t i = 0; i < plainWords; ++i) {
     std::string word = nextWord(text, &pos);
     if (word.empty()) break;
     args.push_back(std::move(word));
   }
-  if (row->lastIsRest && args.size() == plainWords) {
+  if (form->lastIsRest && args.size() == plainWords) {
     // A path starts at its first non-blank; a text after one blank, so that
     // further blanks belong to the text.
     if (plainWords == 0) {
@@ -361,12 +351,12 @@ bool parseStep(const std::string& text, ParsedStep* out, std::string* error) {
       ++pos;
     }
     if (pos < text.size()) args.push_back(text.substr(pos));
-  } else if (!row->lastIsRest) {
+  } else if (!form->lastIsRest) {
     while (pos < text.size() && isBlank(text[pos])) ++pos;
     if (pos < text.size()) args.push_back(text.substr(pos));  // one word too many
   }
-  if (args.size() != row->words) {
-    *error = "malformed step \"" + text + "\": the form is " + std::string(row->usage);
+  if (args.size() != form->words) {
+    *error = "malformed step \"" + text + "\": the form is " + std::string(form->usage);
     return false;
   }
   out->row = row;

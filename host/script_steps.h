@@ -26,9 +26,6 @@ struct ParsedStep {
 bool parseSteps(const std::vector<std::string>& steps, std::vector<ParsedStep>* parsed,
                 std::string* error);
 
-// The form of every step, one per line ("select OUTLET INDEX"), for --help.
-std::string stepUsages();
-
 class ScriptRunner : public QObject {
  public:
   // window: the session's window, which holds the frame and the job

@@ -34,6 +34,7 @@ check() {
 ppd_path=usr/share/ppd/zr450-9/ZR450-9.ppd
 expected_files=(
   ./usr/bin/pde-host
+  "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zr450-9/pde-host-ui"
   "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zr450-9/ZR450ColorOptions.plugin/Contents/Info.plist"
   "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zr450-9/ZR450ColorOptions.plugin/Contents/Linux/libZR450ColorOptions.so"
   "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zr450-9/ZR450ColorOptions.plugin/Contents/Resources/de.lproj/Localizable.strings"
@@ -72,12 +73,14 @@ runs_unpacked_from_another_folder() {
 }
 
 a_missing_bundle_is_named_at_its_installed_place() {
-  # A missing bundle is named at the installed place beside the executable.
-  mv "$work/root/usr/lib" "$work/lib-away"
+  # A missing bundle is named at the installed place below the program's tree.
+  local bundle
+  bundle="$(echo "$work"/root/usr/lib/*/zr450-9/ZR450ColorOptions.plugin)"
+  mv "$bundle" "$work/lib-away"
   local status=0
   (cd "$work/elsewhere" && QT_QPA_PLATFORM=offscreen HOME="$work/home" ZR450_HOME="$work/home" \
     "$work/root/usr/bin/pde-host" run view) 2>"$work/err" || status=$?
-  mv "$work/lib-away" "$work/root/usr/lib"
+  mv "$work/lib-away" "$bundle"
   cat "$work/err"
   [ "$status" -ne 0 ] && grep -qF "$work/root/usr/lib/" "$work/err"
 }

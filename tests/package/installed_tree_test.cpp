@@ -89,11 +89,16 @@ TEST_F(InstalledTree, ABundleGivenWithTheOptionIsLoadedInstead) {
   EXPECT_NE(r.err.find("no plug-in bundle at " + missing), std::string::npos) << r.err;
 }
 
-TEST_F(InstalledTree, TheLayoutAroundTheInstalledProgramIsTheInstalledOne) {
-  const host::InstallLayout layout = host::installLayoutAround(root_ + "/bin");
-  EXPECT_EQ(layout.bundle, bundleBelow(root_));
-  EXPECT_EQ(layout.examplePPD, root_ + "/share/ppd/zr450-9/ZR450-9.ppd");
-  EXPECT_TRUE(fs::is_regular_file(layout.examplePPD));
+TEST_F(InstalledTree, TheLayoutAroundTheInstalledProgramsIsTheInstalledOne) {
+  // pde-host in bin/, and the window part it becomes, beside the bundle.
+  const std::string windowPartFolder = fs::path(bundleBelow(root_)).parent_path().string();
+  ASSERT_TRUE(fs::is_regular_file(windowPartFolder + "/pde-host-ui")) << windowPartFolder;
+  for (const std::string& folder : {root_ + "/bin", windowPartFolder}) {
+    const host::InstallLayout layout = host::installLayoutAround(folder);
+    EXPECT_EQ(layout.bundle, bundleBelow(root_)) << folder;
+    EXPECT_EQ(layout.examplePPD, root_ + "/share/ppd/zr450-9/ZR450-9.ppd") << folder;
+    EXPECT_TRUE(fs::is_regular_file(layout.examplePPD));
+  }
 }
 
 TEST_F(InstalledTree, TheLayoutAroundTheBuiltProgramsIsTheBuildTree) {
