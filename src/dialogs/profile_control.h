@@ -27,7 +27,6 @@ class Nib;
 class Window;
 }  // namespace platform
 
-class AdvancedColorOptions;
 class VXTextField;
 
 // The window's layout in the plug-in bundle.
