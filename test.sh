@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test. Then it builds and
 # checks the Debian package (tests/package/check-package.sh), and builds and
 # runs the whole suite again under AddressSanitizer and UndefinedBehavior-
-# Sanitizer (build-asan), LeakSanitizer included, and builds the libFuzzer targets with clang (build-fuzz) for their short runs.
+# Sanitizer (build-asan), LeakSanitizer included, the tests of the threads
+# under ThreadSanitizer (build-tsan), and builds the libFuzzer targets with clang (build-fuzz) for their short runs.
 #   --quick      the plain build and its tests only
 #   --sanitize   accepted for older callers; the sanitizer runs are the default
 set -euo pipefail
@@ -38,6 +39,40 @@ cmake --build build-asan -j"$jobs"
 # The tests that wait minutes for a slow printer (label long) ran in the plain
 # build; under the sanitizers they would only wait again.
 (cd build-asan && env "${sanitizer_env[@]}" ctest --output-on-failure -j"$jobs" --timeout 600 -LE long)
+
+# The profile discovery runs on a worker thread beside the dialog: its tests,
+# the walk's, the profile file lock's, the panel's and the profile window's
+# while a discovery runs, built without optimizing for time (-O1) and
+# without the targets they do not need. Only races inside Qt, which is not
+# instrumented, are suppressed (tests/sanitizers/tsan.supp says why).
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 \
+  -DZR_TSAN=ON -DZR_BUILD_BENCH=OFF >/dev/null
+cmake --build build-tsan -j"$jobs" --target test_option_model test_profile_store test_panel \
+  test_dialogs pde-host ZR450ColorOptions
+tsan_env=(QT_QPA_PLATFORM=offscreen
+  "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/sanitizers/tsan.supp")
+tsan_runs=(
+  "test_option_model *Discovery*"
+  "test_profile_store WalkTest.*:WalkErrorStatus.*:ProfileFileLockTest.*:ExclusiveFileLockTest.*"
+  "test_panel *"
+  "test_dialogs ProfileWindowDiscoveryTest.*:*ProfileWindowUnwritableTest.*:*TwoDialogs*")
+tsan_pids=()
+for run in "${tsan_runs[@]}"; do
+  read -r program filter <<<"$run"
+  env "${tsan_env[@]}" "build-tsan/tests/$program" --gtest_filter="$filter" \
+    >"build-tsan/$program.log" 2>&1 &
+  tsan_pids+=("$!")
+done
+tsan_failed=0
+for i in "${!tsan_pids[@]}"; do
+  read -r program _ <<<"${tsan_runs[$i]}"
+  if ! wait "${tsan_pids[$i]}"; then
+    cat "build-tsan/$program.log"
+    echo "ThreadSanitizer run of $program failed" >&2
+    tsan_failed=1
+  fi
+done
+[ "$tsan_failed" = 0 ]
 
 cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZR_FUZZ=ON \
   -DZR_SANITIZE=ON -DZR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -3,11 +3,7 @@
 // the same on a USB printer, which is not walked) on loopback, one LAN hop
 // away (a relay holds each answer 1 ms) and for a printer that does not
 // answer; beside the library's own walk command on the same agent and table.
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,8 +12,9 @@
 #include <vector>
 
 #include "profile_store/mib_walk.h"
-#include "support/profile_file_home.h"
+#include "support/printer_case_home.h"
 #include "support/run_benchmarks.h"
+#include "support/silent_port.h"
 #include "support/snmp_agent.h"
 #include "support/test_env.h"
 #include "support/udp_relay.h"
@@ -58,37 +55,6 @@ zt::UdpRelay& lanRelay() {
   return relay;
 }
 
-// A port that receives and never answers.
-class SilentPort {
- public:
-  SilentPort() {
-    fd_ = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    if (fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0) {
-      port_ = ntohs(a.sin_port);
-    }
-  }
-  ~SilentPort() {
-    if (fd_ >= 0) close(fd_);
-  }
-  SilentPort(const SilentPort&) = delete;
-  SilentPort& operator=(const SilentPort&) = delete;
-  int port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
-
-SilentPort& silentPort() {
-  static SilentPort port;
-  return port;
-}
-
 int32_t walkOnce(const std::string& host) {
   std::vector<std::string> args = {"snmpwalk", "-Os", "-c", zt::kAgentCommunity,
                                    "-v",       "1",   host, kRoot};
@@ -126,21 +92,11 @@ BENCHMARK(BM_SnmpwalkCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 enum Printer { kUsb, kLoopback, kLanHopAway, kSilent };
 
-// Every case starts from the same profile list file, the empty lists a
-// failed walk leaves, so that the USB baseline reads what the network cases
-// read and the difference is the discovery alone.
-void writeEmptyProfileFile(const std::string& home) {
-  auto lists = std::make_unique<ZR_NS::ProfileList[]>(3);
-  bench::writeProfileFileIn(home, &lists[0], &lists[1], &lists[2]);
-}
-
-// The library of pde-host finds the printer's SNMP port in its snmp.conf,
-// and the walk settings in snmpwalk.conf. The folder is also the case's home.
+// The case's home and SNMP configuration; snmpwalk.conf holds the walk
+// settings.
 std::string configFolderFor(int port, bool oneVariable) {
-  const std::string dir = zt::makeTempDir("snmp-bench");
-  zt::writeFile(dir + "/snmp.conf", "defaultPort " + std::to_string(port) + "\n");
+  const std::string dir = bench::printerCaseHome("snmp-bench", port);
   if (oneVariable) zt::writeFile(dir + "/snmpwalk.conf", "oneVariablePerRequest yes\n");
-  writeEmptyProfileFile(dir);
   return dir;
 }
 
@@ -158,7 +114,7 @@ void BM_Discovery(benchmark::State& state) {
       port = lanRelay().port();
       break;
     case kSilent:
-      port = silentPort().port();
+      port = bench::silentPort().port();
       break;
   }
   if (port <= 0) return state.SkipWithError("no port");

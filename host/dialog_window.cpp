@@ -1,22 +1,24 @@
 #include "dialog_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QSpinBox>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTimer>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iostream>
@@ -24,8 +26,9 @@
 
 #include "conflict_warning.h"
 #include "host_texts.h"
-#include "job_options_pane.h"
+#include "job_options.h"
 #include "json_text.h"
+#include "pane_widgets.h"
 #include "platform/qt_text.h"
 #include "platform/widgets.h"
 #include "print_job.h"
@@ -38,14 +41,19 @@ namespace {
 
 using platform::toQt;
 
-constexpr int kSummaryMinimumWidth = 380;
-// Of the screen's height, what the summary may take to show all its lines.
-constexpr double kSummaryScreenShare = 0.7;
+// A summary list is never less tall than this, however small the screen.
+constexpr int kLeastSummaryHeight = 120;
 
-template <class W>
-W* named(W* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
+// The focusable widgets inside root, in the order of its window's focus chain.
+std::vector<QWidget*> focusChainWithin(QWidget* root) {
+  std::vector<QWidget*> out;
+  QWidget* start = root->window();
+  QWidget* w = start;
+  do {
+    w = w->nextInFocusChain();
+    if (w != root && root->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) out.push_back(w);
+  } while (w && w != start);
+  return out;
 }
 
 }  // namespace
@@ -54,60 +62,73 @@ DialogWindow::DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printer
                            size_t preselected, std::optional<std::string> file)
     : panels_(panels), printers_(std::move(printers)), preselected_(preselected) {
   setObjectName("pdehost_dialog");
+  // The same title for every printer and pane, as the peers' dialogs.
+  setWindowTitle(hostText(HostText::PrintMessageTitle));
+  setSizeGripEnabled(true);
   printerPopup_ = named(new QComboBox, "pdehost_printerPopup");
   for (const auto& p : printers_) printerPopup_->addItem(toQt(p.label));
   printerStatus_ = named(new QLabel, "pdehost_printerStatus");
   printerStatus_->setWordWrap(true);
-  panelLabel_ = named(new QLabel(hostText(HostText::PanelLabel)), "pdehost_panelLabel");
   panelPopup_ = named(new QComboBox, "pdehost_panelPopup");
+  jobOptions_ = new JobOptionsPane;
+  jobOptions_->setPanelOptions([this] {
+    return panels_->isOpen() ? jobOptionsFromSettings(*panels_->settings(), panels_->ppd())
+                             : JobOptions();
+  });
   frame_ = new PanelFrame;
-  summary_ = named(new QTreeWidget, "pdehost_summary");
-  summary_->setColumnCount(2);
-  summary_->setHeaderLabels({hostText(HostText::SummarySetting), hostText(HostText::SummaryValue)});
-  summary_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  summary_->setMinimumWidth(kSummaryMinimumWidth);
+  summary_ = new SummaryPane;
+  stack_ = named(new QStackedWidget, "pdehost_panes");
+  stack_->addWidget(jobOptions_->layoutPane());
+  stack_->addWidget(jobOptions_->paperHandlingPane());
+  stack_->addWidget(frame_);
+  stack_->addWidget(jobOptions_->printerFeaturesPane());
+  stack_->addWidget(summary_);
   file_ = named(new QLineEdit, "pdehost_file");
   if (file) file_->setText(toQt(*file));
-  auto* choose = named(new QPushButton(hostText(HostText::ChooseFile)), "pdehost_chooseFile");
-  jobOptions_ = new JobOptionsPane;
+  chooseButton_ = named(new QPushButton(hostText(HostText::ChooseFile)), "pdehost_chooseFile");
   saveDefaults_ = named(new QPushButton(hostText(HostText::SaveDefaults)), "pdehost_saveDefaults");
-  auto* reset = named(new QPushButton(hostText(HostText::Reset)), "pdehost_reset");
-  auto* cancel = named(new QPushButton(hostText(HostText::Cancel)), "pdehost_cancel");
-  auto* printButton = named(new QPushButton(hostText(HostText::Print)), "pdehost_print");
-  printButton->setDefault(true);
+  reset_ = named(new QPushButton(hostText(HostText::Reset)), "pdehost_reset");
+  cancel_ = named(new QPushButton(hostText(HostText::Cancel)), "pdehost_cancel");
+  print_ = named(new QPushButton(hostText(HostText::PrintButton)), "pdehost_print");
+  // Enter prints wherever the focus is, except on another button.
+  for (QPushButton* b : {chooseButton_, saveDefaults_, reset_, cancel_}) b->setAutoDefault(false);
+  print_->setAutoDefault(true);
+  print_->setDefault(true);
 
   auto* top = new QFormLayout;
-  top->addRow(named(new QLabel(hostText(HostText::PrinterLabel)), "pdehost_printerLabel"),
-              printerPopup_);
+  auto* printerLabel = named(new QLabel(hostText(HostText::PrinterLabel)), "pdehost_printerLabel");
+  printerLabel->setBuddy(printerPopup_);
+  top->addRow(printerLabel, printerPopup_);
   top->addRow(QString(), printerStatus_);
-  top->addRow(panelLabel_, panelPopup_);
-  auto* middle = new QHBoxLayout;
-  middle->addWidget(frame_, 1);
-  middle->addWidget(summary_);
+  top->addRow(jobOptions_);
+  auto* panelLabel = named(new QLabel(hostText(HostText::PanelLabel)), "pdehost_panelLabel");
+  panelLabel->setBuddy(panelPopup_);
+  top->addRow(panelLabel, panelPopup_);
   auto* job = new QHBoxLayout;
-  job->addWidget(named(new QLabel(hostText(HostText::FileLabel)), "pdehost_fileLabel"));
+  auto* fileLabel = named(new QLabel(hostText(HostText::FileLabel)), "pdehost_fileLabel");
+  fileLabel->setBuddy(file_);
+  job->addWidget(fileLabel);
   job->addWidget(file_, 1);
-  job->addWidget(choose);
+  job->addWidget(chooseButton_);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(saveDefaults_);
-  buttons->addWidget(reset);
+  buttons->addWidget(reset_);
   buttons->addStretch(1);
-  buttons->addWidget(cancel);
-  buttons->addWidget(printButton);
+  buttons->addWidget(cancel_);
+  buttons->addWidget(print_);
   auto* all = new QVBoxLayout(this);
   all->addLayout(top);
-  all->addLayout(middle, 1);
-  all->addWidget(jobOptions_);
+  all->addWidget(stack_, 1);
   all->addLayout(job);
   all->addLayout(buttons);
 
   connect(printerPopup_, &QComboBox::activated, this, [this](int i) { choosePrinter(i); });
-  connect(panelPopup_, &QComboBox::activated, this, [this](int i) { showPanel(i); });
-  connect(choose, &QPushButton::clicked, this, [this] { chooseFile(); });
+  connect(panelPopup_, &QComboBox::activated, this, [this](int i) { showPane(i); });
+  connect(chooseButton_, &QPushButton::clicked, this, [this] { chooseFile(); });
   connect(saveDefaults_, &QPushButton::clicked, this, [this] { saveDefaults(); });
-  connect(reset, &QPushButton::clicked, this, [this] { resetToDefaults(); });
-  connect(cancel, &QPushButton::clicked, this, [this] { close(); });
-  connect(printButton, &QPushButton::clicked, this, [this] { print(); });
+  connect(reset_, &QPushButton::clicked, this, [this] { resetToDefaults(); });
+  connect(cancel_, &QPushButton::clicked, this, [this] { close(); });
+  connect(print_, &QPushButton::clicked, this, [this] { print(); });
   // Any click or key may change a value the summary shows.
   qApp->installEventFilter(this);
   // So may a change that comes without either (an assistive tool's, a
@@ -128,40 +149,58 @@ bool DialogWindow::start(std::string* error) {
 bool DialogWindow::openPrinter(size_t index, std::string* error) {
   views_.clear();
   shown_ = -1;
-  panelPopup_->clear();
   PrinterChoice printer = printers_.at(index);
   completeDeviceURI(&printer);
   // Only a CUPS queue has defaults to save.
   saveDefaults_->setEnabled(printer.queue.has_value());
   if (!panels_->open(printer, error)) {
-    summary_->clear();
+    listPanes(false);
     showPrinterStatus(printer, false);
     return false;
   }
-  jobOptions_->configure(panels_->ppd(), printer.queue);
-  // A printer of another model prints without the panel: no panel to pick.
+  // A printer of another model prints without the panel.
   const bool hasPanels = !panels_->panels().empty();
-  panelLabel_->setVisible(hasPanels);
-  panelPopup_->setVisible(hasPanels);
-  // Without a panel there is nothing to sum up.
-  summary_->setVisible(hasPanels);
+  jobOptions_->configure(panels_->ppd(), printer.queue, panelKeywords(*panels_));
   showPrinterStatus(printer, hasPanels);
-  if (!hasPanels) {
-    setWindowTitle(hostText(HostText::PrintMessageTitle));
-    refreshSummary();
-    return true;
-  }
   // Host order: the view (embedded at once), then restore on creation.
   for (const auto& panel : panels_->panels()) {
-    panelPopup_->addItem(toQt(panel->panelName()));
     platform::View* view = panel->panelView();
     views_.push_back(view);
     frame_->embed(view);
     std::string ignored;
     panel->restoreValuesAndReturnError(&ignored);
   }
-  showPanel(0);
+  listPanes(hasPanels);
+  jobOptions_->printerFeaturesPane()->giveMnemonics(mainMnemonics());
+  orderFocus();
+  // The panel first where there is one, as a print dialog opens on it.
+  int first = 0;
+  for (size_t i = 0; i < panes_.size(); ++i) {
+    if (panes_[i].kind == PaneKind::Panel) {
+      first = int(i);
+      break;
+    }
+  }
+  showPane(first);
   return true;
+}
+
+void DialogWindow::listPanes(bool hasPanels) {
+  panes_.clear();
+  panelPopup_->clear();
+  auto add = [this](PaneKind kind, const QString& title, size_t panel = 0) {
+    panes_.push_back({kind, panel});
+    panelPopup_->addItem(title);
+  };
+  add(PaneKind::Layout, hostText(HostText::LayoutPane));
+  add(PaneKind::PaperHandling, hostText(HostText::PaperHandlingPane));
+  if (hasPanels) {
+    for (size_t i = 0; i < panels_->panels().size(); ++i) {
+      add(PaneKind::Panel, toQt(panels_->panels()[i]->panelName()), i);
+    }
+  }
+  add(PaneKind::PrinterFeatures, hostText(HostText::PrinterFeaturesPane));
+  add(PaneKind::Summary, hostText(HostText::SummaryPane));
 }
 
 void DialogWindow::choosePrinter(int index) {
@@ -172,47 +211,119 @@ void DialogWindow::choosePrinter(int index) {
   }
 }
 
-void DialogWindow::showPanel(int index) {
-  platform::PDEPanel* panel = panels_->panel(size_t(index));
-  if (!panel) return;
+void DialogWindow::showPane(int index) {
+  if (index < 0 || size_t(index) >= panes_.size()) return;
+  const PaneEntry& entry = panes_[size_t(index)];
   shown_ = index;
   panelPopup_->setCurrentIndex(index);
-  setWindowTitle(toQt(panel->panelName()));
-  frame_->embed(views_[size_t(index)]);
-  panel->willShow();
+  switch (entry.kind) {
+    case PaneKind::Layout:
+      stack_->setCurrentWidget(jobOptions_->layoutPane());
+      break;
+    case PaneKind::PaperHandling:
+      stack_->setCurrentWidget(jobOptions_->paperHandlingPane());
+      break;
+    case PaneKind::Panel:
+      if (platform::PDEPanel* panel = panels_->panel(entry.panel)) {
+        frame_->embed(views_[entry.panel]);
+        stack_->setCurrentWidget(frame_);
+        panel->willShow();
+      }
+      break;
+    case PaneKind::PrinterFeatures:
+      refreshFeatureConflicts();
+      stack_->setCurrentWidget(jobOptions_->printerFeaturesPane());
+      break;
+    case PaneKind::Summary:
+      stack_->setCurrentWidget(summary_);
+      break;
+  }
   refreshSummary();
 }
 
 void DialogWindow::refreshSummary() {
   summaryPending_ = false;
-  summary_->clear();
-  for (const auto& panel : panels_->panels()) {
-    platform::ValueRef info = panel->summaryInfo();
-    auto* top = new QTreeWidgetItem(summary_, {toQt(panel->panelName())});
-    platform::ValueRef order = info ? info->get(platform::kSummaryDisplayOrderKey) : nullptr;
-    if (!order) continue;
-    for (const auto& name : order->items()) {
-      if (!name) continue;
-      platform::ValueRef value = info->get(name->stringValue());
-      new QTreeWidgetItem(top,
-                          {toQt(name->stringValue()), toQt(value ? value->stringValue() : "")});
+  std::vector<SummaryGroup> job{{hostText(HostText::JobGroup), paneSummaryRows(jobOptions_)}};
+  std::vector<SummaryGroup> panels;
+  for (const PaneEntry& entry : panes_) {
+    switch (entry.kind) {
+      case PaneKind::Layout:
+        job.push_back({hostText(HostText::LayoutPane), paneSummaryRows(jobOptions_->layoutPane())});
+        break;
+      case PaneKind::PaperHandling:
+        job.push_back({hostText(HostText::PaperHandlingPane),
+                       paneSummaryRows(jobOptions_->paperHandlingPane())});
+        break;
+      case PaneKind::Panel:
+        if (platform::PDEPanel* panel = panels_->panel(entry.panel)) {
+          panels.push_back({toQt(panel->panelName()), panelSummaryRows(panel)});
+        }
+        break;
+      case PaneKind::PrinterFeatures:
+        if (!jobOptions_->printerFeaturesPane()->keywords().empty()) {
+          job.push_back({hostText(HostText::PrinterFeaturesPane),
+                         paneSummaryRows(jobOptions_->printerFeaturesPane())});
+        }
+        break;
+      case PaneKind::Summary:
+        break;
     }
   }
-  summary_->expandAll();
-  fitSummary();
+  summary_->showGroups(job, panels);
+  // Without a panel, its list would stay empty.
+  summary_->panelList()->setVisible(!panels.empty());
+  // The panes grow to show every line where the screen has room, and never
+  // shrink, so that the window keeps its size as the lines change.
+  const int wanted = std::min(summary_->wholeHeight(), summaryRoom());
+  stack_->setMinimumHeight(std::max(stack_->minimumHeight(), wanted));
 }
 
-void DialogWindow::fitSummary() {
-  int rows = 0;
-  for (QTreeWidgetItemIterator it(summary_); *it; ++it) ++rows;
-  const int rowHeight = std::max(summary_->sizeHintForRow(0), summary_->fontMetrics().height());
-  int height = summary_->header()->sizeHint().height() + rows * rowHeight +
-               2 * summary_->frameWidth() + rowHeight / 2;
-  if (QScreen* screen = this->screen()) {
-    height = std::min(height, int(screen->availableGeometry().height() * kSummaryScreenShare));
+int DialogWindow::summaryRoom() const {
+  const QScreen* shown = screen();
+  if (!shown) return QWIDGETSIZE_MAX;
+  // What the rest of the window takes, and the window system's frame.
+  const int spacing = layout()->spacing();
+  const int rest = stack_->geometry().top() + 2 * spacing +
+                   std::max(file_->sizeHint().height(), chooseButton_->sizeHint().height()) +
+                   print_->sizeHint().height() + layout()->contentsMargins().bottom();
+  const int frame = std::max(0, frameGeometry().height() - geometry().height());
+  return std::max(kLeastSummaryHeight, shown->availableGeometry().height() - rest - frame);
+}
+
+void DialogWindow::refreshFeatureConflicts() {
+  if (panels_->isOpen()) jobOptions_->refreshConflicts();
+}
+
+QString DialogWindow::mainMnemonics() const {
+  static const QRegularExpression kMark(QStringLiteral("&([^&])"));
+  QString taken;
+  for (QWidget* w : findChildren<QWidget*>()) {
+    if (stack_->isAncestorOf(w)) continue;
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
+    const QRegularExpressionMatch m = kMark.match(text);
+    if (m.hasMatch()) taken += m.captured(1).toLower();
   }
-  // The layout grows the window to the summary's minimum when it needs to.
-  summary_->setMinimumHeight(height);
+  return taken;
+}
+
+void DialogWindow::orderFocus() {
+  std::vector<QWidget*> order{printerPopup_, jobOptions_->copies(), jobOptions_->pages(),
+                              panelPopup_};
+  std::vector<QWidget*> panes = jobOptions_->panes();
+  panes.insert(panes.begin() + 2, frame_);
+  for (QWidget* pane : panes) {
+    for (QWidget* w : focusChainWithin(pane)) order.push_back(w);
+  }
+  for (QWidget* w :
+       {static_cast<QWidget*>(summary_->jobList()), static_cast<QWidget*>(summary_->panelList()),
+        static_cast<QWidget*>(file_), static_cast<QWidget*>(chooseButton_),
+        static_cast<QWidget*>(saveDefaults_), static_cast<QWidget*>(reset_),
+        static_cast<QWidget*>(cancel_), static_cast<QWidget*>(print_)}) {
+    order.push_back(w);
+  }
+  for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void DialogWindow::showPrinterStatus(const PrinterChoice& printer, bool hasPanels) {
@@ -230,21 +341,25 @@ void DialogWindow::showPrinterStatus(const PrinterChoice& printer, bool hasPanel
 }
 
 std::string DialogWindow::windowReport() const {
-  std::vector<std::string> printers, panels;
+  std::vector<std::string> printers, panes;
   for (int i = 0; i < printerPopup_->count(); ++i) {
     printers.push_back(platform::fromQt(printerPopup_->itemText(i)));
   }
   for (int i = 0; i < panelPopup_->count(); ++i) {
-    panels.push_back(platform::fromQt(panelPopup_->itemText(i)));
+    panes.push_back(platform::fromQt(panelPopup_->itemText(i)));
   }
   const bool noticeShown = !printerStatus_->isHidden();
+  const bool summaryOffered = std::any_of(
+      panes_.begin(), panes_.end(), [](const PaneEntry& e) { return e.kind == PaneKind::Summary; });
   return JsonObject()
       .add("printers", jsonStringArray(printers))
       .add("printer", jsonInt(printerPopup_->currentIndex()))
       .add("notice", jsonString(noticeShown ? platform::fromQt(printerStatus_->text()) : ""))
-      .add("panels", jsonStringArray(panels))
+      .add("panels", jsonStringArray(panes))
       .add("panel", jsonInt(shown_))
-      .add("summary", jsonBool(!summary_->isHidden()))
+      .add("summary", jsonBool(summaryOffered))
+      .add("title", jsonString(platform::fromQt(windowTitle())))
+      .add("shown", jsonBool(isVisible()))
       .str();
 }
 
@@ -346,9 +461,28 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
   if ((type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease) && !summaryPending_ &&
       watched->isWidgetType()) {
     summaryPending_ = true;
-    QTimer::singleShot(0, this, [this] { refreshSummary(); });
+    QTimer::singleShot(0, this, [this] {
+      refreshFeatureConflicts();
+      refreshSummary();
+    });
   }
-  return QWidget::eventFilter(watched, event);
+  return QDialog::eventFilter(watched, event);
+}
+
+void DialogWindow::reject() {
+  // A dialog's reject only hides it; closing ends the dialog's run as the
+  // window's close button does.
+  if (closing_) {
+    QDialog::reject();
+  } else {
+    close();
+  }
+}
+
+void DialogWindow::closeEvent(QCloseEvent* event) {
+  closing_ = true;
+  QDialog::closeEvent(event);
+  closing_ = false;
 }
 
 void DialogWindow::chooseFile() {
@@ -359,22 +493,28 @@ void DialogWindow::chooseFile() {
 
 void DialogWindow::saveDefaults() {
   std::string error;
-  if (!saveQueueDefaults(*panels_, &error)) {
-    QMessageBox::warning(this, hostText(HostText::SaveDefaults), toQt(error));
+  if (!saveQueueDefaults(*panels_, jobOptions_->defaultOptions(), &error)) {
+    QMessageBox::warning(this, hostText(HostText::PrintMessageTitle), toQt(error));
   }
 }
 
 void DialogWindow::resetToDefaults() {
   std::string error;
-  if (!resetToQueueDefaults(*panels_, &error)) {
-    QMessageBox::warning(this, hostText(HostText::Reset), toQt(error));
+  if (!panels_->panels().empty() && !resetToQueueDefaults(*panels_, &error)) {
+    QMessageBox::warning(this, hostText(HostText::PrintMessageTitle), toQt(error));
   }
+  jobOptions_->resetToDefaults();
+  // Printer Features are made anew.
+  jobOptions_->printerFeaturesPane()->giveMnemonics(mainMnemonics());
+  orderFocus();
   refreshSummary();
 }
 
 bool DialogWindow::confirmConflicts() {
+  refreshFeatureConflicts();
   std::vector<QWidget*> views;
   for (platform::View* view : views_) views.push_back(view ? view->widget() : nullptr);
+  views.push_back(jobOptions_->printerFeaturesPane());
   const std::string warning = conflictWarning(panelConflicts(views));
   if (warning.empty()) return true;
   return QMessageBox::question(this, hostText(HostText::PrintMessageTitle),

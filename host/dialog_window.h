@@ -1,9 +1,10 @@
 // The print dialog in a window: the printer pop-up with the queue's state,
-// the panel pop-up, the panel's view, the summary (the dialog's details),
-// the job options, the file, Print and Cancel.
+// copies and pages, the panel pop-up that picks one pane (the host's
+// Layout and Paper Handling, the plug-in's panels, Printer Features,
+// Summary), the pane, the file, Save as Defaults, Reset, Cancel and Print.
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 #include <atomic>
 #include <optional>
 #include <string>
@@ -13,16 +14,17 @@
 #include "job_options_pane.h"
 #include "panel_frame.h"
 #include "panel_host.h"
+#include "summary_pane.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class QStackedWidget;
 
 namespace ZR_NS::host {
 
-class DialogWindow : public QWidget {
+class DialogWindow : public QDialog {
  public:
   DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printers, size_t preselected,
                std::optional<std::string> file);
@@ -36,8 +38,8 @@ class DialogWindow : public QWidget {
   PanelFrame* frame() const { return frame_; }
   // What the window shows of the printer, as one line of JSON: the printer
   // pop-up's entries and the chosen one, the notice under it, the panel
-  // pop-up's entries (none without the panel) and whether the summary is
-  // shown.
+  // pop-up's entries and the one shown, whether the Summary is offered, the
+  // window's title and whether it is on screen.
   std::string windowReport() const;
   // Opens the printer pop-up's list, as a click on it does.
   void showPrinterList();
@@ -55,26 +57,45 @@ class DialogWindow : public QWidget {
   // time-outs); at once when nothing is awaited.
   void waitForPrinterList();
   JobOptionsPane* jobOptions() const { return jobOptions_; }
+  // Shows the pane at that position of the panel pop-up, as choosing it does.
+  void showPane(int index);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Escape and Cancel close the window as its close button does.
+  void reject() override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  enum class PaneKind { Layout, PaperHandling, Panel, PrinterFeatures, Summary };
+  struct PaneEntry {
+    PaneKind kind;
+    size_t panel = 0;  // for a panel
+  };
+
   bool openPrinter(size_t index, std::string* error);
   void choosePrinter(int index);
-  void showPanel(int index);
+  void listPanes(bool hasPanels);
   void refreshSummary();
-  // Makes the summary tall enough for all its lines (within the screen).
-  void fitSummary();
+  void refreshFeatureConflicts();
+  // The height the screen leaves a summary list beside the window's other parts.
+  int summaryRoom() const;
+  // Tab goes through the window as it reads: top to bottom, the pane's
+  // controls after the pop-up that picks it.
+  void orderFocus();
+  // The mnemonic letters of the window's main part, outside the panes.
+  QString mainMnemonics() const;
   // What the user should know of the printer: stopped, not accepting jobs,
   // only a file without a scheduler, no panel for its model.
   void showPrinterStatus(const PrinterChoice& printer, bool hasPanels);
   void chooseFile();
-  // The panels' settings become the queue's defaults in lpoptions.
+  // The panels' settings (when the printer has them) and the job options
+  // become the queue's defaults in lpoptions.
   void saveDefaults();
-  // Every panel control back to the queue's defaults, else the PPD's.
+  // Every control back to the queue's defaults, else the PPD's.
   void resetToDefaults();
-  // True when no panel reports conflicting options, or the user prints anyway.
+  // True when no panel nor pane reports conflicting options, or the user
+  // prints anyway.
   bool confirmConflicts();
   void print();
   // Starts the worker on the address lookForPrinters was given.
@@ -87,18 +108,24 @@ class DialogWindow : public QWidget {
   std::vector<PrinterChoice> printers_;
   size_t preselected_;
   std::vector<platform::View*> views_;  // per panel, as panelView answered
+  std::vector<PaneEntry> panes_;        // the panel pop-up's entries
   int shown_ = -1;
   int job_ = 0;
   bool summaryPending_ = false;
+  bool closing_ = false;
   QComboBox* printerPopup_;
   QLabel* printerStatus_;
-  QLabel* panelLabel_;
   QComboBox* panelPopup_;
+  QStackedWidget* stack_;
   PanelFrame* frame_;
-  QTreeWidget* summary_;
+  SummaryPane* summary_;
   QLineEdit* file_;
   JobOptionsPane* jobOptions_;
+  QPushButton* chooseButton_;
   QPushButton* saveDefaults_;
+  QPushButton* reset_;
+  QPushButton* cancel_;
+  QPushButton* print_;
   std::thread worker_;
   std::atomic<bool> stopWorker_{false};
   bool listArrived_ = false;

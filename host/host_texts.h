@@ -76,6 +76,42 @@ enum class HostText {
   BadPageRange,     // %1: the text, %2: why
   ConflictWarning,  // %1: the conflicting pairs
   PrintAnyway,
+  PrintButton,
+  LayoutPane,
+  PaperHandlingPane,
+  PrinterFeaturesPane,
+  SummaryPane,
+  JobGroup,
+  PagesPerSheetLabel,
+  PageOrderLabel,
+  OrderLeftToRight,
+  OrderRightToLeft,
+  OrderTopToBottom,
+  OrderTopToBottomRight,
+  CollateCheck,
+  ReverseCheck,
+  PageSetLabel,
+  AllPagesSet,
+  OddPages,
+  EvenPages,
+  FitToPageCheck,
+  On,
+  Off,
+  NoOtherFeatures,
+  ConflictIcon,   // %1: the conflict's text
+  ConflictsWith,  // %1: the other options
+  OptionChoice,   // %1: the option, %2: its choice
+  SummaryName,
+  JobSummaryName,
+  RangeBadCharacter,  // %1: the character
+  RangeEmptyItem,
+  RangeNotANumber,  // %1: the item
+  RangeUnfinished,  // %1: the item
+  RangeFromOne,
+  RangeBackwards,  // %1: the range
+  RangeOverlap,    // %1: the range, %2: the page before it
+  RangeTooLong,    // %1: its length, %2: the longest allowed
+  NoFileGiven,
 };
 
 // The English texts of the table, each a key of the bundle's strings tables.

@@ -1,16 +1,20 @@
 #include "job_options_pane.h"
 
+#include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QValidator>
+#include <algorithm>
+#include <charconv>
 #include <limits>
-#include <string_view>
 
 #include "host_texts.h"
+#include "lpoptions.h"
 #include "page_ranges.h"
+#include "pane_widgets.h"
 #include "platform/qt_text.h"
 
 namespace ZR_NS::host {
@@ -21,31 +25,8 @@ using platform::fromQt;
 using platform::toQt;
 
 constexpr int kMaxCopies = 999;
-constexpr int kValueRole = Qt::UserRole;
 // Shown while the typed range cannot be printed yet.
 constexpr const char* kUnfinishedRangeStyle = "QLineEdit { color: #b00020; }";
-
-struct SidesRow {
-  HostText text;
-  const char* ppdChoice;  // the PPD's Duplex choice
-  const char* ippValue;   // the queue's sides keyword
-};
-
-constexpr SidesRow kSidesTable[] = {
-    {HostText::OneSided, "None", "one-sided"},
-    {HostText::LongEdge, "DuplexNoTumble", "two-sided-long-edge"},
-    {HostText::ShortEdge, "DuplexTumble", "two-sided-short-edge"},
-};
-
-struct OrientationRow {
-  HostText text;
-  const char* ippValue;  // orientation-requested: 3 portrait, 4 landscape
-};
-
-constexpr OrientationRow kOrientationTable[] = {
-    {HostText::Portrait, "3"},
-    {HostText::Landscape, "4"},
-};
 
 // Lets through what could still become a range list; keys of any other
 // character are refused as they are typed.
@@ -76,60 +57,10 @@ std::string quotedStart(const QString& text) {
   return fromQt(text.left(kLongestQuote)) + "…";
 }
 
-template <class W>
-W* named(W* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
-
-void addItem(QComboBox* box, const QString& text, const std::string& value) {
-  box->addItem(text, toQt(value));
-}
-
-void selectValue(QComboBox* box, const std::string& value) {
-  const int at = box->findData(toQt(value), kValueRole);
-  box->setCurrentIndex(at >= 0 ? at : (box->count() > 0 ? 0 : -1));
-}
-
-// Fills the paper pop-up from the PPD's PageSize, else from the queue's
-// media; answers the option the choice goes as.
-std::string fillPaper(QComboBox* box, ppd_file_t* ppd, const QueueCapabilities* caps) {
-  if (ppd_option_t* sizes = ppd ? ppdFindOption(ppd, kPageSizeKeyword) : nullptr) {
-    for (int i = 0; i < sizes->num_choices; ++i) {
-      const ppd_choice_t& c = sizes->choices[i];
-      addItem(box, toQt(*c.text ? c.text : c.choice), c.choice);
-    }
-    selectValue(box, sizes->defchoice);
-    return box->count() > 0 ? kPageSizeKeyword : "";
-  }
-  if (!caps || caps->media.empty()) return {};
-  for (const auto& media : caps->media) addItem(box, toQt(media), media);
-  selectValue(box, caps->mediaDefault);
-  return kMediaOption;
-}
-
-// Fills the two-sided pop-up with the known ways the PPD's Duplex, else the
-// queue's sides-supported, allows; answers the option, "" when only
-// one-sided printing is possible.
-std::string fillSides(QComboBox* box, ppd_file_t* ppd, const QueueCapabilities* caps) {
-  if (ppd_option_t* duplex = ppd ? ppdFindOption(ppd, kDuplexKeyword) : nullptr) {
-    for (const auto& row : kSidesTable) {
-      if (ppdFindChoice(duplex, row.ppdChoice)) addItem(box, hostText(row.text), row.ppdChoice);
-    }
-    selectValue(box, duplex->defchoice);
-    if (box->count() > 1) return kDuplexKeyword;
-  } else if (caps) {
-    for (const auto& row : kSidesTable) {
-      for (const auto& offered : caps->sides) {
-        if (offered == row.ippValue) addItem(box, hostText(row.text), row.ippValue);
-      }
-    }
-    selectValue(box, caps->sidesDefault);
-    if (box->count() > 1) return kSidesOption;
-  }
-  box->clear();
-  addItem(box, hostText(kSidesTable[0].text), "");
-  return {};
+bool toInt(const std::string& s, int* out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, *out);
+  return ec == std::errc() && p == end;
 }
 
 }  // namespace
@@ -144,6 +75,20 @@ void setJobOption(JobOptions* options, const std::string& name, const std::strin
   options->emplace_back(name, value);
 }
 
+const std::set<std::string>& hostBoundKeywords() {
+  static const std::set<std::string> kBound{kPageSizeKeyword, kPageRegionKeyword, kDuplexKeyword,
+                                            kCollateKeyword, kOutputOrderKeyword};
+  return kBound;
+}
+
+std::set<std::string> panelKeywords(PanelHost& panels) {
+  std::set<std::string> keys;
+  for (const auto& panel : panels.panels()) {
+    for (const auto& key : panel->supportedPPDOptionKeys()) keys.insert(key);
+  }
+  return keys;
+}
+
 JobOptionsPane::JobOptionsPane(QWidget* parent) : QWidget(parent) {
   setObjectName(kJobOptionsRootName);
   copies_ = named(new QSpinBox, kCopiesOutlet);
@@ -154,51 +99,120 @@ JobOptionsPane::JobOptionsPane(QWidget* parent) : QWidget(parent) {
   // Qt's own limit cuts a longer paste without a word; the validator says
   // why a text is too long instead.
   pages_->setMaxLength(std::numeric_limits<int>::max());
-  paper_ = named(new QComboBox, kPaperSizeOutlet);
-  duplex_ = named(new QComboBox, kDuplexOutlet);
-  orientation_ = named(new QComboBox, kOrientationOutlet);
-  for (const auto& row : kOrientationTable) addItem(orientation_, hostText(row.text), row.ippValue);
-
-  auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(0, 0, 0, 0);
-  auto label = [](HostText text, const char* name, QWidget* buddy) {
-    auto* l = named(new QLabel(hostText(text)), name);
-    l->setBuddy(buddy);
-    return l;
-  };
-  grid->addWidget(label(HostText::CopiesLabel, "pdehost_copiesLabel", copies_), 0, 0);
-  grid->addWidget(copies_, 0, 1);
-  grid->addWidget(label(HostText::PagesLabel, "pdehost_pagesLabel", pages_), 0, 2);
-  grid->addWidget(pages_, 0, 3);
-  grid->addWidget(label(HostText::PaperLabel, "pdehost_paperSizeLabel", paper_), 1, 0);
-  grid->addWidget(paper_, 1, 1);
-  grid->addWidget(label(HostText::TwoSidedLabel, "pdehost_duplexLabel", duplex_), 1, 2);
-  grid->addWidget(duplex_, 1, 3);
-  grid->addWidget(label(HostText::OrientationLabel, "pdehost_orientationLabel", orientation_), 2,
-                  0);
-  grid->addWidget(orientation_, 2, 1);
-  grid->setColumnStretch(3, 1);
-
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(labelFor(hostText(HostText::CopiesLabel), copies_));
+  row->addWidget(copies_);
+  row->addSpacing(12);
+  row->addWidget(labelFor(hostText(HostText::PagesLabel), pages_));
+  row->addWidget(pages_, 1);
+  // Children until a window shows them in its pane stack; hidden meanwhile.
+  layout_ = new LayoutPane(this);
+  paperHandling_ = new PaperHandlingPane(this);
+  features_ = new PrinterFeaturesPane(this);
+  for (QWidget* pane : panes()) pane->hide();
   connect(pages_, &QLineEdit::textChanged, this, [this] { pagesEdited(); });
   configure(nullptr, std::nullopt);
 }
 
-void JobOptionsPane::configure(ppd_file_t* ppd, const std::optional<std::string>& queue) {
+void JobOptionsPane::configure(ppd_file_t* ppd, const std::optional<std::string>& queue,
+                               const std::set<std::string>& panelKeywords) {
+  ppd_ = ppd;
+  queue_ = queue;
+  panelKeywords_ = panelKeywords;
+  // The panes change as they are filled: no conflict is asked of a PPD
+  // that may be gone (the last printer's) until all are filled.
+  configuring_ = true;
   copies_->setValue(1);
   pages_->clear();
-  orientation_->setCurrentIndex(0);
-  paper_->clear();
-  duplex_->clear();
   // A queue's attributes are asked only when its PPD does not answer.
   std::optional<QueueCapabilities> caps;
   const bool ppdAnswers =
       ppd && ppdFindOption(ppd, kPageSizeKeyword) && ppdFindOption(ppd, kDuplexKeyword);
   if (queue && !ppdAnswers) caps = queueCapabilities(*queue);
   const QueueCapabilities* offered = caps ? &*caps : nullptr;
-  paperOption_ = fillPaper(paper_, ppd, offered);
-  sidesOption_ = fillSides(duplex_, ppd, offered);
-  paper_->setEnabled(!paperOption_.empty());
-  duplex_->setEnabled(!sidesOption_.empty());
+  layout_->configure(ppd, offered);
+  paperHandling_->configure(ppd, offered);
+  std::set<std::string> bound = hostBoundKeywords();
+  bound.insert(panelKeywords.begin(), panelKeywords.end());
+  features_->configure(ppd, bound);
+  watchChoices();
+  // A queue starts from what was saved as its defaults.
+  if (queue) applyDefaults(readQueueOptions(*queue, defaultNames()));
+  configuring_ = false;
+  refreshConflicts();
+}
+
+void JobOptionsPane::applyDefaults(const JobOptions& saved) {
+  for (const auto& [name, value] : saved) {
+    int copies = 0;
+    if (name == kCopiesOption && toInt(value, &copies) && copies >= 1 && copies <= kMaxCopies) {
+      copies_->setValue(copies);
+    }
+  }
+  layout_->applyDefaults(saved);
+  paperHandling_->applyDefaults(saved);
+  features_->applyDefaults(saved);
+}
+
+JobOptions JobOptionsPane::defaultOptions() const {
+  JobOptions all;
+  std::string ignored;
+  jobOptions(&all, &ignored);
+  const std::vector<std::string> names = defaultNames();
+  JobOptions out;
+  for (auto& option : all) {
+    if (std::find(names.begin(), names.end(), option.first) != names.end()) {
+      out.push_back(std::move(option));
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> JobOptionsPane::defaultNames() const {
+  std::vector<std::string> names{kCopiesOption,           kOrientationOption,
+                                 kNumberUpOption,         kNumberUpLayoutOption,
+                                 kDocumentHandlingOption, kOutputOrderOption};
+  for (const std::string& option :
+       {paperHandling_->paperOption(), layout_->sidesOption(), paperHandling_->collateOption()}) {
+    if (!option.empty()) names.push_back(option);
+  }
+  for (const std::string& keyword : features_->keywords()) names.push_back(keyword);
+  return names;
+}
+
+void JobOptionsPane::resetToDefaults() {
+  configure(ppd_, queue_, panelKeywords_);
+}
+
+void JobOptionsPane::setPanelOptions(std::function<JobOptions()> panelOptions) {
+  panelOptions_ = std::move(panelOptions);
+}
+
+void JobOptionsPane::refreshConflicts() {
+  if (configuring_) return;
+  JobOptions all = panelOptions_ ? panelOptions_() : JobOptions();
+  std::string ignored;
+  jobOptions(&all, &ignored);
+  features_->showConflicts(all);
+}
+
+void JobOptionsPane::watchChoices() {
+  // Printer Features are made anew for every printer; each control is
+  // watched once.
+  constexpr const char* kWatched = "pdehostWatched";
+  for (QWidget* pane : panes()) {
+    for (QComboBox* box : pane->findChildren<QComboBox*>()) {
+      if (box->property(kWatched).toBool()) continue;
+      box->setProperty(kWatched, true);
+      connect(box, &QComboBox::currentIndexChanged, this, [this] { refreshConflicts(); });
+    }
+    for (QCheckBox* check : pane->findChildren<QCheckBox*>()) {
+      if (check->property(kWatched).toBool()) continue;
+      check->setProperty(kWatched, true);
+      connect(check, &QCheckBox::toggled, this, [this] { refreshConflicts(); });
+    }
+  }
 }
 
 void JobOptionsPane::pagesEdited() {
@@ -218,13 +232,9 @@ bool JobOptionsPane::jobOptions(JobOptions* out, std::string* error) const {
   }
   setJobOption(out, kCopiesOption, std::to_string(copies_->value()));
   if (!ranges.empty()) setJobOption(out, kPageRangesOption, ranges);
-  if (!paperOption_.empty() && paper_->currentIndex() >= 0) {
-    setJobOption(out, paperOption_, fromQt(paper_->currentData(kValueRole).toString()));
-  }
-  if (!sidesOption_.empty() && duplex_->currentIndex() >= 0) {
-    setJobOption(out, sidesOption_, fromQt(duplex_->currentData(kValueRole).toString()));
-  }
-  setJobOption(out, kOrientationOption, fromQt(orientation_->currentData(kValueRole).toString()));
+  layout_->addJobOptions(out);
+  paperHandling_->addJobOptions(out);
+  features_->addJobOptions(out);
   return true;
 }
 

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "background_work.h"
 #include "dialog_window.h"
 #include "host_options.h"
 #include "host_texts.h"
+#include "job_options.h"
 #include "output_channel.h"
 #include "panel_host.h"
 #include "platform/widgets.h"
@@ -93,12 +95,18 @@ int runScript(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
   auto* layout = new QVBoxLayout(window.get());
   layout->addWidget(frame);
   layout->addWidget(jobOptions);
+  for (QWidget* pane : jobOptions->panes()) {
+    layout->addWidget(pane);
+    pane->show();
+  }
   window->show();
   int status = 0;
   {
     host::PanelHost panels(plugin, settings);
     if (!panels.open(printer, &error)) return fail(error);
-    jobOptions->configure(panels.ppd(), panels.printer().queue);
+    jobOptions->setPanelOptions(
+        [&panels] { return host::jobOptionsFromSettings(*panels.settings(), panels.ppd()); });
+    jobOptions->configure(panels.ppd(), panels.printer().queue, host::panelKeywords(panels));
     host::ScriptRunner runner(&panels, frame, jobOptions, window.get(), std::move(steps));
     runner.setSummaryAsText(summaryAsText);
     runner.start();
@@ -109,6 +117,7 @@ int runScript(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
       *output = runner.output();
     }
     // The panels go before the window that shows their view.
+    jobOptions->setPanelOptions({});
   }
   return status;
 }
@@ -217,11 +226,13 @@ int main(int argc, char** argv) {
     case host::Mode::Printers:
       break;  // answered by the launcher
   }
-  if (status != 0) return status;
+  // The window has closed; a discovery it started merges before the end.
+  if (status != 0) return host::endAfterBackgroundWork(plugin.get(), status);
   if (saveSettings && options.settingsFile &&
       !host::saveSettingsFile(*options.settingsFile, settings, &error)) {
-    return fail(error);
+    return host::endAfterBackgroundWork(plugin.get(), fail(error));
   }
   std::cout << output;
-  return reportsStatus();
+  // The reports are out before the wait for the discovery.
+  return host::endAfterBackgroundWork(plugin.get(), reportsStatus());
 }

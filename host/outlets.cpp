@@ -69,6 +69,11 @@ bool within(const QWidget* w, const QWidget* root) {
   return false;
 }
 
+// The widgets whose named descendants are outlets, wherever they are parented.
+constexpr const char* kRootNames[] = {kColorFaceName,         kAdvancedFaceName,
+                                      kJobOptionsRootName,    kLayoutPaneName,
+                                      kPaperHandlingPaneName, kPrinterFeaturesPaneName};
+
 }  // namespace
 
 const char* outletKindName(OutletKind kind) {
@@ -97,9 +102,8 @@ std::vector<QWidget*> findOutlets(QWidget* panelView) {
   if (panelView) roots.push_back(panelView);
   for (QWidget* w : all) {
     const QString name = w->objectName();
-    if (name == QLatin1String(kColorFaceName) || name == QLatin1String(kAdvancedFaceName) ||
-        name == QLatin1String(kJobOptionsRootName)) {
-      roots.push_back(w);
+    for (const char* root : kRootNames) {
+      if (name == QLatin1String(root)) roots.push_back(w);
     }
   }
   if (QWidget* modal = openModalWindow()) roots.push_back(modal);

@@ -18,8 +18,13 @@ inline constexpr const char* kQtInternalPrefix = "qt_";
 inline constexpr const char* kColorFaceName = "onColorView";
 inline constexpr const char* kAdvancedFaceName = "onAdvancedView";
 inline constexpr const char* kFaceContainerName = "onMainCustomView";
-// The host's job options pane: its named controls are outlets too.
+// The host's job options and its panes: their named controls are outlets
+// too, named dialog_….
 inline constexpr const char* kJobOptionsRootName = "pdehost_jobOptions";
+inline constexpr const char* kLayoutPaneName = "pdehost_layoutPane";
+inline constexpr const char* kPaperHandlingPaneName = "pdehost_paperHandlingPane";
+inline constexpr const char* kPrinterFeaturesPaneName = "pdehost_printerFeaturesPane";
+inline constexpr const char* kDialogOutletPrefix = "dialog_";
 
 // The kinds a state report names.
 enum class OutletKind {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "host_texts.h"
+
 namespace ZR_NS::host {
 
 namespace {
@@ -36,14 +38,14 @@ PageRangeCheck checkPageRanges(std::string_view text, std::string* normalized,
                                std::string* problem) {
   for (char c : text) {
     if (!isPageRangeCharacter(static_cast<unsigned char>(c))) {
-      *problem = std::string("a page range holds only page numbers, '-' and ','; not '") + c + "'";
+      *problem = hostTextUtf8(HostText::RangeBadCharacter, std::string(1, c));
       return PageRangeCheck::Invalid;
     }
   }
   normalized->clear();
   if (text.size() > kMaxPageRangesLength) {
-    *problem = "it has " + std::to_string(text.size()) + " characters, more than the " +
-               std::to_string(kMaxPageRangesLength) + " a page range may have";
+    *problem = hostTextUtf8(HostText::RangeTooLong, std::to_string(text.size()),
+                            std::to_string(kMaxPageRangesLength));
     return PageRangeCheck::TooLong;
   }
   if (trimmed(text).empty()) return PageRangeCheck::Acceptable;
@@ -55,14 +57,14 @@ PageRangeCheck checkPageRanges(std::string_view text, std::string* normalized,
         trimmed(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
     start = comma == std::string_view::npos ? text.size() + 1 : comma + 1;
     if (item.empty()) {
-      *problem = "a ',' without a page before or after it";
+      *problem = hostTextUtf8(HostText::RangeEmptyItem);
       return PageRangeCheck::Incomplete;
     }
     const size_t dash = item.find('-');
     int first = 0, last = 0;
     if (dash == std::string_view::npos) {
       if (!pageNumber(item, &first)) {
-        *problem = "\"" + std::string(item) + "\" is not a page number";
+        *problem = hostTextUtf8(HostText::RangeNotANumber, std::string(item));
         return PageRangeCheck::Incomplete;
       }
       last = first;
@@ -70,21 +72,20 @@ PageRangeCheck checkPageRanges(std::string_view text, std::string* normalized,
       const std::string_view from = trimmed(item.substr(0, dash));
       const std::string_view to = trimmed(item.substr(dash + 1));
       if (!pageNumber(from, &first) || !pageNumber(to, &last)) {
-        *problem = "\"" + std::string(item) + "\" is not a range FIRST-LAST";
+        *problem = hostTextUtf8(HostText::RangeUnfinished, std::string(item));
         return PageRangeCheck::Incomplete;
       }
     }
     if (first < 1) {
-      *problem = "pages are counted from 1";
+      *problem = hostTextUtf8(HostText::RangeFromOne);
       return PageRangeCheck::Incomplete;
     }
     if (last < first) {
-      *problem = "the range " + std::string(item) + " ends before it begins";
+      *problem = hostTextUtf8(HostText::RangeBackwards, std::string(item));
       return PageRangeCheck::Incomplete;
     }
     if (first <= lastPage) {
-      *problem = "the ranges must follow each other without overlapping (" + std::string(item) +
-                 " comes after page " + std::to_string(lastPage) + ")";
+      *problem = hostTextUtf8(HostText::RangeOverlap, std::string(item), std::to_string(lastPage));
       return PageRangeCheck::Incomplete;
     }
     lastPage = last;

@@ -75,6 +75,7 @@ class PanelHost {
   std::string noPanelReason() const;
   ppd_file_s* ppd() const { return callback_ ? callback_->ppdFile() : nullptr; }
   platform::PrintSettings* settings() const { return settings_; }
+  LoadedPlugin* plugin() const { return plugin_; }
 
  private:
   LoadedPlugin* plugin_;

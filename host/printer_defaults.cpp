@@ -43,6 +43,10 @@ std::vector<std::string> panelOptionNames(const PanelHost& panels) {
 }
 
 bool saveQueueDefaults(PanelHost& panels, std::string* error) {
+  return saveQueueDefaults(panels, {}, error);
+}
+
+bool saveQueueDefaults(PanelHost& panels, const JobOptions& jobOptions, std::string* error) {
   const std::optional<std::string>& queue = panels.printer().queue;
   if (!queue) {
     *error = "the printer " + panels.printer().printerId +
@@ -62,6 +66,7 @@ bool saveQueueDefaults(PanelHost& panels, std::string* error) {
       options.push_back(std::move(option));
     }
   }
+  options.insert(options.end(), jobOptions.begin(), jobOptions.end());
   return writeQueueOptions(*queue, options, error);
 }
 

@@ -22,7 +22,10 @@ std::vector<std::string> panelOptionNames(const PanelHost& panels);
 // become the queue's options in lpoptions (every other line and option
 // kept). False with a message when the printer is no CUPS queue, a panel
 // answers no, or lpoptions cannot be written whole (it is then as it was).
+// jobOptions (the dialog's own, may be empty) are written with them; a
+// printer without the panel saves those alone.
 bool saveQueueDefaults(PanelHost& panels, std::string* error);
+bool saveQueueDefaults(PanelHost& panels, const JobOptions& jobOptions, std::string* error);
 
 // When the print settings hold nothing for the current printer, fills its
 // dictionary with the queue's options, so that a restore shows them.

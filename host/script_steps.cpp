@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "background_work.h"
 #include "conflict_warning.h"
 #include "dialog_window.h"
 #include "json_text.h"
@@ -138,8 +139,24 @@ bool stepSummary(ScriptRunner& run, const Args&, std::string* error) {
   return true;
 }
 
+platform::PDEPlugInPrincipal* principal(ScriptRunner& run) {
+  LoadedPlugin* plugin = run.panels()->plugin();
+  return plugin ? plugin->principal() : nullptr;
+}
+
 bool stepState(ScriptRunner& run, const Args&, std::string*) {
-  run.report(stateReport(run.panelView()));
+  platform::PDEPlugInPrincipal* p = principal(run);
+  const platform::BackgroundWorkReport work =
+      p ? p->backgroundWork() : platform::BackgroundWorkReport{};
+  run.report(stateReport(run.panelView(), backgroundStateName(work.state)));
+  return true;
+}
+
+bool stepDiscovery(ScriptRunner& run, const Args&, std::string*) {
+  platform::PDEPlugInPrincipal* p = principal(run);
+  const platform::BackgroundWorkReport work =
+      p ? p->finishBackgroundWork(backgroundWorkDeadline()) : platform::BackgroundWorkReport{};
+  run.report(JsonObject().add("discovery", backgroundWorkJson(work)).str());
   return true;
 }
 
@@ -163,6 +180,20 @@ bool stepPrinterList(ScriptRunner& run, const Args&, std::string* error) {
   if (dialog) dialog->waitForPrinterList();
   if (dialog) dialog->showPrinterList();
   return dialog != nullptr;
+}
+
+bool stepPane(ScriptRunner& run, const Args& a, std::string* error) {
+  int index = 0;
+  if (!intArg(a[0], "INDEX", &index, error)) return false;
+  DialogWindow* dialog = needDialog(run, "pane", error);
+  if (dialog) dialog->showPane(index);
+  return dialog != nullptr;
+}
+
+bool stepKey(ScriptRunner& run, const Args& a, std::string* error) {
+  QWidget* target = openModalWindow();
+  if (!target) target = run.window();
+  return userPressKey(target, a[0], error);
 }
 
 bool stepSettings(ScriptRunner& run, const Args&, std::string*) {
@@ -273,13 +304,16 @@ bool stepSubmit(ScriptRunner& run, const Args& a, std::string* error) {
   return true;
 }
 
+// Without the panel, as the buttons do, on the job options alone.
 bool stepDefaults(ScriptRunner& run, const Args&, std::string* error) {
-  if (!needPanel(run, error) || !openPanelAsADialogDoes(run, error)) return false;
-  return saveQueueDefaults(*run.panels(), error);
+  if (!openPanelAsADialogDoes(run, error)) return false;
+  return saveQueueDefaults(*run.panels(), run.jobOptions()->defaultOptions(), error);
 }
 
 bool stepReset(ScriptRunner& run, const Args&, std::string* error) {
-  return needPanel(run, error) && resetToQueueDefaults(*run.panels(), error);
+  if (run.panel() && !resetToQueueDefaults(*run.panels(), error)) return false;
+  run.jobOptions()->resetToDefaults();
+  return true;
 }
 
 constexpr StepRow kStepTable[] = {
@@ -292,8 +326,11 @@ constexpr StepRow kStepTable[] = {
     {"keys", stepKeys},
     {"summary", stepSummary},
     {"state", stepState},
+    {"discovery", stepDiscovery},
     {"window", stepWindow},
     {"printer-list", stepPrinterList},
+    {"pane", stepPane},
+    {"key", stepKey},
     {"settings", stepSettings},
     {"select", stepSelect},
     {"check", stepCheck},

@@ -152,7 +152,7 @@ std::string shownFace() {
   return {};
 }
 
-std::string stateReport(QWidget* panelView) {
+std::string stateReport(QWidget* panelView, const std::string& discovery) {
   JsonObject outlets;
   std::set<QString> seen;
   for (QWidget* w : findOutlets(panelView)) {
@@ -176,6 +176,7 @@ std::string stateReport(QWidget* panelView) {
       .add("outlets", outlets.str())
       .add("face", face.empty() ? "null" : jsonString(face))
       .add("window", window)
+      .add("discovery", jsonString(discovery))
       .str();
 }
 

@@ -12,8 +12,9 @@ namespace ZR_NS::host {
 
 // The outlet's own members ({"kind": ..., "enabled": ..., ...}).
 std::string outletState(QWidget* outlet);
-// The whole report over the outlets findOutlets gives for panelView.
-std::string stateReport(QWidget* panelView);
+// The whole report over the outlets findOutlets gives for panelView, and the
+// state of the profile discovery ("running", "done", "none").
+std::string stateReport(QWidget* panelView, const std::string& discovery);
 // The object name of the face shown in the face container, or "".
 std::string shownFace();
 

@@ -1,5 +1,8 @@
 #include "user_input.h"
 
+#include <QKeySequence>
+#include <QPointer>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -10,6 +13,13 @@
 #include <QTableView>
 
 #include "platform/qt_text.h"
+
+// Qt's own entry for a key that may be a shortcut (QtTest delivers keys
+// through it too): the shortcut map, mnemonics included, takes the key
+// before any widget sees it.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
+                                               Qt::KeyboardModifiers mods, const QString& text,
+                                               bool autorep, ushort count);
 
 namespace ZR_NS::host {
 
@@ -158,6 +168,42 @@ bool userToggleCell(QWidget* w, int row, int column, std::string* error) {
       (current.isValid() && current.toInt() == Qt::Checked) ? Qt::Unchecked : Qt::Checked;
   focus(table);
   model->setData(index, static_cast<int>(next), Qt::CheckStateRole);
+  return true;
+}
+
+bool userPressKey(QWidget* window, const std::string& key, std::string* error) {
+  const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(key));
+  if (sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown) {
+    *error = "\"" + key + "\" is no key: give one such as Return, Escape, Tab or Alt+P";
+    return false;
+  }
+  const Qt::Key code = sequence[0].key();
+  const Qt::KeyboardModifiers modifiers = sequence[0].keyboardModifiers();
+  QString text;
+  switch (code) {
+    case Qt::Key_Return:
+      text = QStringLiteral("\r");
+      break;
+    case Qt::Key_Escape:
+      text = QStringLiteral("\x1b");
+      break;
+    case Qt::Key_Tab:
+      text = QStringLiteral("\t");
+      break;
+    default:
+      if (code >= Qt::Key_A && code <= Qt::Key_Z) text = QChar(u'a' + (code - Qt::Key_A));
+      break;
+  }
+  QWidget* target = QApplication::focusWidget();
+  if (!target || target->window() != window->window()) target = window->window();
+  if (qt_sendShortcutOverrideEvent(target, 0, code, modifiers, text, false, 1)) return true;
+  QPointer<QWidget> receiver(target);
+  QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+  QApplication::sendEvent(target, &press);
+  if (receiver) {
+    QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
+    QApplication::sendEvent(receiver, &release);
+  }
   return true;
 }
 

@@ -29,5 +29,10 @@ bool userSelectRow(QWidget* w, int row, std::string* error);
 // Clicks the check box of a table cell: the model gets setData with the
 // toggled Qt::CheckStateRole.
 bool userToggleCell(QWidget* w, int row, int column, std::string* error);
+// Presses and releases the key (a key sequence's text: "Return", "Escape",
+// "Alt+P", "Shift+Tab") on the window as the window system delivers it, so
+// that shortcuts and mnemonics take it first; false with a message for a
+// name that is no one key.
+bool userPressKey(QWidget* window, const std::string& key, std::string* error);
 
 }  // namespace ZR_NS::host

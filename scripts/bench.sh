@@ -20,6 +20,7 @@ runs=(
   "merge bench_merge BM_Merge"
   "restore bench_restore BM_ViewRestore"
   "printers bench_printers BM_PrintersCommand|BM_LpstatCommand|BM_DialogFirstPaint"
+  "first bench_first_report BM_FirstReport"
 )
 
 # The weight of a start: the dialog's first paint and the peak memory of a
@@ -99,8 +100,9 @@ def discovery(printer):
             - ms("walk", "BM_Discovery/printer:0/oneVariable:0"))
 
 # One line per row: what, our time (ms), what it is held against and its
-# time (ms), the goal. With a reference the goal is a ratio; without one
-# (None) it is a time in ms. A goal of None is a figure without a goal.
+# time (ms), the goal. With a reference the goal is a ratio, or, written
+# ("+", N), at most N ms more than the reference; without one (None) it is a
+# time in ms. A goal of None is a figure without a goal.
 rows = [
     ("panel load to restored view", lambda: ms("panel", "BM_PanelLoadToRestoredView"),
      "QUiLoader bare", lambda: ms("panel", "BM_QUiLoaderBare"), None),
@@ -120,6 +122,14 @@ rows = [
      "lpstat -p, 500 queues", lambda: ms("printers", "BM_LpstatCommand/queues:500"), 2.0),
     ("dialog first paint, 500 queues", lambda: ms("printers", "BM_DialogFirstPaint/queues:500"),
      "the same at 1 queue", lambda: ms("printers", "BM_DialogFirstPaint/queues:1"), 1.1),
+    ("first report, silent printer", lambda: ms("first", "BM_FirstReport/printer:1/dialog:0"),
+     "the same, USB printer", lambda: ms("first", "BM_FirstReport/printer:0/dialog:0"), ("+", 30.0)),
+    ("first report, 200 ms late", lambda: ms("first", "BM_FirstReport/printer:2/dialog:0"),
+     "the same, USB printer", lambda: ms("first", "BM_FirstReport/printer:0/dialog:0"), ("+", 30.0)),
+    ("window shown, silent printer", lambda: ms("first", "BM_FirstReport/printer:1/dialog:1"),
+     "the same, USB printer", lambda: ms("first", "BM_FirstReport/printer:0/dialog:1"), ("+", 30.0)),
+    ("window shown, 200 ms late", lambda: ms("first", "BM_FirstReport/printer:2/dialog:1"),
+     "the same, USB printer", lambda: ms("first", "BM_FirstReport/printer:0/dialog:1"), ("+", 30.0)),
 ]
 
 def start_weight_rows():
@@ -161,8 +171,12 @@ for what, ours, other, reference, goal, *unit in rows:
         b = reference()
         against = f"{other:22s} {b:9.2f} {unit:3s}"
         figure = a / b
-        shown_goal = "" if goal is None else f"<= {goal:7.2f} x"
-    verdict = "" if goal is None else ("met" if figure <= goal else "MISSED")
+        shown_goal = "" if goal is None or isinstance(goal, tuple) else f"<= {goal:7.2f} x"
+    if isinstance(goal, tuple):
+        shown_goal = f"<= +{goal[1]:4.0f} ms"
+        verdict = "met" if a - b <= goal[1] else "MISSED"
+    else:
+        verdict = "" if goal is None else ("met" if figure <= goal else "MISSED")
     missed += verdict == "MISSED"
     ratio = f"ratio {figure:6.2f}" if reference is not None else " " * 12
     print(f"{what:30s} {a:9.2f} {unit:3s}| {against:36s} | {ratio} | {shown_goal:12s} {verdict}")

@@ -3,7 +3,8 @@
 # Color Options face, the advanced face and the profile management window in
 # English (color-options.png, ...) and in German, French and Japanese
 # (color-options-de.png, ...), a conflict and a disabled control's tooltip,
-# on the example printer. The
+# on the example printer; the print dialog and its panes (pane-*.png, in
+# English and German) on a private scheduler's queues. The
 # session runs with a throwaway home so that the user's profile list is never
 # touched.
 #
@@ -74,6 +75,18 @@ file=examples/test.pdf
 "${dialog[@]}" --file "$file" dialog "screenshot $images/dialog-other-model.png"
 "${dialog[@]}" --printer ZR450 --file "$file" dialog printer-list \
   "screenshot $images/dialog-printer-list.png"
+# Each pane of the dialog, in English and in German: Layout, Paper Handling,
+# Printer Features (another model's options) and the Summary.
+for lang in "":C.UTF-8 -de:de_DE.UTF-8; do
+  suffix="${lang%%:*}" locale="${lang#*:}"
+  in_locale=(env -u LC_MESSAGES -u LANGUAGE "LC_ALL=$locale" "${dialog[@]}")
+  "${in_locale[@]}" --printer ZR450 --file "$file" dialog 'pane 0' 'select dialog_numberUp 2' \
+    "screenshot $images/pane-layout$suffix.png" 'pane 1' \
+    "screenshot $images/pane-paper-handling$suffix.png" 'pane 4' \
+    "screenshot $images/pane-summary$suffix.png"
+  "${in_locale[@]}" --printer Laser --file "$file" dialog 'select dialog_duplex 1' 'pane 2' \
+    'select dialog_feature_InputSlot 2' "screenshot $images/pane-printer-features$suffix.png"
+done
 private_cupsd_stop "$cups"
 CUPS_SERVER=127.0.0.1:1 "${dialog[@]}" --ppd examples/ZR450-9.ppd --file "$file" dialog \
   "screenshot $images/dialog-no-scheduler.png"

@@ -1,6 +1,7 @@
 #include "constraints/disabled_reason.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "constraints/constraint_engine.h"
@@ -30,16 +31,22 @@ std::string sDisabledReason(int32_t rule, const PDEControlItem* table) {
   const CstRule* r = cstRuleAt(rule);
   if (r == nullptr) return {};
   std::vector<std::string> parts;
+  // A control that disables itself can only be undone by Reset.
+  bool disablesItself = false;
   const int count = std::min<int>(r->conditionCount, kCstMaxConditions);
   for (int i = 0; i < count && r->conditions != nullptr; ++i) {
     const CstCondition& c = r->conditions[i];
     if (bIsConditionEnd(c)) break;
     if (!bConditionHolds(c, table)) continue;
+    if (std::strcmp(c.identifier, r->target.identifier) == 0) {
+      disablesItself = true;
+    }
     std::string part = conditionText(*findCstControl(table, c.identifier));
     if (std::find(parts.begin(), parts.end(), part) == parts.end()) parts.push_back(part);
   }
   if (parts.empty()) return {};
-  return localizedFormat(kUnavailableWhileKey, {localizedList(parts)});
+  const std::string reason = localizedFormat(kUnavailableWhileKey, {localizedList(parts)});
+  return disablesItself ? localizedFormat(kResetUndoesKey, {reason}) : reason;
 }
 
 }  // namespace ZR_NS

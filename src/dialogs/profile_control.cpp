@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 
 #include "constraints/constraint_engine.h"
@@ -9,11 +10,14 @@
 #include "dialogs/key_filters.h"
 #include "dialogs/stored_profile_face.h"
 #include "dialogs/vx_text_field.h"
+#include "option_model/background_discovery.h"
 #include "option_model/pde_common.h"
 #include "platform/bundle.h"
 #include "platform/text_field.h"
+#include "platform/text_format.h"
 #include "platform/view_state.h"
 #include "profile_store/list_ops.h"
+#include "profile_store/plist_file.h"
 #include "profile_store/profile_file_lock.h"
 #include "profile_store/profile_file_snapshot.h"
 #include "profile_store/utf8_text.h"
@@ -34,6 +38,10 @@ constexpr std::array<const char*, 3> kTextColumns = {kColumnFileName, kColumnPro
 constexpr const char* kDiskKey = "Disk";
 constexpr const char* kCardKey = "Card";
 constexpr const char* kTitleKey = "ProfileTitle";
+// "The profiles could not be saved in FILE: REASON."
+constexpr const char* kSaveProblemKey = "The profiles could not be saved in %1$@: %2$@.";
+// The reason when the system gave none.
+constexpr const char* kUnknownWriteReason = "the file could not be written";
 
 constexpr double kCellFontPoints = 12;
 constexpr double kTableFontPoints = 9;
@@ -185,6 +193,10 @@ void ProfileControl::showProfileManagementWindow(platform::Object*) {
 
 void ProfileControl::initWithProfileControl() {
   setMode(kModeIdle);
+  okPending_ = false;
+  mergedListsPending_ = false;
+  showSaveProblem("");
+  watchDiscovery();
   iconReadFrom_.reset();
   if (onAdvancedView) onAdvancedView->saveChoicesToSettings();
   protocolType = PDECommon::commoniGetProtocol(session);
@@ -252,7 +264,8 @@ void ProfileControl::readWorkingLists(ProfileFileSnapshot& file, ProfileList* (&
   }
 }
 
-void ProfileControl::rebaseOntoFile() {
+bool ProfileControl::rebaseOntoFile(bool rebaseline) {
+  bool moved = false;
   auto now = std::make_unique<std::array<ProfileList, 3>>();
   ProfileList* lists[3] = {&(*now)[0], &(*now)[1], &(*now)[2]};
   int32_t status[3];
@@ -265,38 +278,124 @@ void ProfileControl::rebaseOntoFile() {
     // Unreadable now: there is nothing to carry the changes onto, and the
     // working list is written whole, as it always was.
     if (status[c] != 0 || std::memcmp(lists[c], &asRead_[c], sizeof(ProfileList)) == 0) continue;
-    applyUserChanges(asRead_[c], *working[c], origins_[c], lists[c]);
+    moved = true;
+    if (!rebaseline) {
+      applyUserChanges(asRead_[c], *working[c], origins_[c], lists[c]);
+      *working[c] = *lists[c];
+      continue;
+    }
+    // From here on the changes are counted from the file's lists as read
+    // now, and each working row knows its place there.
+    const ProfileList fileNow = *lists[c];
+    RowOrigins rowsNow;
+    applyUserChanges(asRead_[c], *working[c], origins_[c], lists[c], &rowsNow);
     *working[c] = *lists[c];
+    asRead_[c] = fileNow;
+    origins_[c] = rowsNow;
   }
+  return moved;
+}
+
+bool ProfileControl::writeWorkingLists() {
+  // From reading the file as it is now to writing it, no other dialog's
+  // change comes between.
+  const ProfileFileLock lock;
+  if (!lock.acquired()) return false;
+  // Counted from the file as it is now, so that a failed write leaves
+  // working lists that the next OK carries onto the file again.
+  rebaseOntoFile(true);
+  errno = 0;
+  const int32_t status =
+      usesPapStore()
+          ? VXPListWriteProfile_All_Pap(&plistRGBDict, &plistSIMDict, &plistDSTDict,
+                                        &plistRGBDelete, &plistSIMDDelete, &plistDSTDelete)
+          : VXPListWriteProfile_All(&plistRGBDict, &plistSIMDict, &plistDSTDict);
+  const int why = errno;
+  if (status != 0) {
+    // The rows may have moved onto what another dialog stored meanwhile.
+    if (_profileTableView) _profileTableView->reloadData();
+    showSaveProblem(platform::formatText(
+        localized(kSaveProblemKey),
+        {profileListPath(), why != 0 ? std::strerror(why) : kUnknownWriteReason}));
+    return false;
+  }
+  showSaveProblem("");
+  return true;
 }
 
 void ProfileControl::profileWindowOK(platform::Object*) {
-  {
-    // From reading the file as it is now to writing it, no other dialog's
-    // change comes between.
-    const ProfileFileLock lock;
-    if (!lock.acquired()) return;
-    rebaseOntoFile();
-    if (usesPapStore()) {
-      VXPListWriteProfile_All_Pap(&plistRGBDict, &plistSIMDict, &plistDSTDict, &plistRGBDelete,
-                                  &plistSIMDDelete, &plistDSTDelete);
-    } else {
-      VXPListWriteProfile_All(&plistRGBDict, &plistSIMDict, &plistDSTDict);
-    }
+  // The merge of the printer's profiles comes first; OK follows its end.
+  if (discoveryInProgress()) {
+    if (!discoveryWatch_) watchDiscovery();
+    okPending_ = true;
+    return;
   }
+  if (!writeWorkingLists()) return;
   if (onAdvancedView) {
     const ProfileFileReading reading;
     onAdvancedView->rebuildProfileMenus();
     onAdvancedView->restoreChoicesFromSettings();
   }
   if (constTable) vColorPresetConstraints(constTable);
+  endWindow();
+}
+
+void ProfileControl::profileWindowCancel(platform::Object*) {
+  endWindow();
+}
+
+void ProfileControl::endWindow() {
+  discoveryWatch_.reset();
+  okPending_ = false;
+  mergedListsPending_ = false;
   platform::stopModal();
   if (_profileManagementWindow) _profileManagementWindow->close();
 }
 
-void ProfileControl::profileWindowCancel(platform::Object*) {
-  platform::stopModal();
-  if (_profileManagementWindow) _profileManagementWindow->close();
+void ProfileControl::showSaveProblem(const std::string& text) {
+  if (!_saveProblemText) return;
+  _saveProblemText->setStringValue(text);
+  _saveProblemText->setHidden(text.empty());
+}
+
+void ProfileControl::watchDiscovery() {
+  if (discoveryInProgress()) {
+    if (!discoveryWatch_) {
+      discoveryWatch_ = std::make_unique<DiscoveryEndWatch>([this] { discoveryEnded(); });
+    }
+  } else {
+    discoveryWatch_.reset();
+  }
+  if (_discoveryBusy) _discoveryBusy->setHidden(!discoveryWatch_);
+}
+
+void ProfileControl::discoveryEnded() {
+  discoveryWatch_.reset();
+  if (_discoveryBusy) _discoveryBusy->setHidden(true);
+  showMergedLists();
+  if (okPending_) {
+    okPending_ = false;
+    profileWindowOK(nullptr);
+  }
+}
+
+void ProfileControl::showMergedLists() {
+  if (buttonIdentify != kModeIdle) {
+    // An entry is being added or edited: its row stays where it is until
+    // the entry is confirmed or cancelled.
+    mergedListsPending_ = true;
+    return;
+  }
+  mergedListsPending_ = false;
+  {
+    const ProfileFileLock lock;
+    // A discovery that left the lists as they were leaves the table, and
+    // what the user selected in it, alone.
+    if (!lock.acquired() || !rebaseOntoFile(true)) return;
+  }
+  if (_profileTableView) _profileTableView->reloadData();
+  clearTableSelection();
+  vHandlingButtonSetDisable(true, false, false);
 }
 
 void ProfileControl::profileMenu(platform::Object*) {
@@ -534,6 +633,7 @@ void ProfileControl::profileOK(platform::Object*) {
   if (_profileTableView) _profileTableView->reloadData();
   clearTableSelection();
   setMode(kModeIdle);
+  if (mergedListsPending_) showMergedLists();
 }
 
 void ProfileControl::profileCancel(platform::Object*) {
@@ -543,6 +643,7 @@ void ProfileControl::profileCancel(platform::Object*) {
   vHandlingButtonSetDisable(true, false, false);
   vProfileSettingsAllDisablePart();
   setMode(kModeIdle);
+  if (mergedListsPending_) showMergedLists();
 }
 
 void ProfileControl::deleteButton(platform::Object*) {
@@ -652,7 +753,9 @@ bool ProfileControl::setOutlet(std::string_view name, platform::Object* value) {
          bindOutlet("_profileNameEdit", name, value, _profileNameEdit) ||
          bindOutlet("_profileNameText", name, value, _profileNameText) ||
          bindOutlet("_profileTableView", name, value, _profileTableView) ||
-         bindOutlet("_profileMenu", name, value, _profileMenu);
+         bindOutlet("_profileMenu", name, value, _profileMenu) ||
+         bindOutlet("_discoveryBusy", name, value, _discoveryBusy) ||
+         bindOutlet("_saveProblemText", name, value, _saveProblemText);
 }
 
 bool ProfileControl::performAction(std::string_view action, platform::Object* sender) {

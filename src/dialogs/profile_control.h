@@ -27,6 +27,7 @@ class Nib;
 class Window;
 }  // namespace platform
 
+class DiscoveryEndWatch;
 class VXTextField;
 
 // The window's layout in the plug-in bundle.
@@ -65,9 +66,12 @@ class ProfileControl : public platform::Object,
   // Resets the window and reads the three lists from the profile list file.
   void initWithProfileControl();
   // Writes the user's changes onto the file as it is now, refreshes the
-  // advanced face and the rules, closes. When another dialog keeps the file
-  // busy beyond the lock's wait, nothing is written and the window stays
-  // open with the user's changes, so that OK can be pressed again.
+  // advanced face and the rules, closes. While the printer is being asked
+  // for its profiles, OK waits for the merge and then does so. When another
+  // dialog keeps the file busy beyond the lock's wait, nothing is written
+  // and the window stays open with the user's changes, so that OK can be
+  // pressed again; when the file cannot be written, the window stays open
+  // as well and says why.
   void profileWindowOK(platform::Object* sender);
   // Closes without writing; the working lists are dropped.
   void profileWindowCancel(platform::Object* sender);
@@ -112,6 +116,10 @@ class ProfileControl : public platform::Object,
   platform::Window* window() const { return _profileManagementWindow; }
   const ProfileList& workingList(int32_t classIndex) const;
   const ProfileList& deleteList(int32_t classIndex) const;
+  // True while the window waits for the printer's profiles (its note and
+  // busy indicator shown), and when its OK waits for them.
+  bool waitsForDiscovery() const { return discoveryWatch_ != nullptr; }
+  bool okWaitsForDiscovery() const { return okPending_; }
   // Where the "icon" column's image is read from (tests point it elsewhere).
   void setIconPath(std::string path) { iconPath_ = std::move(path); }
   // Loads the window's layout from the plug-in bundle once; false when it
@@ -141,6 +149,8 @@ class ProfileControl : public platform::Object,
   platform::Label* _profileNameText = nullptr;
   platform::TableView* _profileTableView = nullptr;
   platform::PopUpButton* _profileMenu = nullptr;
+  platform::View* _discoveryBusy = nullptr;     // the note that the printer is asked
+  platform::Label* _saveProblemText = nullptr;  // why OK could not save
   int32_t buttonIdentify = kModeIdle;
   ProfileList plistRGBDict{};
   ProfileList plistSIMDict{};
@@ -163,8 +173,22 @@ class ProfileControl : public platform::Object,
   // answers 0 or -1.
   void readWorkingLists(ProfileFileSnapshot& file, ProfileList* (&lists)[3], int32_t (&status)[3]);
   // Carries the user's changes onto the file's lists as they are now, when
-  // another dialog changed the file since the opening.
-  void rebaseOntoFile();
+  // another dialog changed the file since the opening. With rebaseline set
+  // the file's lists become the reading the changes are counted from.
+  // True when the file had changed since (a working list moved).
+  bool rebaseOntoFile(bool rebaseline = false);
+  // The printer's profiles are asked for while the window is open: note and
+  // indicator follow, and the end shows the merged lists.
+  void watchDiscovery();
+  void discoveryEnded();
+  // The merged lists in the table, the user's changes kept (in idle mode;
+  // otherwise once the entry is confirmed or cancelled).
+  void showMergedLists();
+  // Writes; false (with the reason shown) when the file could not be
+  // written or was busy.
+  bool writeWorkingLists();
+  void showSaveProblem(const std::string& text);
+  void endWindow();
   void clearTableSelection();
   // The nine controls of the edit group.
   std::array<platform::Control*, 9> editGroup() const;
@@ -177,6 +201,10 @@ class ProfileControl : public platform::Object,
   // from, to tell the user's changes from another dialog's.
   std::array<ProfileList, 3> asRead_{};
   std::array<RowOrigins, 3> origins_{};
+
+  std::unique_ptr<DiscoveryEndWatch> discoveryWatch_;
+  bool okPending_ = false;
+  bool mergedListsPending_ = false;
 
   std::unique_ptr<platform::Nib> windowNib_;
   // Files outside the bundle that the window uses (printer_files.h).

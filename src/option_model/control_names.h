@@ -30,5 +30,10 @@ inline constexpr const char* kUnavailableWhileKey = "Unavailable while %@";
 inline constexpr const char* kConditionOnKey = "%@ is on";
 inline constexpr const char* kConditionOffKey = "%@ is off";
 inline constexpr const char* kConditionChoiceKey = "%1$@ is %2$@";
+// Download Manager when the application cannot be started.
+inline constexpr const char* kDownloadManagerMissingKey =
+    "The Download Manager application is not installed (%@), so it cannot be started.";
+// Added to the reason of a control that its own value disables.
+inline constexpr const char* kResetUndoesKey = "%@. Reset turns it back.";
 
 }  // namespace ZR_NS

@@ -4,12 +4,11 @@
 
 #include <algorithm>
 
+#include "option_model/background_discovery.h"
 #include "option_model/pde_common.h"
 #include "platform/preferences.h"
 #include "platform/print_core.h"
 #include "platform/url.h"
-#include "profile_store/mib_walk.h"
-#include "profile_store/profile_list.h"
 
 namespace ZR_NS {
 
@@ -26,7 +25,6 @@ constexpr SchemeRule kSchemeRules[] = {
     {"pap://", kProtocolAppleTalk}, {"usb://", kProtocolUSB},
 };
 
-constexpr int32_t kSwapBackUp = 2;
 constexpr size_t kBonjourMinParts = 4;
 constexpr size_t kCommunityIndex = 3;
 constexpr char kHostEnd = ':';
@@ -155,15 +153,31 @@ int16_t PDECommon::commoniGetProtocol(const platform::PrintSession* session) {
   return commoniGetProtocolByUrl(&*uri);
 }
 
+namespace {
+
+// What the worker needs, taken from the host's session on the main thread.
+DiscoveryRequest discoveryRequest(const platform::PrintSession* session) {
+  DiscoveryRequest request;
+  request.deviceURI = currentDeviceURI(session);
+  // Only a printer that may be walked needs the community.
+  const int16_t protocol =
+      PDECommon::commoniGetProtocolByUrl(request.deviceURI ? &*request.deviceURI : nullptr);
+  if (protocol == kProtocolLPD || protocol == kProtocolBonjour) {
+    request.community = platform::snmpReadCommunity();
+  }
+  return request;
+}
+
+}  // namespace
+
 int32_t PDECommon::commonGetProfilesFromMIB(const platform::PrintSession* session) {
-  VXPListSwapProfile(kSwapBackUp);
-  const std::optional<std::string> uri = currentDeviceURI(session);
-  if (!uri) return kStatusOK;
-  const std::optional<std::string> host = discoveryWalkHost(*uri);
-  if (!host) return kStatusOK;
-  WalkArguments arguments;
-  buildWalkArguments(platform::snmpReadCommunity(), *host, &arguments);
-  mib_walk(kWalkArgumentCount, arguments.argv.data());
+  startDiscovery(discoveryRequest(session));
+  finishDiscoveries(std::chrono::steady_clock::time_point::max());
+  return kStatusOK;
+}
+
+int32_t PDECommon::commonStartProfilesFromMIB(const platform::PrintSession* session) {
+  startDiscovery(discoveryRequest(session));
   return kStatusOK;
 }
 

@@ -117,7 +117,11 @@ class PDECommon {
   // --- device protocol and discovery ---
   static int16_t commoniGetProtocolByUrl(const std::string* uri);
   static int16_t commoniGetProtocol(const platform::PrintSession* session);
+  // The whole discovery for the session's printer; answers when it has
+  // merged (after any discovery asked for before it).
   static int32_t commonGetProfilesFromMIB(const platform::PrintSession* session);
+  // The same discovery, started on the worker; answers at once.
+  static int32_t commonStartProfilesFromMIB(const platform::PrintSession* session);
 };
 
 }  // namespace ZR_NS

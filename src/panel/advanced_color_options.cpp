@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "option_model/control_names.h"
 #include "option_model/pde_common.h"
 #include "panel/quick_color_presets.h"
 #include "platform/launch_services.h"
+#include "platform/notice.h"
 
 namespace ZR_NS {
 
@@ -159,9 +161,10 @@ void AdvancedColorOptions::downloadManagerButton(platform::Object* /*sender*/) {
   char path[kDownloadManagerPathBytes] = {};
   std::strncpy(path, kDownloadManagerPath, sizeof path - 1);
   platform::FSRef ref;
-  if (platform::FSPathMakeRef(path, &ref) == platform::kLSNoError) {
-    // Nothing is shown when the application fails to start.
-    (void)platform::LSOpenFSRef(ref);
+  // A button that does nothing visible leaves the user guessing: say why.
+  if (platform::FSPathMakeRef(path, &ref) != platform::kLSNoError ||
+      platform::LSOpenFSRef(ref) != platform::kLSNoError) {
+    platform::showNotice(localizedFormat(kDownloadManagerMissingKey, {kDownloadManagerPath}));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "option_model/background_discovery.h"
 #include "panel/pde_plugin_interface.h"
 
 namespace ZR_NS {
@@ -19,6 +20,15 @@ std::optional<platform::PDEPanelList> PDEPlugIn::PDEPanelsForType(
   platform::PDEPanelList panels;
   panels.push_back(std::make_unique<PDEPlugInInterface>(callback));
   return panels;
+}
+
+platform::BackgroundWorkReport PDEPlugIn::backgroundWork() {
+  return discoveryReport();
+}
+
+platform::BackgroundWorkReport PDEPlugIn::finishBackgroundWork(
+    std::chrono::steady_clock::time_point deadline) {
+  return finishDiscoveries(deadline);
 }
 
 }  // namespace ZR_NS

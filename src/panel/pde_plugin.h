@@ -24,6 +24,10 @@ class PDEPlugIn : public platform::PDEPlugInPrincipal {
   // One panel for the printer-module panel type; null for any other type.
   std::optional<platform::PDEPanelList> PDEPanelsForType(
       const std::string& type, platform::PDEPluginCallback* callback) override;
+  // The profile discoveries the panels' view requests started.
+  platform::BackgroundWorkReport backgroundWork() override;
+  platform::BackgroundWorkReport finishBackgroundWork(
+      std::chrono::steady_clock::time_point deadline) override;
 };
 
 }  // namespace ZR_NS

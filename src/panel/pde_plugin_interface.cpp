@@ -61,9 +61,10 @@ platform::View* PDEPlugInInterface::panelView() {
   // stored choices ask for it.
   const ProfileFileReading reading;
   myLoad();
-  // The printer query blocks this call until it is done; it backs up the
-  // profile list file even when there is no session to ask.
-  PDECommon::commonGetProfilesFromMIB(session);
+  // The printer is asked in the background; the menus just built show the
+  // file as it was, and the profile window waits for the merge. The backup
+  // is made even when there is no session to ask.
+  PDECommon::commonStartProfilesFromMIB(session);
   return pdeMainView;
 }
 

@@ -2,12 +2,21 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QWidget>
 
 namespace ZR_NS::platform {
 
 QString nameFromLabel(const QString& labelText) {
-  QString name = labelText.trimmed();
+  // The mnemonic mark, as Qt strips it for screen readers: "&Copies:",
+  // "部数(&C):"; "&&" is a plain "&".
+  static const QRegularExpression kBracketedMark(QStringLiteral("\\(&[^&)]\\)"));
+  QString name = labelText;
+  name.remove(kBracketedMark);
+  for (qsizetype at = name.indexOf(u'&'); at >= 0; at = name.indexOf(u'&', at + 1)) {
+    name.remove(at, 1);
+  }
+  name = name.trimmed();
   for (const QChar colon : {QChar(u':'), QChar(u'\uFF1A')}) {
     if (name.endsWith(colon)) {
       name.chop(1);

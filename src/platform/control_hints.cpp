@@ -1,6 +1,7 @@
 #include "platform/control_hints.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
@@ -111,6 +112,9 @@ void setConflictWarning(View* control, const std::vector<std::string>& keywords,
   }
   if (!icon) return;
   icon->setToolTip(toQt(text));
+  // A screen reader announces the icon as what it warns of; the host's
+  // texts translate the frame.
+  icon->setAccessibleName(QCoreApplication::translate("pde-host", "Conflict: %1").arg(toQt(text)));
   icon->setVisible(w->isVisibleTo(w->parentWidget()));
 }
 

@@ -153,8 +153,17 @@ bool FileDescriptor::close() {
   return rc == 0;
 }
 
+namespace {
+
+std::recursive_mutex& creationMaskMutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+
+}  // namespace
+
 ScopedCreationMask::ScopedCreationMask(unsigned mask)
-    : previous_(::umask(static_cast<mode_t>(mask))) {}
+    : hold_(creationMaskMutex()), previous_(::umask(static_cast<mode_t>(mask))) {}
 
 ScopedCreationMask::~ScopedCreationMask() {
   ::umask(static_cast<mode_t>(previous_));

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,7 +50,8 @@ class FileDescriptor {
 };
 
 // Sets the process's file-creation mask for its own lifetime and restores
-// the previous mask when it goes.
+// the previous mask when it goes. The mask is the process's: one thread's
+// files are made while no other thread's scope restores it.
 class ScopedCreationMask {
  public:
   explicit ScopedCreationMask(unsigned mask);
@@ -58,6 +60,7 @@ class ScopedCreationMask {
   ScopedCreationMask& operator=(const ScopedCreationMask&) = delete;
 
  private:
+  std::unique_lock<std::recursive_mutex> hold_;
   unsigned previous_;
 };
 

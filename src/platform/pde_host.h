@@ -3,6 +3,8 @@
 // the host side.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +53,22 @@ class PDEPanel {
 
 using PDEPanelList = std::vector<std::unique_ptr<PDEPanel>>;
 
+// Work a plug-in goes on with after the call that started it has returned
+// (the profile discovery asks the printer in the background): the latest
+// such work as the host may report it.
+struct BackgroundWorkReport {
+  enum class State {
+    None,       // none was started in this process
+    Running,    // some is queued or running
+    Done,       // the latest ended and left its results
+    Abandoned,  // the latest was given up: what it would have changed stays as it was
+  };
+  State state = State::None;
+  int32_t result = 0;     // the work's own result code
+  int32_t variables = 0;  // what it received from the printer
+  double seconds = 0;     // how long it ran
+};
+
 // The bundle's principal object.
 class PDEPlugInPrincipal {
  public:
@@ -59,6 +77,13 @@ class PDEPlugInPrincipal {
   // Null (not an empty list) for a panel type the plug-in does not serve.
   virtual std::optional<PDEPanelList> PDEPanelsForType(const std::string& type,
                                                        PDEPluginCallback* callback) = 0;
+  // The plug-in's background work; a plug-in without any answers None.
+  virtual BackgroundWorkReport backgroundWork() { return {}; }
+  // Waits until the background work has ended or the deadline has passed;
+  // past it the work is abandoned. Main thread only.
+  virtual BackgroundWorkReport finishBackgroundWork(std::chrono::steady_clock::time_point) {
+    return {};
+  }
 };
 
 // The one C entry point a bundle's library exports, under this name: creates

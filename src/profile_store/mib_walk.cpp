@@ -6,6 +6,7 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,18 @@
 namespace ZR_NS {
 
 int32_t numprinted = 0;
+
+namespace {
+std::atomic<int32_t> gWalkVariableBound{kMaxWalkVariables};
+}  // namespace
+
+int32_t walkVariableBound() {
+  return gWalkVariableBound.load();
+}
+
+void setWalkVariableBound(int32_t variables) {
+  gWalkVariableBound.store(variables);
+}
 char sDEBUGmsg[kDebugMessageBytes];
 const oid objid_mib[kMibRootLength] = {1, 3, 6, 1, 2, 1};
 
@@ -498,7 +511,7 @@ class SubtreeWalk {
       running_ = false;
       return;
     }
-    if (taken_ >= kMaxWalkVariables) {
+    if (taken_ >= bound_) {
       // A table that never ends or goes round.
       cut_ = true;
       result_ = kWalkResultFailed;
@@ -533,6 +546,7 @@ class SubtreeWalk {
   int32_t result_ = kWalkResultOK;
   int status_ = STAT_SUCCESS;
   int32_t taken_ = 0;  // variables of this walk
+  const int32_t bound_ = walkVariableBound();
   bool running_ = true;
   bool cut_ = false;
   std::map<Name, KeptAnswer> answers_;  // not yet taken

@@ -22,6 +22,11 @@ inline constexpr size_t kMibRootLength = 6;
 // the attempts of each request.
 inline constexpr int32_t kMaxWalkVariables = 64 * 1000;
 
+// The hard bound the walks use: kMaxWalkVariables unless lowered, which only
+// tests do, so that cutting an endless table does not take 64 000 answers.
+int32_t walkVariableBound();
+void setWalkVariableBound(int32_t variables);
+
 // Result codes of a walk.
 enum : int32_t {
   kWalkResultOK = 0,

@@ -13,9 +13,11 @@ namespace {
 
 using Outcome = platform::ExclusiveFileLock::Outcome;
 
-// Locks held by this process, outermost first; the main thread alone
-// changes the file.
-int heldDepth = 0;
+// Locks held by this thread, outermost first. Each thread takes its own
+// lock: the flock of another open file excludes this process's other
+// threads as it excludes other processes.
+thread_local int heldDepth = 0;
+thread_local const std::atomic<bool>* givenUpFlag = nullptr;
 
 constexpr std::chrono::milliseconds kFirstPause{1};
 constexpr std::chrono::milliseconds kLongestPause{20};
@@ -62,6 +64,10 @@ ProfileFileLock::ProfileFileLock(std::chrono::milliseconds wait) {
         std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
     pause = std::min(pause * 2, kLongestPause);
   }
+  if (givenUpFlag && givenUpFlag->load()) {
+    lock_ = platform::ExclusiveFileLock();
+    return;
+  }
   acquired_ = true;
   ++heldDepth;
 }
@@ -69,6 +75,15 @@ ProfileFileLock::ProfileFileLock(std::chrono::milliseconds wait) {
 ProfileFileLock::~ProfileFileLock() {
   // The outermost change is over: what the host call read may be stale.
   if (acquired_ && --heldDepth == 0) forgetProfileFileReading();
+}
+
+ProfileChangesGivenUpWhen::ProfileChangesGivenUpWhen(const std::atomic<bool>* givenUp)
+    : previous_(givenUpFlag) {
+  givenUpFlag = givenUp;
+}
+
+ProfileChangesGivenUpWhen::~ProfileChangesGivenUpWhen() {
+  givenUpFlag = previous_;
 }
 
 }  // namespace ZR_NS

@@ -5,6 +5,7 @@
 // just stored. Plain reads take no lock (a write replaces the file whole).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <string>
 
@@ -35,13 +36,29 @@ class ProfileFileLock {
   ProfileFileLock(const ProfileFileLock&) = delete;
   ProfileFileLock& operator=(const ProfileFileLock&) = delete;
 
-  // False when another dialog held the lock for the whole wait: the caller
-  // must then leave the file alone.
+  // False when another dialog held the lock for the whole wait, or when the
+  // change on this thread has been given up (below): the caller must then
+  // leave the file alone.
   bool acquired() const { return acquired_; }
 
  private:
   platform::ExclusiveFileLock lock_;
   bool acquired_ = false;
+};
+
+// While one lives, the changes this thread makes to the profile list file
+// are refused once *givenUp is set: the flag is read with the lock held, so a
+// change either ends before whoever gives it up takes the lock, or never
+// starts. The background discovery's merge runs under one.
+class ProfileChangesGivenUpWhen {
+ public:
+  explicit ProfileChangesGivenUpWhen(const std::atomic<bool>* givenUp);
+  ~ProfileChangesGivenUpWhen();
+  ProfileChangesGivenUpWhen(const ProfileChangesGivenUpWhen&) = delete;
+  ProfileChangesGivenUpWhen& operator=(const ProfileChangesGivenUpWhen&) = delete;
+
+ private:
+  const std::atomic<bool>* previous_;
 };
 
 }  // namespace ZR_NS

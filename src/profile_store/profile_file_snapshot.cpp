@@ -100,9 +100,10 @@ void ProfileFileSnapshot::forget() {
 
 namespace {
 
-// The main thread alone reads and changes the file.
-int readingDepth = 0;
-ProfileFileSnapshot* reading = nullptr;
+// A reading belongs to the thread whose call made it: the background
+// discovery's merge never sees the main thread's, nor the other way round.
+thread_local int readingDepth = 0;
+thread_local ProfileFileSnapshot* reading = nullptr;
 
 }  // namespace
 

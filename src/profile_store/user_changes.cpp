@@ -56,25 +56,30 @@ void applyEdit(const ProfileItem& before, const ProfileItem& after, int32_t slot
   }
 }
 
-// Removes the marked slots, keeping the order of the rest.
-void removeMarked(ProfileList* now, const bool (&remove)[kProfileSlots]) {
+// Removes the marked slots, keeping the order of the rest (and of their
+// origins).
+void removeMarked(ProfileList* now, const bool (&remove)[kProfileSlots], RowOrigins* from) {
   const int32_t used = usedSlots(*now);
   int32_t kept = 0;
   for (int32_t i = 0; i < used; ++i) {
     if (remove[i]) continue;
-    if (kept != i) now->litem[kept] = now->litem[i];
+    if (kept != i) {
+      now->litem[kept] = now->litem[i];
+      from->slot[kept] = from->slot[i];
+    }
     ++kept;
   }
   for (int32_t i = kept; i < used; ++i) now->litem[i] = ProfileItem{};
   now->iNum = kept;
 }
 
-void addEntry(const ProfileItem& item, ProfileList* now) {
+void addEntry(const ProfileItem& item, ProfileList* now, RowOrigins* from) {
   if (listHoldsProfile(*now, item)) return;
   for (int32_t slot = 0; slot < kProfileSlots; ++slot) {
     if (now->litem[slot].iInMenu != kStateEmpty) continue;
     now->litem[slot] = item;
     now->litem[slot].iIndexOnDevice = slot + kAddedIndexBase;
+    from->slot[slot] = kAddedRow;
     ++now->iNum;
     return;
   }
@@ -98,8 +103,10 @@ void noteRowDeleted(RowOrigins* origins, int32_t row, int32_t used) {
 }
 
 void applyUserChanges(const ProfileList& read, const ProfileList& edited, const RowOrigins& origins,
-                      ProfileList* now) {
+                      ProfileList* now, RowOrigins* nowOrigins) {
   if (!now) return;
+  RowOrigins from;
+  resetRowOrigins(&from);
   const int32_t readUsed = usedSlots(read);
   int32_t target[kProfileSlots];
   matchSlots(read, *now, target);
@@ -117,12 +124,13 @@ void applyUserChanges(const ProfileList& read, const ProfileList& edited, const 
   for (int32_t b = 0; b < readUsed; ++b) {
     if (!kept[b] && target[b] != kNoSlot) remove[target[b]] = true;
   }
-  removeMarked(now, remove);
+  removeMarked(now, remove, &from);
 
   for (int32_t r = 0; r < usedSlots(edited); ++r) {
     const int16_t origin = origins.slot[r];
-    if (origin < 0 || origin >= readUsed) addEntry(edited.litem[r], now);
+    if (origin < 0 || origin >= readUsed) addEntry(edited.litem[r], now, &from);
   }
+  if (nowOrigins) *nowOrigins = from;
 }
 
 }  // namespace ZR_NS

@@ -40,8 +40,11 @@ void noteRowDeleted(RowOrigins* origins, int32_t row, int32_t used);
 //   renewed, unless *now holds that profile already or is full.
 // An entry of `read` is found in *now by file name and location (the k-th
 // of equal entries as the k-th); a change to an entry *now no longer holds
-// is dropped. *now stays compact.
+// is dropped. *now stays compact. When nowOrigins is given, it receives
+// where each row of the result came from in *now as it was given (or
+// kAddedRow), so that the result can serve as a working list over that
+// reading.
 void applyUserChanges(const ProfileList& read, const ProfileList& edited, const RowOrigins& origins,
-                      ProfileList* now);
+                      ProfileList* now, RowOrigins* nowOrigins = nullptr);
 
 }  // namespace ZR_NS

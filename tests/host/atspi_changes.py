@@ -8,36 +8,17 @@ import json
 import os
 import subprocess
 import sys
-import time
 
 import pyatspi
 
-WAIT_SECONDS = 10
+import atspi_tools
+from atspi_tools import application, nodes
+
+WAIT_SECONDS = atspi_tools.WAIT_SECONDS
 
 
 def wait_for(what, probe):
-    deadline = time.monotonic() + WAIT_SECONDS
-    while time.monotonic() < deadline:
-        found = probe()
-        if found:
-            return found
-        time.sleep(0.05)
-    raise SystemExit("atspi_changes: no " + what + " within %d s" % WAIT_SECONDS)
-
-
-def nodes(root):
-    out = [root]
-    for child in root:
-        if child:
-            out.extend(nodes(child))
-    return out
-
-
-def application(name):
-    for app in pyatspi.Registry.getDesktop(0):
-        if app and app.name == name:
-            return app
-    return None
+    return atspi_tools.wait_for(what, probe, "atspi_changes")
 
 
 def control(app, role, name):
@@ -69,8 +50,11 @@ def summary(app):
 
 
 def message_box(app):
-    for node in nodes(app):
-        if node.getRoleName() in ("alert", "dialog"):
+    # The print dialog is a dialog itself: the question is another window.
+    for window in list(app)[1:]:
+        for node in nodes(window):
+            if node.getRoleName() not in ("alert", "dialog"):
+                continue
             texts = [n.name for n in nodes(node) if n.getRoleName() == "label" and n.name]
             if texts:
                 return node, texts

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include <QTreeWidgetItemIterator>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "dialog_window.h"
 #include "host/dialog_queues.h"
@@ -41,43 +43,92 @@ namespace {
 
 constexpr const char* kQueue = kDialogQueue;
 
-TEST_F(DialogWindowTest, ShowsThePopupsThePanelAndItsSummary) {
+// The summary's group of that title (in the job's list or the panels'), or null.
+QTreeWidgetItem* summaryGroup(QWidget* window, const QString& title) {
+  for (const char* name : {"pdehost_jobSummary", "pdehost_summary"}) {
+    auto* list = child<QTreeWidget>(window, name);
+    for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
+      if (list->topLevelItem(i)->text(0) == title) return list->topLevelItem(i);
+    }
+  }
+  return nullptr;
+}
+
+constexpr int kLayoutPane = 0, kPaperHandlingPane = 1, kColorOptionsPane = 2,
+              kPrinterFeaturesPane = 3, kSummaryPane = 4;
+
+TEST_F(DialogWindowTest, ShowsThePopupsTheHostsPanesBesideThePanelAndTheSummary) {
   openWindow({"--ppd", sourcePath("examples/ZR450-9.ppd")}, {});
   auto* printers = child<QComboBox>(window_.get(), "pdehost_printerPopup");
   auto* panels = child<QComboBox>(window_.get(), "pdehost_panelPopup");
   ASSERT_TRUE(printers && panels);
   ASSERT_EQ(printers->count(), 1);
   EXPECT_EQ(printers->itemText(0), "ZR450-9 (ZR450-9.ppd)");
-  ASSERT_EQ(panels->count(), 1);
-  EXPECT_EQ(panels->itemText(0), "Color Options");
-  EXPECT_EQ(window_->windowTitle(), "Color Options");
+  ASSERT_EQ(panels->count(), 5);
+  EXPECT_EQ(panels->itemText(kLayoutPane), "Layout");
+  EXPECT_EQ(panels->itemText(kPaperHandlingPane), "Paper Handling");
+  EXPECT_EQ(panels->itemText(kColorOptionsPane), "Color Options");
+  EXPECT_EQ(panels->itemText(kPrinterFeaturesPane), "Printer Features");
+  EXPECT_EQ(panels->itemText(kSummaryPane), "Summary");
+  // The panel is shown first, alone.
+  EXPECT_EQ(panels->currentIndex(), kColorOptionsPane);
+  EXPECT_EQ(window_->windowTitle(), "Print");
   QWidget* face = child<QWidget>(window_.get(), "onColorView");
   ASSERT_TRUE(face);
   EXPECT_TRUE(face->isVisible());
+  EXPECT_FALSE(child<QTreeWidget>(window_.get(), "pdehost_summary")->isVisible());
+  EXPECT_FALSE(child<QComboBox>(window_.get(), "dialog_duplex")->isVisible());
 
-  auto* summary = child<QTreeWidget>(window_.get(), "pdehost_summary");
-  ASSERT_TRUE(summary);
-  ASSERT_EQ(summary->topLevelItemCount(), 1);
-  QTreeWidgetItem* top = summary->topLevelItem(0);
-  EXPECT_EQ(top->text(0), "Color Options");
+  window_->showPane(kSummaryPane);
+  EXPECT_FALSE(face->isVisible());
+  EXPECT_TRUE(child<QTreeWidget>(window_.get(), "pdehost_summary")->isVisible());
+  EXPECT_EQ(window_->windowTitle(), "Print");
+  QTreeWidgetItem* top = summaryGroup(window_.get(), "Color Options");
+  ASSERT_TRUE(top);
   ASSERT_GT(top->childCount(), 0);
   EXPECT_EQ(top->child(0)->text(0), "Quick Color");
+  for (const char* group : {"Copies and Pages", "Layout", "Paper Handling"}) {
+    EXPECT_TRUE(summaryGroup(window_.get(), QString::fromLatin1(group))) << group;
+  }
+  window_->showPane(kLayoutPane);
+  EXPECT_TRUE(child<QComboBox>(window_.get(), "dialog_duplex")->isVisible());
+  EXPECT_TRUE(child<QComboBox>(window_.get(), "dialog_numberUp")->isVisible());
+  EXPECT_FALSE(face->isVisible());
 }
 
-TEST_F(DialogWindowTest, SummaryFollowsAUsersChoice) {
+TEST_F(DialogWindowTest, TheWindowKeepsOneSizeForEveryPane) {
+  openWindow({}, {});
+  QApplication::processEvents();
+  const QSize size = window_->size();
+  for (int pane = 0; pane < 5; ++pane) {
+    window_->showPane(pane);
+    QApplication::processEvents();
+    EXPECT_EQ(window_->size(), size) << pane;
+  }
+}
+
+TEST_F(DialogWindowTest, SummaryFollowsAUsersChoiceAndListsEachItemOnce) {
   openWindow({}, {});
   auto* brightness = child<QComboBox>(window_.get(), "menu_Brightness");
   ASSERT_TRUE(brightness);
   brightness->setCurrentIndex(4);
   Q_EMIT brightness->activated(4);
+  // Economy mode once listed Graphics Edge Enhancement twice.
+  auto* economy = child<QCheckBox>(window_.get(), "check_EconomyPrint");
+  ASSERT_TRUE(economy);
+  economy->click();
   // What a click's release does: the summary is read again.
   QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
                       Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(brightness, &release);
   QApplication::processEvents();
-  QTreeWidgetItem* top = child<QTreeWidget>(window_.get(), "pdehost_summary")->topLevelItem(0);
+  QTreeWidgetItem* top = summaryGroup(window_.get(), "Color Options");
+  ASSERT_TRUE(top);
   bool found = false;
+  std::set<QString> names;
   for (int i = 0; i < top->childCount(); ++i) {
+    EXPECT_TRUE(names.insert(top->child(i)->text(0)).second)
+        << top->child(i)->text(0).toStdString();
     if (top->child(i)->text(0) == "Brightness") {
       found = true;
       EXPECT_EQ(top->child(i)->text(1), brightness->itemText(4));
@@ -86,21 +137,46 @@ TEST_F(DialogWindowTest, SummaryFollowsAUsersChoice) {
   EXPECT_TRUE(found);
 }
 
-// Every row of the summary lies inside its viewport.
+TEST_F(DialogWindowTest, SummaryShowsTheHostPanesChoices) {
+  openWindow({}, {});
+  auto* numberUp = child<QComboBox>(window_.get(), "dialog_numberUp");
+  auto* collate = child<QCheckBox>(window_.get(), "dialog_collate");
+  ASSERT_TRUE(numberUp && collate);
+  numberUp->setCurrentIndex(2);
+  collate->setChecked(false);
+  window_->showPane(kSummaryPane);
+  QTreeWidgetItem* layout = summaryGroup(window_.get(), "Layout");
+  QTreeWidgetItem* paper = summaryGroup(window_.get(), "Paper Handling");
+  ASSERT_TRUE(layout && paper);
+  EXPECT_EQ(layout->child(0)->text(0), "Pages per sheet");
+  EXPECT_EQ(layout->child(0)->text(1), "4");
+  EXPECT_EQ(paper->child(0)->text(0), "Collate");
+  EXPECT_EQ(paper->child(0)->text(1), "Off");
+}
+
+// The list lies inside its pane; every row lies inside its viewport, or,
+// where the screen leaves too little room for them all, the list scrolls.
 void expectWholeSummaryShown(QTreeWidget* summary) {
-  int rows = 0;
+  const QWidget* pane = summary->parentWidget();
+  const QRect inPane(summary->mapTo(pane, QPoint(0, 0)), summary->size());
+  EXPECT_TRUE(pane->rect().contains(inPane)) << "the list runs past its pane";
+  int rows = 0, below = 0;
   for (QTreeWidgetItemIterator it(summary); *it; ++it) {
     ++rows;
     const QRect rect = summary->visualItemRect(*it);
-    EXPECT_FALSE(rect.isEmpty()) << (*it)->text(0).toStdString();
-    EXPECT_LE(rect.bottom(), summary->viewport()->height()) << (*it)->text(0).toStdString();
+    if (rect.isEmpty() || rect.bottom() > summary->viewport()->height()) ++below;
   }
   EXPECT_GT(rows, 1);
-  EXPECT_FALSE(summary->verticalScrollBar()->isVisible());
+  const int screenHeight = summary->screen()->availableGeometry().height();
+  if (summary->window()->height() + below * summary->fontMetrics().height() < screenHeight) {
+    EXPECT_EQ(below, 0) << "rows hidden although the screen has room for them";
+  }
+  EXPECT_EQ(summary->verticalScrollBar()->isVisible(), below > 0);
 }
 
 TEST_F(DialogWindowTest, SummaryShowsEveryLineAtTheWindowsOwnSize) {
   openWindow({}, {});
+  window_->showPane(kSummaryPane);
   QApplication::processEvents();
   auto* summary = child<QTreeWidget>(window_.get(), "pdehost_summary");
   ASSERT_TRUE(summary);
@@ -111,9 +187,11 @@ TEST_F(DialogWindowTest, SummaryShowsEveryLineAtTheWindowsOwnSize) {
   // Custom colour with the advanced face: the summary's longest list.
   auto* quickColor = child<QComboBox>(window_.get(), "menu_QuickColor");
   ASSERT_TRUE(quickColor);
+  window_->showPane(kColorOptionsPane);
   quickColor->setCurrentIndex(3);
   Q_EMIT quickColor->activated(3);
   child<QPushButton>(window_.get(), "button_AdvanceColorOptions")->click();
+  window_->showPane(kSummaryPane);
   QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
                       Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(quickColor, &release);
@@ -121,6 +199,7 @@ TEST_F(DialogWindowTest, SummaryShowsEveryLineAtTheWindowsOwnSize) {
   QApplication::processEvents();
   SCOPED_TRACE("custom colour on the advanced face");
   expectWholeSummaryShown(summary);
+  expectWholeSummaryShown(child<QTreeWidget>(window_.get(), "pdehost_jobSummary"));
 }
 
 TEST_F(DialogWindowTest, WithoutASchedulerOnlyTheFileStandInIsOfferedAndLabelled) {
@@ -172,8 +251,13 @@ TEST_F(DialogWindowCupsTest, PrinterPopupLeadsWithTheDefaultAndShowsEachQueuesSt
   // The default is preselected; another model's queue has no panel to pick.
   EXPECT_EQ(printers->currentIndex(), 0);
   EXPECT_FALSE(child<QWidget>(window_.get(), "pdeMainView"));
-  EXPECT_FALSE(child<QComboBox>(window_.get(), "pdehost_panelPopup")->isVisible());
-  EXPECT_FALSE(child<QTreeWidget>(window_.get(), "pdehost_summary")->isVisible());
+  // Its panes are the host's own, its options in Printer Features.
+  auto* panes = child<QComboBox>(window_.get(), "pdehost_panelPopup");
+  ASSERT_EQ(panes->count(), 4);
+  EXPECT_EQ(panes->itemText(2), "Printer Features");
+  EXPECT_EQ(panes->currentIndex(), kLayoutPane);
+  EXPECT_TRUE(child<QComboBox>(window_.get(), "dialog_feature_InputSlot"));
+  const QSize otherModelSize = window_->size();
   auto* status = child<QLabel>(window_.get(), "pdehost_printerStatus");
   EXPECT_NE(status->text().indexOf("without the Color Options panel"), -1)
       << status->text().toStdString();
@@ -181,11 +265,34 @@ TEST_F(DialogWindowCupsTest, PrinterPopupLeadsWithTheDefaultAndShowsEachQueuesSt
   printers->setCurrentIndex(1);
   Q_EMIT printers->activated(1);
   EXPECT_TRUE(child<QWidget>(window_.get(), "pdeMainView"));
-  EXPECT_TRUE(child<QComboBox>(window_.get(), "pdehost_panelPopup")->isVisible());
-  EXPECT_TRUE(child<QTreeWidget>(window_.get(), "pdehost_summary")->isVisible());
+  EXPECT_EQ(panes->count(), 5);
+  EXPECT_EQ(panes->currentIndex(), kColorOptionsPane);
   EXPECT_TRUE(status->isVisible());
+  // The ZR450-9 binds everything its PPD has; the other queue's options went.
+  EXPECT_FALSE(child<QComboBox>(window_.get(), "dialog_feature_InputSlot"));
+  QApplication::processEvents();
+  EXPECT_GE(window_->height(), otherModelSize.height());
   EXPECT_NE(status->text().indexOf("ZR450 is stopped"), -1) << status->text().toStdString();
   EXPECT_NE(status->text().indexOf("waits in the queue"), -1) << status->text().toStdString();
+}
+
+TEST_F(DialogWindowCupsTest, SwitchingFromTheZR450ToAnotherModelShowsItsNoticeAndNoEmptyPlace) {
+  // Once the switch left the panel's place empty and said nothing.
+  openWindow({"--printer", kQueue}, host::cupsDestinations());
+  auto* printers = child<QComboBox>(window_.get(), "pdehost_printerPopup");
+  QApplication::processEvents();
+  const QSize before = window_->size();
+  printers->setCurrentIndex(0);
+  Q_EMIT printers->activated(0);
+  QApplication::processEvents();
+  auto* status = child<QLabel>(window_.get(), "pdehost_printerStatus");
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_NE(status->text().indexOf("without the Color Options panel"), -1)
+      << status->text().toStdString();
+  auto* panes = child<QComboBox>(window_.get(), "pdehost_panelPopup");
+  EXPECT_EQ(panes->currentText(), "Layout");
+  EXPECT_TRUE(child<QWidget>(window_.get(), "dialog_numberUp")->isVisible());
+  EXPECT_EQ(window_->size(), before);
 }
 
 TEST_F(DialogWindowCupsTest, OpensOnTheDefaultAtOnceAndFillsTheListAsTheSchedulerAnswers) {

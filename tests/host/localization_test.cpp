@@ -168,7 +168,7 @@ TEST(HostTranslation, AnswersTheHostWindowsTextsFromTheBundlesTable) {
     EXPECT_EQ(host::hostTextUtf8(host::HostText::RejectingNotice, "Büro"),
               "Büro nimmt zurzeit keine Aufträge an.");
     // Any context: the table is the host's one dictionary.
-    EXPECT_EQ(QCoreApplication::translate("QWidget", "Copies:").toStdString(), "Kopien:");
+    EXPECT_EQ(QCoreApplication::translate("QWidget", "&Copies:").toStdString(), "&Kopien:");
     // Qt's own texts from Qt's translations (a message box's buttons).
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes").toStdString(), "&Ja");
     // A text the table does not hold stays as it is.

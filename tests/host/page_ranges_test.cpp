@@ -107,13 +107,13 @@ TEST(PagesField, TakesAPasteWholeAndRefusesOneTooLongWithTheReason) {
   ASSERT_TRUE(host::userPaste(pages, tooLong, &error)) << error;
   EXPECT_EQ(pages->text().toStdString(), tooLong) << "the paste was cut";
   EXPECT_FALSE(pages->hasAcceptableInput());
-  const std::string reason = "it has 32768 characters, more than the 32767 a page range may have";
+  const std::string reason = "It has 32768 characters, more than the 32767 a page range may have.";
   EXPECT_EQ(pages->toolTip().toStdString(), reason);
   options.clear();
   error.clear();
   EXPECT_FALSE(pane.jobOptions(&options, &error));
   // The message quotes the list's start only.
-  EXPECT_EQ(error, "the page range \"" + tooLong.substr(0, 40) + "…\" is not valid: " + reason);
+  EXPECT_EQ(error, "The page range “" + tooLong.substr(0, 40) + "…” cannot be printed. " + reason);
 }
 
 TEST(PageRangeLength, ALongerTextThanAListMayHaveIsTooLongWhateverItHolds) {

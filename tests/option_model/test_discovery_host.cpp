@@ -39,6 +39,22 @@ class HostDiscoveryTest : public testing::Test {
     ::chmod(runtime_.c_str(), 0700);
   }
 
+  RunResult runSteps(const std::vector<std::string>& steps,
+                     const std::vector<std::string>& extraEnv = {}) {
+    std::vector<std::string> argv = {
+        pdeHostPath(), "--bundle", bundlePath(), "--device-uri", "lpd://127.0.0.1/queue", "run"};
+    argv.insert(argv.end(), steps.begin(), steps.end());
+    std::vector<std::string> env = {"HOME=" + home_, "ZR450_HOME=" + home_,
+                                    "XDG_RUNTIME_DIR=" + runtime_, "QT_QPA_PLATFORM=offscreen"};
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    return runProgram(argv, env);
+  }
+
+  void writeMenuEntry() {
+    writeFile(prefs_ + "/" + kProfileFile,
+              readFile(sourcePath("tests/fixtures/snmp/menu_entry.plist")));
+  }
+
   RunResult runView(double* seconds) {
     const auto start = std::chrono::steady_clock::now();
     RunResult r = runProgram({pdeHostPath(), "--bundle", bundlePath(), "--device-uri",
@@ -115,6 +131,59 @@ TEST_F(HostDiscoveryTest, SilentPrinterKeepsMenuEntriesAsUnconfirmed) {
   ASSERT_EQ(1u, rgb.size());
   EXPECT_EQ("MENU.ICC", rgb[0].fileName);
   EXPECT_EQ(6, rgb[0].state);
+}
+
+// The lines of a run's reports.
+std::vector<std::string> reportLines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST_F(HostDiscoveryTest, ReportsTellOfTheDiscoveryWhileItRunsAndWhenItEnds) {
+  // Nothing answers on the agent's port: the walk takes its four time-outs.
+  writeMenuEntry();
+  const RunResult r = runSteps({"state", "view", "state", "discovery", "state"});
+  ASSERT_EQ(0, r.status) << r.err;
+  expectQuiet(r.err);
+  const std::vector<std::string> lines = reportLines(r.out);
+  ASSERT_EQ(4u, lines.size()) << r.out;
+  EXPECT_TRUE(endsWith(lines[0], ",\"discovery\":\"none\"}")) << lines[0];
+  // The view request has answered; the printer is still being asked.
+  EXPECT_TRUE(endsWith(lines[1], ",\"discovery\":\"running\"}")) << lines[1];
+  EXPECT_EQ(0u, lines[2].find("{\"discovery\":{\"state\":\"done\",\"result\":1,\"variables\":0,"
+                              "\"seconds\":"))
+      << lines[2];
+  EXPECT_TRUE(endsWith(lines[3], ",\"discovery\":\"done\"}")) << lines[3];
+  const std::vector<Entry> rgb = entries("RGB");
+  ASSERT_EQ(1u, rgb.size());
+  EXPECT_EQ(6, rgb[0].state);
+}
+
+TEST_F(HostDiscoveryTest, ProcessGivesAWalkUpAfterItsWaitAndLeavesTheFileAsItWas) {
+  writeMenuEntry();
+  const std::string before = readFile(prefs_ + "/" + kProfileFile);
+  const RunResult r = runSteps({"view", "state"}, {"ZR450_DISCOVERY_WAIT=0.1"});
+  ASSERT_EQ(0, r.status) << r.err;
+  expectQuiet(r.err);
+  // The report was printed, the backup made, and the merge never happened.
+  EXPECT_EQ(1u, reportLines(r.out).size());
+  EXPECT_EQ(before, readFile(prefs_ + "/" + kProfileFile));
+  EXPECT_EQ(before, readFile(prefs_ + "/" + kTwinFile));
+}
+
+TEST_F(HostDiscoveryTest, DiscoveryStepPastItsWaitReportsTheDiscoveryAbandoned) {
+  writeMenuEntry();
+  const std::string before = readFile(prefs_ + "/" + kProfileFile);
+  const RunResult r = runSteps({"view", "discovery"}, {"ZR450_DISCOVERY_WAIT=0.1"});
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_EQ(0u, r.out.find("{\"discovery\":{\"state\":\"abandoned\","));
+  EXPECT_EQ(before, readFile(prefs_ + "/" + kProfileFile));
 }
 
 }  // namespace

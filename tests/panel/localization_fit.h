@@ -23,8 +23,9 @@ inline std::string cutText(const QWidget* w, const QString& text, QSize needs, Q
 }
 
 // One line per cut text; none when everything fits. Show the widgets first:
-// a tab bar lays out its tabs only when shown.
-inline std::vector<std::string> cutTexts(const QWidget* root) {
+// a tab bar lays out its tabs only when shown. visibleOnly skips what is
+// hidden (the panes a window does not show).
+inline std::vector<std::string> cutTexts(const QWidget* root, bool visibleOnly = false) {
   std::vector<std::string> cut;
   auto check = [&](const QWidget* w, const QString& text) {
     if (text.isEmpty()) return;
@@ -35,6 +36,7 @@ inline std::vector<std::string> cutTexts(const QWidget* root) {
     }
   };
   for (const QWidget* w : root->findChildren<QWidget*>()) {
+    if (visibleOnly && !w->isVisible()) continue;
     if (const auto* label = qobject_cast<const QLabel*>(w)) {
       if (!label->wordWrap()) check(w, label->text());
     } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {

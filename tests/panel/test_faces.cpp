@@ -2,6 +2,9 @@
 // descriptions, the outlets, and the PPD choices they fetch.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -227,11 +230,20 @@ TEST_F(FaceTest, OptionsMissingFromThePPDLeaveTheirChoicesEmpty) {
   built.face.deallocPDEControlTable();
 }
 
-TEST_F(FaceTest, DownloadManagerWithoutTheApplicationDoesNothing) {
+TEST_F(FaceTest, DownloadManagerWithoutTheApplicationSaysItIsNotInstalled) {
   HandBuiltFace<AdvancedColorOptions> built(advancedColorOptionsDescription());
   ASSERT_LT(std::strlen(kDownloadManagerPath), kDownloadManagerPathBytes);
   EXPECT_TRUE(built.face.performAction("downloadManagerButton:", nullptr));
   EXPECT_FALSE(built.face.performAction("ColorToAdvancedView:", nullptr));
+  // Once it did nothing visible at all.
+  QMessageBox* notice = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == "noticeBox") notice = qobject_cast<QMessageBox*>(w);
+  }
+  ASSERT_TRUE(notice) << "no notice was shown";
+  EXPECT_NE(notice->text().indexOf("is not installed"), -1) << notice->text().toStdString();
+  EXPECT_NE(notice->text().indexOf(kDownloadManagerPath), -1) << notice->text().toStdString();
+  delete notice;
 }
 
 }  // namespace

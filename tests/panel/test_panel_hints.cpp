@@ -116,8 +116,9 @@ TEST_F(PanelHintsTest, AControlDisabledByARuleSaysWhichValueDisablesIt) {
   userCheck("check_ColorAsGrayscale", true);
   ASSERT_FALSE(enabled("menu_iRGBSource"));
   EXPECT_EQ(toolTip("menu_iRGBSource"), "Unavailable while Color as Grayscale is on");
-  // Its own rule disables the check box too, and says so.
-  EXPECT_EQ(toolTip("check_ColorAsGrayscale"), "Unavailable while Color as Grayscale is on");
+  // Its own rule disables the check box too, and says so and the way back.
+  EXPECT_EQ(toolTip("check_ColorAsGrayscale"),
+            "Unavailable while Color as Grayscale is on. Reset turns it back.");
 
   // The same rule's conditions when they both hold.
   userSelect("menu_EdgeStrength", 0);

@@ -380,7 +380,7 @@ TEST_F(WalkTest, EndlessTableIsCutByTheHardBoundAndTheFileLeftAsItWas) {
   const WalkRun run = walk(walkArguments());
   EXPECT_EQ(1, run.result);
   EXPECT_EQ("", run.err);
-  EXPECT_EQ(kMaxWalkVariables, numprinted - counted);
+  EXPECT_EQ(walkVariableBound(), numprinted - counted);
   EXPECT_EQ(before, readFile(profileListPath()));
 }
 

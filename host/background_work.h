@@ -1,0 +1,33 @@
+// What the plug-in still does after the host's calls returned (the profile
+// discovery): how long the host waits for it, the waits themselves, and how
+// the script reports tell of it.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "platform/pde_host.h"
+#include "plugin_loader.h"
+
+namespace ZR_NS::host {
+
+// How long the process waits, once its window has closed, for a discovery
+// to merge before it gives the discovery up.
+inline constexpr std::chrono::seconds kBackgroundWorkWait{30};
+// Replaces that wait, in seconds (tests that give a slow walk up).
+inline constexpr const char* kBackgroundWorkWaitVariable = "ZR450_DISCOVERY_WAIT";
+
+// The wait's end, counted from now.
+std::chrono::steady_clock::time_point backgroundWorkDeadline();
+
+// Waits for the plug-in's background work as the process ends and answers
+// status. When the work had to be given up, the process ends here: its
+// output flushed, nothing of the walk left to run into the teardown.
+int endAfterBackgroundWork(LoadedPlugin* plugin, int status);
+
+// "running", "done", "abandoned" or "none".
+std::string backgroundStateName(platform::BackgroundWorkReport::State state);
+// {"state": ..., "result": N, "variables": N, "seconds": S}
+std::string backgroundWorkJson(const platform::BackgroundWorkReport& report);
+
+}  // namespace ZR_NS::host

@@ -1,0 +1,137 @@
+// The host's panes reach the job: scripted sessions choose in Layout, Paper
+// Handling and Printer Features and submit, and the private scheduler's job
+// attributes show every choice, for the ZR450-9 queue and another model's.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/dialog_queues.h"
+#include "host/host_run.h"
+#include "host/paused_queues_fixture.h"
+#include "support/case_names.h"
+#include "support/cups_scheduler.h"
+#include "support/test_env.h"
+
+namespace ZR_NS::test {
+namespace {
+
+class PaneJobs : public PausedDialogQueues<::testing::Test> {
+ protected:
+  // Runs the steps and submits a file; the job's attributes as kept.
+  static std::map<std::string, std::string> submitted(const std::string& queue,
+                                                      std::vector<std::string> steps) {
+    std::vector<std::string> args{"--printer", queue, "run"};
+    args.insert(args.end(), steps.begin(), steps.end());
+    args.push_back("submit " + sourcePath("examples/test.pdf"));
+    const std::string home = makeTempDir("panes-home");
+    std::vector<std::string> env = scheduler_->clientEnvironment();
+    env.push_back("HOME=" + home);
+    env.push_back("ZR450_HOME=" + home);
+    const RunResult r = runHost(args, env);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto lines = outputLines(r.out);
+    if (lines.empty()) return {};
+    const int job = parseReport(lines.back()).object().value("job").toInt();
+    EXPECT_GT(job, 0) << r.out;
+    std::string error;
+    auto attributes = scheduler_->jobAttributes(queue, job, &error);
+    EXPECT_TRUE(error.empty()) << error;
+    return attributes;
+  }
+};
+
+// What the Layout and Paper Handling steps below give as job attributes.
+const std::map<std::string, std::string> kPaneAttributes{
+    {"number-up", "4"},
+    {"number-up-layout", "tblr"},
+    {"multiple-document-handling", "separate-documents-uncollated-copies"},
+    {"outputorder", "reverse"},
+    {"page-set", "odd"},
+    {"fit-to-page", "true"},
+    {"orientation-requested", "landscape"},
+};
+
+const std::vector<std::string> kPaneSteps{
+    "select dialog_numberUp 2",    "select dialog_numberUpLayout 2", "check dialog_collate 0",
+    "check dialog_reverse 1",      "select dialog_pageSet 1",        "check dialog_fitToPage 1",
+    "select dialog_orientation 1",
+};
+
+void expectAttributes(const std::map<std::string, std::string>& recorded,
+                      const std::map<std::string, std::string>& expected) {
+  for (const auto& [name, value] : expected) {
+    auto found = recorded.find(name);
+    ASSERT_NE(found, recorded.end()) << "the scheduler kept no " << name;
+    EXPECT_EQ(found->second, value) << name;
+  }
+}
+
+TEST_F(PaneJobs, EveryPanesChoiceReachesTheZR450Job) {
+  std::vector<std::string> steps = kPaneSteps;
+  steps.push_back("select menu_Brightness 1");
+  const auto recorded = submitted(kDialogQueue, steps);
+  expectAttributes(recorded, kPaneAttributes);
+  // The panel's own options go as before.
+  EXPECT_TRUE(recorded.count("VXBrightness"));
+}
+
+TEST_F(PaneJobs, EveryPanesChoiceAndThePrinterFeaturesReachTheOtherModelsJob) {
+  std::vector<std::string> steps = kPaneSteps;
+  steps.insert(steps.end(),
+               {"select dialog_feature_InputSlot 1", "select dialog_feature_TonerSave 1"});
+  auto expected = kPaneAttributes;
+  expected.emplace("InputSlot", "Tray2");
+  expected.emplace("TonerSave", "true");  // a PPD Boolean goes as one
+  expectAttributes(submitted(kDialogOtherQueue, steps), expected);
+}
+
+TEST_F(PaneJobs, StateReportsTheNewOutletsAndThePrinterFeaturesOnlyWhereNoPanelBindsThem) {
+  struct Case {
+    const char* queue;
+    bool features;
+  };
+  for (const Case& c : {Case{kDialogQueue, false}, Case{kDialogOtherQueue, true}}) {
+    SCOPED_TRACE(c.queue);
+    std::vector<std::string> env = scheduler_->clientEnvironment();
+    const RunResult r = runHost({"--printer", c.queue, "run", "state"}, env);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QJsonObject state = parseReport(outputLines(r.out).at(0)).object();
+    const std::string text = r.out;
+    for (const char* outlet :
+         {"dialog_numberUp", "dialog_numberUpLayout", "dialog_duplex", "dialog_orientation",
+          "dialog_collate", "dialog_reverse", "dialog_pageSet", "dialog_fitToPage",
+          "dialog_paperSize", "dialog_copies", "dialog_pages"}) {
+      EXPECT_NE(text.find(std::string("\"") + outlet + "\""), std::string::npos) << outlet;
+    }
+    for (const char* feature : {"dialog_feature_InputSlot", "dialog_feature_TonerSave"}) {
+      EXPECT_EQ(text.find(feature) != std::string::npos, c.features) << feature;
+    }
+    // Host options are never offered twice as features.
+    for (const char* bound : {"dialog_feature_PageSize", "dialog_feature_PageRegion",
+                              "dialog_feature_Duplex", "dialog_feature_VXBrightness"}) {
+      EXPECT_EQ(text.find(bound), std::string::npos) << bound;
+    }
+  }
+}
+
+TEST_F(PaneJobs, AFeatureThatConflictsIsMarkedAndNamed) {
+  // Manual feed cannot print two-sided.
+  const RunResult r = runHost({"--printer", kDialogOtherQueue, "run", "select dialog_duplex 1",
+                               "select dialog_feature_InputSlot 2", "state"},
+                              scheduler_->clientEnvironment());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string text = r.out;
+  const size_t at = text.find("\"dialog_feature_InputSlot\"");
+  ASSERT_NE(at, std::string::npos) << text;
+  const size_t next = text.find("\"dialog_", at + 1);
+  const std::string entry = text.substr(at, next - at);
+  EXPECT_NE(entry.find("Duplex"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("Conflicts with Two-Sided: Long Edge"), std::string::npos) << entry;
+}
+
+}  // namespace
+}  // namespace ZR_NS::test
