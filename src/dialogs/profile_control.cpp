@@ -8,10 +8,10 @@
 #include "constraints/constraint_engine.h"
 #include "dialogs/iconed_cell.h"
 #include "dialogs/key_filters.h"
+#include "dialogs/stored_profile_face.h"
 #include "dialogs/vx_text_field.h"
 #include "option_model/background_discovery.h"
 #include "option_model/pde_common.h"
-#include "panel/advanced_color_options.h"
 #include "platform/bundle.h"
 #include "platform/text_field.h"
 #include "platform/text_format.h"
@@ -198,7 +198,7 @@ void ProfileControl::initWithProfileControl() {
   showSaveProblem("");
   watchDiscovery();
   iconReadFrom_.reset();
-  if (onAdvancedView) onAdvancedView->setControlValueToTicket();
+  if (onAdvancedView) onAdvancedView->saveChoicesToSettings();
   protocolType = PDECommon::commoniGetProtocol(session);
 
   if (platform::Bundle::bundleForClass() && _locationMenu) {
@@ -333,8 +333,8 @@ void ProfileControl::profileWindowOK(platform::Object*) {
   if (!writeWorkingLists()) return;
   if (onAdvancedView) {
     const ProfileFileReading reading;
-    onAdvancedView->createPDEItemForPPDKey();
-    onAdvancedView->getControlValueFromTicket();
+    onAdvancedView->rebuildProfileMenus();
+    onAdvancedView->restoreChoicesFromSettings();
   }
   if (constTable) vColorPresetConstraints(constTable);
   endWindow();

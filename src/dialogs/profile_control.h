@@ -27,7 +27,6 @@ class Nib;
 class Window;
 }  // namespace platform
 
-class AdvancedColorOptions;
 class DiscoveryEndWatch;
 class VXTextField;
 
@@ -48,6 +47,7 @@ struct InMenuTreatment {
 const InMenuTreatment* inMenuTreatment(int32_t state);
 
 class ProfileFileSnapshot;
+class StoredProfileFace;
 
 class ProfileControl : public platform::Object,
                        public platform::TableDataSource,
@@ -133,7 +133,7 @@ class ProfileControl : public platform::Object,
   PDEControlItem* constTable = nullptr;
   int16_t constTableCount = 0;  // kept for the record layout; unused
   platform::Window* _profileManagementWindow = nullptr;
-  AdvancedColorOptions* onAdvancedView = nullptr;
+  StoredProfileFace* onAdvancedView = nullptr;
   platform::PushButton* _addButton = nullptr;
   platform::PushButton* _browse = nullptr;
   platform::PushButton* _deleteButton = nullptr;

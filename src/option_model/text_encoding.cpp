@@ -1,8 +1,8 @@
 #include "option_model/text_encoding.h"
 
-#include <cerrno>
 #include <string_view>
 
+#include "platform/charset_conversion.h"
 #include "platform/utf8_text.h"
 
 namespace ZR_NS {
@@ -21,9 +21,6 @@ bool equalsIgnoringASCIICase(std::string_view a, std::string_view b) {
 
 constexpr char kReplacementCharacter[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 constexpr const char* kUTF8 = "UTF-8";
-const iconv_t kInvalidIconv = reinterpret_cast<iconv_t>(-1);
-
-constexpr size_t kChunkBytes = 256;
 
 // Each ASCII byte as it is, every other byte as U+FFFD.
 std::string asciiWithReplacements(std::string_view bytes) {
@@ -36,17 +33,6 @@ std::string asciiWithReplacements(std::string_view bytes) {
     }
   }
   return out;
-}
-
-// One iconv call through a chunk-sized buffer, appending what it wrote to
-// out; answers what iconv answered. A null in flushes the shift state.
-size_t convertChunk(const IconvHandle& cd, char** in, size_t* inLeft, std::string* out) {
-  char buffer[kChunkBytes];
-  char* o = buffer;
-  size_t oLeft = sizeof buffer;
-  const size_t r = iconv(cd.get(), in, inLeft, &o, &oLeft);
-  out->append(buffer, static_cast<size_t>(o - buffer));
-  return r;
 }
 
 // UTF-8 is checked here rather than by iconv: glibc's reader passes code
@@ -69,24 +55,13 @@ bool isUTF8Name(std::string_view name) {
   return equalsIgnoringASCIICase(name, "UTF-8") || equalsIgnoringASCIICase(name, "UTF8");
 }
 
-std::string decodeWith(const IconvHandle& cd, std::string_view bytes) {
-  // No converter for the encoding: keep what is ASCII, replace the rest.
-  if (!cd.valid()) return asciiWithReplacements(bytes);
-  std::string out;
-  iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
-  char* in = const_cast<char*>(bytes.data());
-  size_t inLeft = bytes.size();
-  while (inLeft > 0) {
-    const size_t r = convertChunk(cd, &in, &inLeft, &out);
-    if (r != static_cast<size_t>(-1) || errno == E2BIG) continue;
-    // EILSEQ or EINVAL: one byte that does not decode.
-    out += kReplacementCharacter;
-    ++in;
-    --inLeft;
-    iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+std::string decodeWith(const char* fromEncoding, std::string_view bytes) {
+  if (auto decoded =
+          platform::convertCharsetReplacing(bytes, kUTF8, fromEncoding, kReplacementCharacter)) {
+    return *std::move(decoded);
   }
-  convertChunk(cd, nullptr, nullptr, &out);
-  return out;
+  // No converter for the encoding: keep what is ASCII, replace the rest.
+  return asciiWithReplacements(bytes);
 }
 
 }  // namespace
@@ -139,31 +114,13 @@ const PPDEncoding& encodingForNSNumber(uint32_t nsEncoding) {
   return kPPDFallbackEncoding;
 }
 
-IconvHandle::IconvHandle(const char* to, const char* from)
-    : cd_(to && from ? iconv_open(to, from) : kInvalidIconv) {}
-
-IconvHandle::~IconvHandle() {
-  if (valid()) iconv_close(cd_);
-}
-
 bool encodeFromUTF8(std::string_view utf8, const char* toEncoding, std::string* bytes) {
-  const IconvHandle cd(toEncoding, kUTF8);
-  if (!cd.valid() || !bytes) return false;
-  std::string out;
-  char* in = const_cast<char*>(utf8.data());
-  size_t inLeft = utf8.size();
-  while (inLeft > 0) {
-    const size_t r = convertChunk(cd, &in, &inLeft, &out);
-    if (r == static_cast<size_t>(-1) ? errno != E2BIG : r != 0) return false;  // lossy
-  }
-  *bytes = std::move(out);
-  return true;
+  return platform::convertCharsetExactly(utf8, toEncoding, kUTF8, bytes);
 }
 
 std::string decodeToUTF8(std::string_view bytes, const char* fromEncoding) {
   if (fromEncoding && isUTF8Name(fromEncoding)) return decodeUTF8(bytes);
-  const IconvHandle cd(kUTF8, fromEncoding);
-  return decodeWith(cd, bytes);
+  return decodeWith(fromEncoding, bytes);
 }
 
 PPDTextDecoder::PPDTextDecoder(const ppd_file_t* ppd, const PPDEncoding& encoding)

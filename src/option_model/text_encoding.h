@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cups/ppd.h>
-#include <iconv.h>
 
 #include <cstdint>
 #include <string>
@@ -83,20 +82,6 @@ const PPDEncoding& encodingOf(const ppd_file_t* ppd);
 // The row with that number in either numbering; the fallback when none.
 const PPDEncoding& encodingForCFNumber(uint32_t cfEncoding);
 const PPDEncoding& encodingForNSNumber(uint32_t nsEncoding);
-
-// An iconv conversion descriptor, closed with the object.
-class IconvHandle {
- public:
-  IconvHandle(const char* to, const char* from);
-  ~IconvHandle();
-  IconvHandle(const IconvHandle&) = delete;
-  IconvHandle& operator=(const IconvHandle&) = delete;
-  bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-  iconv_t get() const { return cd_; }
-
- private:
-  iconv_t cd_;
-};
 
 // UTF-8 text in `toEncoding`; false when a character has no form there.
 bool encodeFromUTF8(std::string_view utf8, const char* toEncoding, std::string* bytes);

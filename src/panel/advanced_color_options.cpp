@@ -168,6 +168,18 @@ void AdvancedColorOptions::downloadManagerButton(platform::Object* /*sender*/) {
   }
 }
 
+void AdvancedColorOptions::saveChoicesToSettings() {
+  setControlValueToTicket();
+}
+
+void AdvancedColorOptions::rebuildProfileMenus() {
+  createPDEItemForPPDKey();
+}
+
+void AdvancedColorOptions::restoreChoicesFromSettings() {
+  getControlValueFromTicket();
+}
+
 bool AdvancedColorOptions::performAction(std::string_view action, platform::Object* sender) {
   return platform::dispatchAction(this, kAdvancedActions, action, sender);
 }

@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "dialogs/stored_profile_face.h"
 #include "panel/face_view.h"
 
 namespace ZR_NS {
@@ -22,7 +23,7 @@ inline constexpr const char* kDownloadManagerPath =
 // Size of the zero-filled buffer the path is built in.
 inline constexpr size_t kDownloadManagerPathBytes = 128;
 
-class AdvancedColorOptions : public FaceView {
+class AdvancedColorOptions : public FaceView, public StoredProfileFace {
  public:
   explicit AdvancedColorOptions(QWidget* widget);
 
@@ -44,6 +45,11 @@ class AdvancedColorOptions : public FaceView {
   void downloadManagerButton(platform::Object* sender);
 
   bool performAction(std::string_view action, platform::Object* sender) override;
+
+  // What the profile window asks of the face around its changes.
+  void saveChoicesToSettings() override;
+  void rebuildProfileMenus() override;
+  void restoreChoicesFromSettings() override;
 
   platform::TabView* tab_SwitchVew() const;
 };

@@ -318,12 +318,16 @@ std::optional<FileStamp> fileStamp(const std::string& path) {
   return stamp;
 }
 
-bool stampSettled(const FileStamp& stamp) {
-  // File times come from the kernel's coarse clock; a second is far beyond
-  // its tick.
+int64_t fileClockNow() {
   struct timespec now {};
-  if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
-  const int64_t settledBefore = nanoseconds(now) - kNanosecondsPerSecond;
+  if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return 0;
+  return nanoseconds(now);
+}
+
+bool stampSettled(const FileStamp& stamp, int64_t nowNs) {
+  // File times come from the kernel's coarse clock; a second is far beyond
+  // its tick. An unreadable clock (0) settles no file of this century.
+  const int64_t settledBefore = nowNs - kNanosecondsPerSecond;
   return stamp.changedNs < settledBefore && stamp.modifiedNs < settledBefore;
 }
 

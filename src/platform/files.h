@@ -95,9 +95,13 @@ struct FileStamp {
 };
 // The stamp of what is at path (following links); nothing when stat fails.
 std::optional<FileStamp> fileStamp(const std::string& path);
-// True when the stamp's last change lies so long before now that any later
-// change would move its times, whatever the file system's clock granularity.
-bool stampSettled(const FileStamp& stamp);
+// The real-time clock that file times are taken from, in nanoseconds since
+// the epoch; 0 when it cannot be read.
+int64_t fileClockNow();
+// True when the stamp's last change lies so long before `nowNs` (a reading
+// of fileClockNow) that any later change would move its times, whatever the
+// file system's clock granularity.
+bool stampSettled(const FileStamp& stamp, int64_t nowNs);
 
 // Opens a regular file for reading; invalid on failure and for anything
 // else at path (a folder, a FIFO, a device), which it never waits on.

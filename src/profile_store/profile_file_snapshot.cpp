@@ -1,6 +1,7 @@
 #include "profile_store/profile_file_snapshot.h"
 
 #include <new>
+#include <utility>
 
 #include "platform/files.h"
 #include "profile_store/plist_file.h"
@@ -29,7 +30,8 @@ void directConnectionList(const ProfileList& plain, ProfileList* out) {
 
 }  // namespace
 
-ProfileFileSnapshot::ProfileFileSnapshot() = default;
+ProfileFileSnapshot::ProfileFileSnapshot(FileClock clock)
+    : clock_(clock ? std::move(clock) : FileClock(platform::fileClockNow)) {}
 ProfileFileSnapshot::~ProfileFileSnapshot() = default;
 
 const ProfileList* ProfileFileSnapshot::plainList(int32_t classIndex) {
@@ -45,7 +47,7 @@ const ProfileList* ProfileFileSnapshot::plainList(int32_t classIndex) {
     if (VXPListReadProfile_All(&lists_[kClassRGB], &lists_[kClassSIM], &lists_[kClassDST]) == 0) {
       allRead_ = true;
       for (int32_t& status : status_) status = 0;
-      if (before && platform::stampSettled(*before) &&
+      if (before && platform::stampSettled(*before, clock_()) &&
           platform::fileStamp(profileListPath()) == before) {
         stamp_ = before;
       }
@@ -105,8 +107,8 @@ thread_local ProfileFileSnapshot* reading = nullptr;
 
 }  // namespace
 
-ProfileFileReading::ProfileFileReading() {
-  if (readingDepth++ == 0) reading = new (std::nothrow) ProfileFileSnapshot();
+ProfileFileReading::ProfileFileReading(FileClock clock) {
+  if (readingDepth++ == 0) reading = new (std::nothrow) ProfileFileSnapshot(std::move(clock));
 }
 
 ProfileFileReading::~ProfileFileReading() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,11 +15,15 @@
 
 namespace ZR_NS {
 
+// The clock the file's times are compared with: platform::fileClockNow,
+// or in tests one set ahead of the file's times instead of waiting for them.
+using FileClock = std::function<int64_t()>;
+
 class ProfileFileSnapshot {
  public:
   // Reads nothing until a list is asked for; what it reads then stays as
   // read for the object's life (a write meanwhile is not seen).
-  ProfileFileSnapshot();
+  explicit ProfileFileSnapshot(FileClock clock = platform::fileClockNow);
   ~ProfileFileSnapshot();
   ProfileFileSnapshot(const ProfileFileSnapshot&) = delete;
   ProfileFileSnapshot& operator=(const ProfileFileSnapshot&) = delete;
@@ -51,6 +56,7 @@ class ProfileFileSnapshot {
   int32_t status_[3] = {kNotRead, kNotRead, kNotRead};
   std::unique_ptr<ProfileList[]> lists_;
   std::optional<platform::FileStamp> stamp_;  // of the whole file as read
+  FileClock clock_;
 };
 
 // The reading of one host call (restore, save, the view request, the
@@ -61,7 +67,8 @@ class ProfileFileSnapshot {
 // the snapshot forgets what it read, so that later questions see the change.
 class ProfileFileReading {
  public:
-  ProfileFileReading();
+  // The clock serves the outermost reading, whose snapshot nested ones share.
+  explicit ProfileFileReading(FileClock clock = platform::fileClockNow);
   ~ProfileFileReading();
   ProfileFileReading(const ProfileFileReading&) = delete;
   ProfileFileReading& operator=(const ProfileFileReading&) = delete;

@@ -18,6 +18,7 @@
 #include "ppd_file.h"
 #include "support/case_names.h"
 #include "support/cups_scheduler.h"
+#include "support/private_scheduler_suite.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::test {
@@ -30,34 +31,20 @@ constexpr const char* kKeepingDevice = "file:/dev/null";
 constexpr const char* kOtherInfo = "Front desk laser";
 constexpr const char* kOtherLocation = "Room 2";
 
-class CupsPrint : public ::testing::Test {
+class CupsPrint : public PrivateSchedulerSuite<> {
  protected:
-  static void SetUpTestSuite() {
-    scheduler_ = new CupsScheduler;
-    std::string why;
-    if (!scheduler_->start(&why)) {
-      skipReason_ = "no private CUPS scheduler can run here: " + why;
-      return;
-    }
-    // The ZR450 and the bare queue are paused, so their jobs stay queued as
-    // they arrived; the other model's queue is idle and the default.
-    if (!scheduler_->addQueue(kQueue, sourcePath("examples/ZR450-9.ppd"), kKeepingDevice, &why) ||
-        !scheduler_->pauseQueue(kQueue, &why) ||
-        !scheduler_->addQueue(kOtherQueue, sourcePath("tests/fixtures/host/other_model.ppd"),
-                              kKeepingDevice, &why) ||
-        !scheduler_->describeQueue(kOtherQueue, kOtherInfo, kOtherLocation, &why) ||
-        !scheduler_->makeDefault(kOtherQueue, &why) ||
-        !scheduler_->addQueue(kBareQueue, "", kKeepingDevice, &why) ||
-        !scheduler_->pauseQueue(kBareQueue, &why)) {
-      skipReason_ = "the private scheduler refused the test queue: " + why;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete scheduler_;  // stops the scheduler
-    scheduler_ = nullptr;
-  }
-  void SetUp() override {
-    if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+  static void SetUpTestSuite() { startScheduler(addQueues); }
+  // The ZR450 and the bare queue are paused, so their jobs stay queued as
+  // they arrived; the other model's queue is idle and the default.
+  static bool addQueues(CupsScheduler& scheduler, std::string* why) {
+    return scheduler.addQueue(kQueue, sourcePath("examples/ZR450-9.ppd"), kKeepingDevice, why) &&
+           scheduler.pauseQueue(kQueue, why) &&
+           scheduler.addQueue(kOtherQueue, sourcePath("tests/fixtures/host/other_model.ppd"),
+                              kKeepingDevice, why) &&
+           scheduler.describeQueue(kOtherQueue, kOtherInfo, kOtherLocation, why) &&
+           scheduler.makeDefault(kOtherQueue, why) &&
+           scheduler.addQueue(kBareQueue, "", kKeepingDevice, why) &&
+           scheduler.pauseQueue(kBareQueue, why);
   }
 
   // Every job the scheduler keeps for the queue, waiting or done, as
@@ -68,13 +55,7 @@ class CupsPrint : public ::testing::Test {
     EXPECT_EQ(r.status, 0) << r.err;
     return outputLines(r.out).size();
   }
-
-  static CupsScheduler* scheduler_;
-  static std::string skipReason_;
 };
-
-CupsScheduler* CupsPrint::scheduler_ = nullptr;
-std::string CupsPrint::skipReason_;
 
 // The keyword of the option's choice at that position in the example PPD.
 std::string choiceKeyword(const char* option, int position) {

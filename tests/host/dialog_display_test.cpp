@@ -14,6 +14,7 @@
 #include "host/dialog_queues.h"
 #include "host/host_run.h"
 #include "support/cups_scheduler.h"
+#include "support/private_scheduler_suite.h"
 #include "support/test_env.h"
 #include "support/xvfb_display.h"
 
@@ -22,28 +23,21 @@ namespace {
 
 constexpr const char* kQueue = kDialogQueue;
 
-class DialogOnDisplay : public ::testing::Test {
+class DialogOnDisplay : public PrivateSchedulerSuite<> {
  protected:
   static void SetUpTestSuite() {
     std::string why;
     display_ = new XvfbDisplay;
     if (!display_->start(&why)) {
-      skipReason_ = "no X server for the test: " + why;
+      skipSuite("no X server for the test: " + why);
       return;
     }
-    scheduler_ = new CupsScheduler;
-    if (!scheduler_->start(&why) || !addDialogQueues(scheduler_, &why)) {
-      skipReason_ = "no private CUPS scheduler can run here: " + why;
-    }
+    startScheduler([](CupsScheduler& s, std::string* why) { return addDialogQueues(&s, why); });
   }
   static void TearDownTestSuite() {
-    delete scheduler_;
-    scheduler_ = nullptr;
+    PrivateSchedulerSuite::TearDownTestSuite();
     delete display_;
     display_ = nullptr;
-  }
-  void SetUp() override {
-    if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
   }
 
   // The dialog on the display with those options, ended after the window
@@ -68,13 +62,9 @@ class DialogOnDisplay : public ::testing::Test {
   }
 
   static XvfbDisplay* display_;
-  static CupsScheduler* scheduler_;
-  static std::string skipReason_;
 };
 
 XvfbDisplay* DialogOnDisplay::display_ = nullptr;
-CupsScheduler* DialogOnDisplay::scheduler_ = nullptr;
-std::string DialogOnDisplay::skipReason_;
 
 TEST_F(DialogOnDisplay, ShowsEachQueuesStateAndThePausedQueuesNotice) {
   const QJsonArray kQueues{"Plain — Front desk laser, Room 2 (default, idle)", "ZR450 (stopped)"};

@@ -20,6 +20,7 @@
 #include "plugin_loader.h"
 #include "printer_choices.h"
 #include "support/cups_scheduler.h"
+#include "support/private_scheduler_suite.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::test {
@@ -76,31 +77,17 @@ class DialogWindowTest : public ::testing::Test {
 
 // Each suite of this fixture (or of one derived from it) has a scheduler of
 // its own, started before its first test.
-class DialogWindowCupsTest : public DialogWindowTest {
+class DialogWindowCupsTest : public PrivateSchedulerSuite<DialogWindowTest> {
  protected:
   static void SetUpTestSuite() {
-    skipReason_.clear();
-    scheduler_ = new CupsScheduler;
-    std::string why;
-    if (!scheduler_->start(&why) || !addDialogQueues(scheduler_, &why)) {
-      skipReason_ = "no private CUPS scheduler can run here: " + why;
-      return;
-    }
+    startScheduler([](CupsScheduler& s, std::string* why) { return addDialogQueues(&s, why); });
     // This process's CUPS calls go to the private scheduler only.
-    cupsSetServer(scheduler_->server().c_str());
+    if (skipReason_.empty()) cupsSetServer(scheduler_->server().c_str());
   }
   static void TearDownTestSuite() {
     cupsSetServer(nullptr);
-    delete scheduler_;
-    scheduler_ = nullptr;
+    PrivateSchedulerSuite::TearDownTestSuite();
   }
-  void SetUp() override {
-    if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
-    DialogWindowTest::SetUp();
-  }
-
-  static inline CupsScheduler* scheduler_ = nullptr;
-  static inline std::string skipReason_;
 };
 
 }  // namespace ZR_NS::test

@@ -7,6 +7,7 @@
 
 #include "host/host_run.h"
 #include "support/cups_scheduler.h"
+#include "support/private_scheduler_suite.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::test {
@@ -70,31 +71,15 @@ TEST(PanelHintsHost, APPDWhoseConstraintsForbidAPairListsEachInTheOthersConflict
             std::vector<std::string>{"VXEconoMode"});
 }
 
-class PanelHintsPrint : public ::testing::Test {
+class PanelHintsPrint : public PrivateSchedulerSuite<> {
  protected:
   static void SetUpTestSuite() {
-    scheduler_ = new CupsScheduler;
-    std::string why;
-    if (!scheduler_->start(&why) ||
-        !scheduler_->addQueue("ZR450", sourcePath("examples/ZR450-9.ppd"), "file:/dev/null",
-                              &why) ||
-        !scheduler_->pauseQueue("ZR450", &why)) {
-      skipReason_ = "no private CUPS scheduler can run here: " + why;
-    }
+    startScheduler([](CupsScheduler& s, std::string* why) {
+      return s.addQueue("ZR450", sourcePath("examples/ZR450-9.ppd"), "file:/dev/null", why) &&
+             s.pauseQueue("ZR450", why);
+    });
   }
-  static void TearDownTestSuite() {
-    delete scheduler_;
-    scheduler_ = nullptr;
-  }
-  void SetUp() override {
-    if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
-  }
-  static CupsScheduler* scheduler_;
-  static std::string skipReason_;
 };
-
-CupsScheduler* PanelHintsPrint::scheduler_ = nullptr;
-std::string PanelHintsPrint::skipReason_;
 
 TEST_F(PanelHintsPrint, SubmitWarnsOfConflictsAndPrints) {
   std::vector<std::string> env = scheduler_->clientEnvironment();

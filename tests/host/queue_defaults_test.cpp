@@ -12,6 +12,7 @@
 #include "host/refusing_bundle.h"
 #include "support/case_names.h"
 #include "support/cups_scheduler.h"
+#include "support/private_scheduler_suite.h"
 #include "support/small_tmpfs.h"
 #include "support/test_env.h"
 
@@ -24,29 +25,22 @@ constexpr const char* kKeepingDevice = "file:/dev/null";
 constexpr const char* kLpPath = "/usr/bin/lp";
 constexpr const char* kLpoptionsPath = "/usr/bin/lpoptions";
 
-class QueueDefaults : public ::testing::Test {
+class QueueDefaults : public PrivateSchedulerSuite<> {
  protected:
   static void SetUpTestSuite() {
-    scheduler_ = new CupsScheduler;
-    std::string why;
-    if (!scheduler_->start(&why)) {
-      skipReason_ = "no private CUPS scheduler can run here: " + why;
-      return;
-    }
-    for (const char* queue : {kQueue, kOtherQueue}) {
-      if (!scheduler_->addQueue(queue, sourcePath("examples/ZR450-9.ppd"), kKeepingDevice, &why) ||
-          !scheduler_->pauseQueue(queue, &why)) {
-        skipReason_ = "the private scheduler refused the test queue: " + why;
-        return;
+    startScheduler([](CupsScheduler& s, std::string* why) {
+      for (const char* queue : {kQueue, kOtherQueue}) {
+        if (!s.addQueue(queue, sourcePath("examples/ZR450-9.ppd"), kKeepingDevice, why) ||
+            !s.pauseQueue(queue, why)) {
+          return false;
+        }
       }
-    }
-  }
-  static void TearDownTestSuite() {
-    delete scheduler_;
-    scheduler_ = nullptr;
+      return true;
+    });
   }
   void SetUp() override {
-    if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+    PrivateSchedulerSuite::SetUp();
+    if (IsSkipped()) return;
     // Each test has lpoptions of its own, for a user and for root alike.
     home_ = makeTempDir("lpoptions-home");
     serverRoot_ = makeTempDir("lpoptions-serverroot");
@@ -115,14 +109,9 @@ class QueueDefaults : public ::testing::Test {
     return parseReport(stateLine).object().value("outlets").toObject();
   }
 
-  static CupsScheduler* scheduler_;
-  static std::string skipReason_;
   std::string home_;
   std::string serverRoot_;
 };
-
-CupsScheduler* QueueDefaults::scheduler_ = nullptr;
-std::string QueueDefaults::skipReason_;
 
 TEST_F(QueueDefaults, SavedSettingsBecomeTheQueuesOptionsAndOthersStay) {
   writeFile(lpoptionsFile(), std::string("Dest ") + kQueue +

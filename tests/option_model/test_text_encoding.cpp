@@ -6,6 +6,7 @@
 
 #include "option_model/pde_common.h"
 #include "option_model/text_encoding.h"
+#include "platform/charset_conversion.h"
 #include "platform/utf8_text.h"
 #include "table_fixture.h"
 
@@ -102,9 +103,9 @@ TEST(EncodingTable, BothNumberingsNameTheSameConverter) {
     EXPECT_EQ(&encodingForName(std::string(row.ppdName).c_str()), &row);
     EXPECT_STREQ(encodingForCFNumber(row.cfEncoding).iconvName, row.iconvName);
     EXPECT_STREQ(encodingForNSNumber(row.nsEncoding).iconvName, row.iconvName);
-    EXPECT_TRUE(IconvHandle("UTF-8", row.iconvName).valid()) << row.iconvName;
+    EXPECT_TRUE(platform::charsetConversionExists("UTF-8", row.iconvName)) << row.iconvName;
   }
-  EXPECT_TRUE(IconvHandle("UTF-8", kPPDFallbackEncoding.iconvName).valid());
+  EXPECT_TRUE(platform::charsetConversionExists("UTF-8", kPPDFallbackEncoding.iconvName));
 }
 
 struct DecodeCase {

@@ -18,6 +18,7 @@
 #include "support/cups_scheduler.h"
 #include "support/loopback_printer.h"
 #include "support/panel_keywords.h"
+#include "support/private_scheduler_suite.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::test {
@@ -35,24 +36,13 @@ struct Queue {
 constexpr Queue kQueues[] = {{kQueue, "examples/ZR450-9.ppd"},
                              {kOtherQueue, "tests/fixtures/host/other_model.ppd"}};
 
-class PrinterStream : public ::testing::Test {
+class PrinterStream : public PrivateSchedulerSuite<> {
  protected:
   static void SetUpTestSuite() {
     // The filters run as the scheduler's user (lp): they read the queue's
     // PPD below the throwaway home, which they may pass through.
     chmod(useThrowawayHome().c_str(), 0711);
-    scheduler_ = new CupsScheduler;
-    std::string why;
-    if (!scheduler_->start(&why)) {
-      skipReason_ = "no private scheduler can run here: " + why;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete scheduler_;
-    scheduler_ = nullptr;
-  }
-  void SetUp() override {
-    if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+    startScheduler(nullptr);
   }
 
   struct Printed {
@@ -89,13 +79,7 @@ class PrinterStream : public ::testing::Test {
     if (stream) printed.stream = *stream;
     return printed;
   }
-
-  static CupsScheduler* scheduler_;
-  static std::string skipReason_;
 };
-
-CupsScheduler* PrinterStream::scheduler_ = nullptr;
-std::string PrinterStream::skipReason_;
 
 class ExamplePPD {
  public:

@@ -2,14 +2,16 @@
 // at 31 bytes, normalisation and the AppleTalk/USB read.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
+#include "platform/files.h"
 #include "platform/values.h"
 #include "profile_store/profile_file_snapshot.h"
 #include "support/case_names.h"
@@ -161,6 +163,15 @@ TEST_F(ProfileFileTest, WriteOfTheSameListsLeavesTheFileInPlace) {
   EXPECT_EQ(back->litem[0].iInMenu, 0);
 }
 
+// A clock that reads `after` past the file's last change, so that no test
+// waits for the real one to get there.
+FileClock clockAfterLastChange(const std::string& path, std::chrono::milliseconds after) {
+  const std::optional<platform::FileStamp> stamp = platform::fileStamp(path);
+  const int64_t lastChange = stamp ? std::max(stamp->modifiedNs, stamp->changedNs) : 0;
+  const int64_t now = lastChange + std::chrono::nanoseconds(after).count();
+  return [now] { return now; };
+}
+
 // The walk's merge takes the host call's earlier reading only while the
 // file is provably unchanged; another dialog's write, in place or by
 // replacement, makes it read the file again.
@@ -169,8 +180,7 @@ TEST_F(ProfileFileTest, HostCallsReadingServesTheMergeOnlyWhileTheFileIsUnchange
   ASSERT_EQ(VXPListWriteProfile_All(a.get(), b.get(), c.get()), 0);
   const std::string written = readFile(filePath());
   // File times only prove "unchanged" once they lie well in the past.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-  const ProfileFileReading reading;
+  const ProfileFileReading reading(clockAfterLastChange(filePath(), std::chrono::seconds(2)));
   ASSERT_EQ(readProfileLists(a.get(), b.get(), c.get()), 0);
   ProfileFileSnapshot* snapshot = ProfileFileReading::current();
   ASSERT_EQ(snapshot->readAllIfFileUnchanged(a.get(), b.get(), c.get()), 0);
@@ -186,6 +196,19 @@ TEST_F(ProfileFileTest, HostCallsReadingServesTheMergeOnlyWhileTheFileIsUnchange
     out.write(changed.data(), std::streamsize(changed.size()));
   }
   EXPECT_EQ(snapshot->readAllIfFileUnchanged(a.get(), b.get(), c.get()), -1);
+}
+
+// Within a second of the last change a later write in place could leave
+// the same times (the kernel's clock is coarse): such a reading never serves
+// the merge, though the file is still the one read.
+TEST_F(ProfileFileTest, ReadingWithinASecondOfTheLastChangeNeverServesTheMerge) {
+  auto a = listOf({profile(1, 2, "A.ICC")}), b = emptyList(), c = emptyList();
+  ASSERT_EQ(VXPListWriteProfile_All(a.get(), b.get(), c.get()), 0);
+  const ProfileFileReading reading(
+      clockAfterLastChange(filePath(), std::chrono::milliseconds(900)));
+  ASSERT_EQ(readProfileLists(a.get(), b.get(), c.get()), 0);
+  EXPECT_STREQ(a->litem[0].FileName, "A.ICC");
+  EXPECT_EQ(ProfileFileReading::current()->readAllIfFileUnchanged(a.get(), b.get(), c.get()), -1);
 }
 
 TEST_F(ProfileFileTest, DirectConnectionReadDropsWalkOnlyEntries) {
