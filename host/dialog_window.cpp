@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <utility>
 
@@ -28,6 +29,7 @@
 #include "host_texts.h"
 #include "job_options.h"
 #include "json_text.h"
+#include "layout_pane.h"
 #include "pane_widgets.h"
 #include "platform/qt_text.h"
 #include "platform/widgets.h"
@@ -137,6 +139,14 @@ DialogWindow::DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printer
   connect(cancel_, &QPushButton::clicked, this, [this] { close(); });
   connect(print_, &QPushButton::clicked, this, [this] { print(); });
   connect(file_, &QLineEdit::textChanged, this, [this] { refreshPreview(); });
+  // The sheet follows the layout and the paper as soon as they are chosen,
+  // a script's choice too, which comes without a click.
+  for (QWidget* pane : {static_cast<QWidget*>(jobOptions_->layoutPane()),
+                        static_cast<QWidget*>(jobOptions_->paperHandlingPane())}) {
+    for (QComboBox* box : pane->findChildren<QComboBox*>()) {
+      connect(box, &QComboBox::activated, this, [this] { refreshPreview(); });
+    }
+  }
   // Any click or key may change a value the summary shows.
   qApp->installEventFilter(this);
   // So may a change that comes without either (an assistive tool's, a
@@ -297,6 +307,10 @@ void DialogWindow::refreshPreview() {
                        previewLandscape(dialogOptions));
     const std::string* ranges = jobOptionValue(dialogOptions, kPageRangesOption);
     preview_->setPageRanges(ranges ? *ranges : std::string());
+    const std::string* numberUp = jobOptionValue(dialogOptions, kNumberUpOption);
+    const std::string* order = jobOptionValue(dialogOptions, kNumberUpLayoutOption);
+    preview_->setNumberUp(numberUp ? std::atoi(numberUp->c_str()) : 1,
+                          order ? *order : std::string());
   }
   // The colours the job would carry: what the panels save into the print
   // settings, as Print has them save first.

@@ -112,6 +112,26 @@ enum class HostText {
   RangeOverlap,    // %1: the range, %2: the page before it
   RangeTooLong,    // %1: its length, %2: the longest allowed
   NoFileGiven,
+  PreviewName,
+  PreviewPreviousSheet,
+  PreviewNextSheet,
+  PreviewProfilesNote,
+  PreviewPageOf,      // %1: the page, %2: the file's pages
+  PreviewSheetPages,  // %1: the sheet, %2: the sheets, %3: its pages ("1–4, 7")
+  PreviewSheetPage,   // %1: the sheet, %2: the sheets, %3: its one page
+  PreviewNoFileChosen,
+  PreviewNoSuchFile,  // %1: the path
+  PreviewNotRegular,  // %1: the path
+  PreviewTooLarge,
+  PreviewUnreadable,
+  PreviewUnknownKind,
+  PreviewDamagedPicture,
+  PreviewPostScriptNotConverted,
+  PreviewPostScriptFailed,
+  PreviewDamagedOrLocked,
+  PreviewDamagedPage,
+  PreviewPageWithoutSize,
+  PreviewNotShown,
 };
 
 // The English texts of the table, each a key of the bundle's strings tables.

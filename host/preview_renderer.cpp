@@ -2,7 +2,7 @@
 
 namespace ZR_NS::host {
 
-PreviewRenderer::PreviewRenderer(std::function<void(const PreviewPage&)> delivered)
+PreviewRenderer::PreviewRenderer(std::function<void(const PreviewSheetPages&)> delivered)
     : deliver_(std::move(delivered)),
       worker_(new QObject),
       source_(std::make_unique<PreviewSource>()) {
@@ -22,10 +22,11 @@ PreviewRenderer::~PreviewRenderer() {
   delete worker_;
 }
 
-void PreviewRenderer::request(const std::string& path, int page, QSize box) {
+void PreviewRenderer::request(const std::string& path, const std::string& ranges, int sheet,
+                              int numberUp, QSize box) {
   {
     const std::lock_guard lock(mutex_);
-    pending_ = Request{path, page, box, ++requested_};
+    pending_ = Request{path, ranges, sheet, numberUp, box, ++requested_};
   }
   QMetaObject::invokeMethod(
       worker_, [this] { work(); }, Qt::QueuedConnection);
@@ -39,7 +40,8 @@ void PreviewRenderer::work() {
   }
   // A newer request took this one's place and was already drawn.
   if (!request) return;
-  PreviewPage page = source_->render(request->path, request->page, request->box);
+  PreviewSheetPages page = source_->renderSheet(request->path, request->ranges, request->sheet,
+                                                request->numberUp, request->box);
   const quint64 generation = request->generation;
   QMetaObject::invokeMethod(
       this,

@@ -51,7 +51,7 @@ struct PreviewSource::Opened {
   std::unique_ptr<Poppler::Document> pdf;
   std::unique_ptr<QTemporaryDir> converted;  // a PostScript file's PDF
   QImage picture;
-  std::string message;  // the file cannot be shown: why
+  PreviewMessage message;  // the file cannot be shown: why
 };
 
 PreviewSource::PreviewSource() {
@@ -63,55 +63,61 @@ PreviewSource::PreviewSource() {
 }
 PreviewSource::~PreviewSource() = default;
 
-bool PreviewSource::open(const std::string& path, std::string* message) {
+std::string previewMessageText(const PreviewMessage& message) {
+  if (!message.text) return {};
+  return message.argument.empty() ? hostTextUtf8(*message.text)
+                                  : hostTextUtf8(*message.text, message.argument);
+}
+
+bool PreviewSource::open(const std::string& path, PreviewMessage* message) {
   const QString qpath = QString::fromStdString(path);
   const QFileInfo info(qpath);
   // A FIFO or a device is never opened: reading it could wait forever.
   if (!info.exists()) {
-    *message = "There is no file " + path + " to show.";
+    *message = {HostText::PreviewNoSuchFile, path};
     opened_.reset();
     return false;
   }
   if (!info.isFile()) {
-    *message = "The file " + path + " is no regular file and cannot be shown.";
+    *message = {HostText::PreviewNotRegular, path};
     opened_.reset();
     return false;
   }
   if (opened_ && opened_->path == qpath && opened_->size == info.size() &&
       opened_->modified == info.lastModified()) {
     *message = opened_->message;
-    return message->empty();
+    return !message->text;
   }
   auto opened = std::make_unique<Opened>();
   opened->path = qpath;
   opened->size = info.size();
   opened->modified = info.lastModified();
-  auto fail = [&](std::string why) {
-    opened->message = std::move(why);
+  auto fail = [&](HostText why) {
+    opened->message = {why, {}};
     *message = opened->message;
     opened_ = std::move(opened);
     return false;
   };
-  if (info.size() > kLargestPreviewFile) return fail("The file is too large to show.");
+  if (info.size() > kLargestPreviewFile) return fail(HostText::PreviewTooLarge);
   QFile file(qpath);
-  if (!file.open(QIODevice::ReadOnly)) return fail("The file cannot be read.");
+  if (!file.open(QIODevice::ReadOnly)) return fail(HostText::PreviewUnreadable);
   opened->kind = kindOf(file.peek(16));
   QString pdfPath = qpath;
   switch (opened->kind) {
     case FileKind::Unknown:
-      return fail("This kind of file cannot be shown.");
+      return fail(HostText::PreviewUnknownKind);
     case FileKind::Picture: {
       QImageReader reader(&file);
       reader.setAllocationLimit(kLargestPictureMegapixels * 4);
       opened->picture = reader.read();
-      if (opened->picture.isNull()) return fail("The picture cannot be shown: it is damaged.");
+      if (opened->picture.isNull()) return fail(HostText::PreviewDamagedPicture);
       *message = {};
       opened_ = std::move(opened);
       return true;
     }
     case FileKind::PostScript: {
       opened->converted = std::make_unique<QTemporaryDir>();
-      if (!opened->converted->isValid()) return fail("The PostScript file cannot be converted.");
+      if (!opened->converted->isValid()) return fail(HostText::PreviewPostScriptNotConverted);
       pdfPath = opened->converted->filePath(QStringLiteral("preview.pdf"));
       QProcess gs;
       gs.setProgram(QString::fromLatin1(kGhostscript));
@@ -123,7 +129,7 @@ bool PreviewSource::open(const std::string& path, std::string* message) {
           gs.exitCode() != 0) {
         gs.kill();
         gs.waitForFinished();
-        return fail("The PostScript file cannot be shown.");
+        return fail(HostText::PreviewPostScriptFailed);
       }
       break;
     }
@@ -134,7 +140,7 @@ bool PreviewSource::open(const std::string& path, std::string* message) {
   opened->pdf = Poppler::Document::load(pdfPath);
   if (!opened->pdf || opened->pdf->isLocked() || opened->pdf->numPages() <= 0) {
     opened->pdf.reset();
-    return fail("The file cannot be shown: it is damaged or locked.");
+    return fail(HostText::PreviewDamagedOrLocked);
   }
   opened->pdf->setRenderHint(Poppler::Document::Antialiasing);
   opened->pdf->setRenderHint(Poppler::Document::TextAntialiasing);
@@ -146,7 +152,7 @@ bool PreviewSource::open(const std::string& path, std::string* message) {
 PreviewPage PreviewSource::render(const std::string& path, int page, QSize box) {
   PreviewPage out;
   if (path.empty()) {
-    out.message = "There is no file to show.";
+    out.message = {HostText::PreviewNoFileChosen, {}};
     return out;
   }
   if (!open(path, &out.message)) return out;
@@ -160,18 +166,45 @@ PreviewPage PreviewSource::render(const std::string& path, int page, QSize box) 
   out.page = std::clamp(page, 1, out.pages);
   std::unique_ptr<Poppler::Page> p = opened_->pdf->page(out.page - 1);
   if (!p) {
-    out.message = "The page cannot be shown: the file is damaged.";
+    out.message = {HostText::PreviewDamagedPage, {}};
     return out;
   }
   const QSizeF points = p->pageSizeF();
   if (points.isEmpty()) {
-    out.message = "The page cannot be shown: it has no size.";
+    out.message = {HostText::PreviewPageWithoutSize, {}};
     return out;
   }
   const double scale = std::min(box.width() / points.width(), box.height() / points.height());
   const double dpi = kPointsPerInch * scale;
   out.image = p->renderToImage(dpi, dpi);
-  if (out.image.isNull()) out.message = "The page cannot be shown: the file is damaged.";
+  if (out.image.isNull()) out.message = {HostText::PreviewDamagedPage, {}};
+  return out;
+}
+
+PreviewSheetPages PreviewSource::renderSheet(const std::string& path, const std::string& ranges,
+                                             int sheet, int numberUp, QSize box) {
+  PreviewSheetPages out;
+  numberUp = std::max(numberUp, 1);
+  if (path.empty()) {
+    out.message = {HostText::PreviewNoFileChosen, {}};
+    return out;
+  }
+  if (!open(path, &out.message)) return out;
+  out.pages = opened_->pdf ? opened_->pdf->numPages() : 1;
+  std::vector<int> pages = pagesInRanges(ranges, out.pages);
+  if (pages.empty()) pages = pagesInRanges({}, out.pages);
+  out.sheets = int((pages.size() + size_t(numberUp) - 1) / size_t(numberUp));
+  out.sheet = std::clamp(sheet, 1, out.sheets);
+  const size_t from = size_t(out.sheet - 1) * size_t(numberUp);
+  const size_t to = std::min(pages.size(), from + size_t(numberUp));
+  for (size_t i = from; i < to; ++i) {
+    PreviewPage page = render(path, pages[i], box);
+    if (page.image.isNull()) {
+      return PreviewSheetPages{{}, {}, 0, 0, out.pages, page.message};
+    }
+    out.images.push_back(std::move(page.image));
+    out.pageNumbers.push_back(pages[i]);
+  }
   return out;
 }
 

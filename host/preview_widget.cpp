@@ -5,29 +5,53 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QStringList>
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "host_texts.h"
 #include "json_text.h"
+#include "preview_layout.h"
 
 namespace ZR_NS::host {
 
 namespace {
 
-// Of the sheet's shorter edge, the blank margin around the page.
+// Of the sheet's shorter edge, the blank margin around the pages.
 constexpr double kSheetMarginShare = 0.04;
+// Between the pages of a sheet that carries several, on each side.
+constexpr int kCellGap = 2;
+// The line around each page of such a sheet, where a white page meets the
+// white sheet.
+const QColor kPageEdge(190, 190, 190);
 constexpr int kWaitSliceMs = 5;
+constexpr const char* kDefaultOrder = "lrtb";
+
+// "1–4, 7": the pages as runs.
+QString pageRuns(const std::vector<int>& pages) {
+  QStringList runs;
+  for (size_t i = 0; i < pages.size();) {
+    size_t j = i;
+    while (j + 1 < pages.size() && pages[j + 1] == pages[j] + 1) ++j;
+    runs << (j == i ? QString::number(pages[i])
+                    : QStringLiteral("%1–%2").arg(pages[i]).arg(pages[j]));
+    i = j + 1;
+  }
+  return runs.join(QStringLiteral(", "));
+}
 
 }  // namespace
 
 PreviewWidget::PreviewWidget(QWidget* parent)
-    : QWidget(parent), renderer_([this](const PreviewPage& page) { delivered(page); }) {
+    : QWidget(parent),
+      renderer_([this](const PreviewSheetPages& sheet) { delivered(sheet); }),
+      order_(kDefaultOrder) {
   setObjectName(QStringLiteral("preview"));
   picture_ = new QLabel;
   picture_->setObjectName(QStringLiteral("preview_picture"));
-  picture_->setAccessibleName(tr("Print preview"));
+  picture_->setAccessibleName(hostText(HostText::PreviewName));
   picture_->setAlignment(Qt::AlignCenter);
   picture_->setFixedSize(kPreviewSheetEdge, kPreviewSheetEdge);
   // A darker ground, so that a white sheet shows its edges.
@@ -41,14 +65,14 @@ PreviewWidget::PreviewWidget(QWidget* parent)
   previous_ = new QToolButton;
   previous_->setObjectName(QStringLiteral("preview_previous"));
   previous_->setArrowType(Qt::LeftArrow);
-  previous_->setAccessibleName(tr("Previous page"));
+  previous_->setAccessibleName(hostText(HostText::PreviewPreviousSheet));
   next_ = new QToolButton;
   next_->setObjectName(QStringLiteral("preview_next"));
   next_->setArrowType(Qt::RightArrow);
-  next_->setAccessibleName(tr("Next page"));
+  next_->setAccessibleName(hostText(HostText::PreviewNextSheet));
   pageLabel_ = new QLabel;
   pageLabel_->setObjectName(QStringLiteral("preview_page"));
-  auto* note = new QLabel(tr("The printer's own colour profiles are not shown."));
+  auto* note = new QLabel(hostText(HostText::PreviewProfilesNote));
   note->setObjectName(QStringLiteral("preview_note"));
   note->setWordWrap(true);
   note->setFixedWidth(kPreviewSheetEdge);
@@ -73,15 +97,17 @@ PreviewWidget::PreviewWidget(QWidget* parent)
   next_->setFocusPolicy(Qt::ClickFocus);
   connect(previous_, &QToolButton::clicked, this, [this] { step(-1); });
   connect(next_, &QToolButton::clicked, this, [this] { step(1); });
-  requestPage();
+  requestSheet();
 }
 
 void PreviewWidget::setFile(const std::string& path) {
   if (path == file_) return;
   file_ = path;
-  page_ = 1;
+  sheet_ = 1;
+  sheets_ = 0;
   pages_ = 0;
-  requestPage();
+  shownPages_.clear();
+  requestSheet();
 }
 
 void PreviewWidget::setSheet(QSizeF paper, bool landscape) {
@@ -89,19 +115,24 @@ void PreviewWidget::setSheet(QSizeF paper, bool landscape) {
   if (paper == paper_ && landscape == landscape_) return;
   paper_ = paper;
   landscape_ = landscape;
-  requestPage();
+  requestSheet();
 }
 
 void PreviewWidget::setPageRanges(const std::string& ranges) {
   if (ranges == ranges_) return;
   ranges_ = ranges;
-  rangePages_ = pagesInRanges(ranges_, pages_);
-  if (!rangePages_.empty() &&
-      std::find(rangePages_.begin(), rangePages_.end(), page_) == rangePages_.end()) {
-    page_ = rangePages_.front();
-    requestPage();
-  }
-  updateArrows();
+  sheet_ = sheetKeepingFirstPage();
+  requestSheet();
+}
+
+void PreviewWidget::setNumberUp(int numberUp, const std::string& order) {
+  numberUp = previewNumberUp(numberUp);
+  const std::string& newOrder = order.empty() ? std::string(kDefaultOrder) : order;
+  if (numberUp == numberUp_ && newOrder == order_) return;
+  numberUp_ = numberUp;
+  order_ = newOrder;
+  sheet_ = sheetKeepingFirstPage();
+  requestSheet();
 }
 
 void PreviewWidget::setColors(const PreviewColors& colors) {
@@ -111,14 +142,20 @@ void PreviewWidget::setColors(const PreviewColors& colors) {
 }
 
 void PreviewWidget::step(int by) {
-  auto at = std::find(rangePages_.begin(), rangePages_.end(), page_);
-  if (at == rangePages_.end()) return;
-  const auto index = std::clamp<std::ptrdiff_t>(at - rangePages_.begin() + by, 0,
-                                                std::ptrdiff_t(rangePages_.size()) - 1);
-  const int page = rangePages_[size_t(index)];
-  if (page == page_) return;
-  page_ = page;
-  requestPage();
+  if (sheets_ <= 0) return;
+  const int sheet = std::clamp(sheet_ + by, 1, sheets_);
+  if (sheet == sheet_) return;
+  sheet_ = sheet;
+  requestSheet();
+}
+
+int PreviewWidget::sheetKeepingFirstPage() const {
+  if (shownPages_.empty()) return 1;
+  std::vector<int> pages = pagesInRanges(ranges_, pages_);
+  if (pages.empty()) pages = pagesInRanges({}, pages_);
+  const auto at = std::find(pages.begin(), pages.end(), shownPages_.front());
+  if (at == pages.end()) return 1;
+  return int(at - pages.begin()) / numberUp_ + 1;
 }
 
 QSize PreviewWidget::sheetSize() const {
@@ -126,39 +163,61 @@ QSize PreviewWidget::sheetSize() const {
   return paper.scaled(kPreviewSheetEdge, kPreviewSheetEdge, Qt::KeepAspectRatio).toSize();
 }
 
-void PreviewWidget::requestPage() {
+std::vector<QRect> PreviewWidget::pageCells() const {
   const QSize sheet = sheetSize();
   const int margin = int(std::min(sheet.width(), sheet.height()) * kSheetMarginShare);
-  renderer_.request(file_, page_, sheet - QSize(2 * margin, 2 * margin));
+  const QRect area = QRect(QPoint(0, 0), sheet).adjusted(margin, margin, -margin, -margin);
+  std::vector<QRect> cells = previewSheetCells(area, numberUp_, order_);
+  if (numberUp_ > 1) {
+    for (QRect& cell : cells) cell.adjust(kCellGap, kCellGap, -kCellGap, -kCellGap);
+  }
+  return cells;
 }
 
-void PreviewWidget::delivered(const PreviewPage& page) {
-  pages_ = page.pages;
-  if (page.page > 0) page_ = page.page;
-  rangePages_ = pagesInRanges(ranges_, pages_);
+void PreviewWidget::requestSheet() {
+  renderer_.request(file_, ranges_, sheet_, numberUp_, pageCells().front().size());
+}
+
+void PreviewWidget::delivered(const PreviewSheetPages& sheet) {
+  pages_ = sheet.pages;
+  sheets_ = sheet.sheets;
+  if (sheet.sheet > 0) sheet_ = sheet.sheet;
+  shownPages_ = sheet.pageNumbers;
   updateArrows();
-  if (page.image.isNull()) {
-    showMessage(page.message.empty() ? std::string("The file cannot be shown.") : page.message);
+  if (sheet.images.empty()) {
+    const std::string text = previewMessageText(sheet.message);
+    showMessage(text.empty() ? hostTextUtf8(HostText::PreviewNotShown) : text);
     return;
   }
   const QSize size = sheetSize();
-  QImage sheet(size, QImage::Format_RGB32);
-  sheet.fill(Qt::white);
+  QImage drawn(size, QImage::Format_RGB32);
+  drawn.fill(Qt::white);
   {
-    QPainter painter(&sheet);
-    const QSize drawn =
-        page.image.size().scaled(size, Qt::KeepAspectRatio).boundedTo(page.image.size());
-    const QPoint at((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2);
-    painter.drawImage(QRect(at, drawn), page.image);
+    QPainter painter(&drawn);
+    const std::vector<QRect> cells = pageCells();
+    for (size_t i = 0; i < sheet.images.size() && i < cells.size(); ++i) {
+      const QImage& page = sheet.images[i];
+      const QRect& cell = cells[i];
+      const QSize fitted =
+          page.size().scaled(cell.size(), Qt::KeepAspectRatio).boundedTo(page.size());
+      const QRect at(cell.topLeft() + QPoint((cell.width() - fitted.width()) / 2,
+                                             (cell.height() - fitted.height()) / 2),
+                     fitted);
+      painter.drawImage(at, page);
+      if (numberUp_ > 1) {
+        painter.setPen(kPageEdge);
+        painter.drawRect(at.adjusted(0, 0, -1, -1));
+      }
+    }
   }
-  sheet_ = sheet;
+  drawn_ = drawn;
   message_->clear();
   message_->hide();
   recolour();
 }
 
 void PreviewWidget::showMessage(const std::string& message) {
-  sheet_ = QImage();
+  drawn_ = QImage();
   shown_ = QImage();
   picture_->clear();
   message_->setText(QString::fromStdString(message));
@@ -166,17 +225,29 @@ void PreviewWidget::showMessage(const std::string& message) {
 }
 
 void PreviewWidget::recolour() {
-  if (sheet_.isNull()) return;
-  shown_ = applyPreviewColors(sheet_, colors_);
+  if (drawn_.isNull()) return;
+  shown_ = applyPreviewColors(drawn_, colors_);
   picture_->setPixmap(QPixmap::fromImage(shown_));
 }
 
 void PreviewWidget::updateArrows() {
-  auto at = std::find(rangePages_.begin(), rangePages_.end(), page_);
-  const bool known = at != rangePages_.end();
-  previous_->setEnabled(known && at != rangePages_.begin());
-  next_->setEnabled(known && at + 1 != rangePages_.end());
-  pageLabel_->setText(pages_ > 0 ? tr("Page %1 of %2").arg(page_).arg(pages_) : QString());
+  const bool known = sheets_ > 0;
+  previous_->setEnabled(known && sheet_ > 1);
+  next_->setEnabled(known && sheet_ < sheets_);
+  QString label;
+  if (pages_ > 0 && !shownPages_.empty()) {
+    // One page to a sheet reads as pages; more as sheets and their pages.
+    if (numberUp_ == 1) {
+      label = hostText(HostText::PreviewPageOf).arg(shownPages_.front()).arg(pages_);
+    } else {
+      label = hostText(shownPages_.size() == 1 ? HostText::PreviewSheetPage
+                                               : HostText::PreviewSheetPages)
+                  .arg(sheet_)
+                  .arg(sheets_)
+                  .arg(pageRuns(shownPages_));
+    }
+  }
+  pageLabel_->setText(label);
 }
 
 bool PreviewWidget::waitForPicture(int ms) {
@@ -192,10 +263,11 @@ bool PreviewWidget::waitForPicture(int ms) {
 }
 
 std::string PreviewWidget::report() const {
+  const bool shown = !shown_.isNull();
   return JsonObject()
-      .add("page", jsonInt(shown_.isNull() ? 0 : page_))
+      .add("page", jsonInt(shown && !shownPages_.empty() ? shownPages_.front() : 0))
       .add("pages", jsonInt(pages_))
-      .add("shown", jsonBool(!shown_.isNull()))
+      .add("shown", jsonBool(shown))
       .str();
 }
 

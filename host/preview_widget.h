@@ -1,8 +1,9 @@
-// The preview beside the panel: the page of the file to print on a sheet of
-// the chosen paper and orientation, with the job's colour settings applied,
-// arrows through the pages of the page range, and a line on what the
-// screen cannot show. The page is drawn once per file, page and sheet size
-// (off the main thread); a colour change only recolours that picture.
+// The preview beside the panel: a sheet of the chosen paper and orientation
+// with the pages of the file to print that it carries (as many as the pages
+// per sheet, in their order), the job's colour settings applied, arrows
+// through the sheets of the page range, and a line on what the screen cannot
+// show. A sheet is drawn once per file, sheet, layout and paper (off the
+// main thread); a colour change only recolours that picture.
 #pragma once
 
 #include <QImage>
@@ -31,24 +32,31 @@ class PreviewWidget : public QWidget {
   void setSheet(QSizeF paper, bool landscape);
   // The page-range list as the job carries it ("" for all pages).
   void setPageRanges(const std::string& ranges);
+  // The pages per sheet and their number-up-layout order ("lrtb", ...).
+  void setNumberUp(int numberUp, const std::string& order);
   void setColors(const PreviewColors& colors);
-  // Shows the next or previous page of the page range.
+  // Shows the next or previous sheet of the page range.
   void step(int by);
 
   // The sheet as shown, colours applied; null when nothing is shown.
   QImage picture() const { return shown_; }
-  // Serves events until the page asked for last is shown or a message
+  // Serves events until the sheet asked for last is shown or a message
   // replaces it, at most ms; false when time ran out.
   bool waitForPicture(int ms);
-  // {"page": N, "pages": N, "shown": bool} as JSON.
+  // {"page": N, "pages": N, "shown": bool} as JSON: the first page on the
+  // sheet shown (0 when nothing is) and the file's pages.
   std::string report() const;
 
  private:
-  void requestPage();
-  void delivered(const PreviewPage& page);
+  void requestSheet();
+  void delivered(const PreviewSheetPages& sheet);
   void showMessage(const std::string& message);
   void recolour();
   QSize sheetSize() const;
+  std::vector<QRect> pageCells() const;
+  // The sheet of the current layout that carries the first page shown, when
+  // that page is still in the range; else the first.
+  int sheetKeepingFirstPage() const;
   void updateArrows();
 
   PreviewRenderer renderer_;
@@ -57,10 +65,13 @@ class PreviewWidget : public QWidget {
   bool landscape_ = false;
   std::string ranges_;
   PreviewColors colors_;
-  int page_ = 1;   // the page asked for
-  int pages_ = 0;  // the file's, once known
-  std::vector<int> rangePages_;
-  QImage sheet_;  // as drawn, before the colour steps
+  int numberUp_ = 1;
+  std::string order_;
+  int sheet_ = 1;   // the sheet asked for
+  int sheets_ = 0;  // of the page range, once known
+  int pages_ = 0;   // the file's, once known
+  std::vector<int> shownPages_;
+  QImage drawn_;  // the sheet as drawn, before the colour steps
   QImage shown_;
   QLabel* picture_;
   QLabel* message_;

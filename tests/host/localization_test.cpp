@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QJsonArray>
+#include <QLabel>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "host_texts.h"
 #include "platform/bundle.h"
 #include "platform/property_list.h"
+#include "preview_widget.h"
+#include "support/sample_pdf.h"
 
 namespace ZR_NS::test {
 namespace {
@@ -176,6 +179,60 @@ TEST(HostTranslation, AnswersTheHostWindowsTextsFromTheBundlesTable) {
   }
   EXPECT_EQ(host::hostTextUtf8(host::HostText::Print), "Print");
 }
+
+struct PreviewLanguageCase {
+  const char* name;
+  const char* locale;
+  const char* note;     // the line on the printer's profiles
+  const char* sheet;    // the label of the first of two sheets, two pages a sheet
+  const char* onePage;  // the label with one page a sheet
+  const char* noFile;   // the message for a missing file, "%1" for its path
+};
+
+class PreviewTranslation : public testing::TestWithParam<PreviewLanguageCase> {};
+
+TEST_P(PreviewTranslation, PreviewTextsSpeakTheUsersLanguage) {
+  const PreviewLanguageCase& c = GetParam();
+  std::unique_ptr<platform::Bundle> bundle = platform::Bundle::open(bundlePath());
+  ASSERT_NE(bundle, nullptr);
+  const ScopedLanguage language(c.locale);
+  const host::HostTranslation translation(bundle.get());
+  const std::string path = makeTempDir("preview-language") + "/three.pdf";
+  writeFile(path, manyPagePdf(3));
+  host::PreviewWidget preview;
+  preview.setFile(path);
+  preview.setNumberUp(2, "lrtb");
+  ASSERT_TRUE(preview.waitForPicture(30000));
+  auto text = [&](const char* name) {
+    auto* label = preview.findChild<QLabel*>(name);
+    return label ? label->text().toStdString() : std::string("no label ") + name;
+  };
+  EXPECT_EQ(text("preview_note"), c.note);
+  EXPECT_EQ(text("preview_page"), c.sheet);
+  preview.setNumberUp(1, "lrtb");
+  ASSERT_TRUE(preview.waitForPicture(30000));
+  EXPECT_EQ(text("preview_page"), c.onePage);
+  preview.setFile(path + ".gone");
+  ASSERT_TRUE(preview.waitForPicture(30000));
+  EXPECT_EQ(text("preview_message"),
+            QString::fromUtf8(c.noFile).arg(QString::fromStdString(path + ".gone")).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, PreviewTranslation,
+    testing::Values(
+        PreviewLanguageCase{"german", "de_DE.UTF-8",
+                            "Die eigenen Farbprofile des Druckers werden nicht gezeigt.",
+                            "Blatt 1 von 2: Seiten 1–2", "Seite 1 von 3",
+                            "Die Datei %1 gibt es nicht; sie kann nicht angezeigt werden."},
+        PreviewLanguageCase{"french", "fr_FR.UTF-8",
+                            "Les profils de couleur propres à l’imprimante ne sont pas montrés.",
+                            "Feuille 1 sur 2 : pages 1–2", "Page 1 sur 3",
+                            "Le fichier %1 n’existe pas et ne peut pas être montré."},
+        PreviewLanguageCase{
+            "japanese", "ja_JP.UTF-8", "プリンタ独自のカラープロファイルは表示に反映されません。",
+            "用紙 1 / 2:1–2 ページ", "1 / 3 ページ", "ファイル %1 がないため、表示できません。"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostTranslation, EveryTextOfTheHostIsAKeyOfTheDevelopmentTable) {
   const platform::ValueRef table =

@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QProcess>
+#include <QRegion>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <functional>
@@ -18,6 +20,7 @@
 
 #include "host/host_run.h"
 #include "preview_colors.h"
+#include "preview_layout.h"
 #include "preview_sheet.h"
 #include "preview_source.h"
 #include "preview_widget.h"
@@ -218,6 +221,142 @@ TEST(PreviewSheet, PaperFromThePpdOrTheMediaNameAndLandscape) {
   EXPECT_FALSE(host::previewLandscape({{"orientation-requested", "3"}}));
 }
 
+struct CellsCase {
+  const char* name;
+  QSize area;
+  int numberUp;
+  const char* order;
+  std::vector<QRect> expected;  // in the order the pages are placed
+};
+
+class PreviewSheetLayout : public testing::TestWithParam<CellsCase> {};
+
+TEST_P(PreviewSheetLayout, PlacesThePagesInTheChosenOrder) {
+  const CellsCase& c = GetParam();
+  EXPECT_EQ(host::previewSheetCells(QRect(QPoint(10, 20), c.area), c.numberUp, c.order),
+            c.expected);
+}
+
+// Cells as (column, row) of a grid of w x h cells, each of size `cell`,
+// from the area's corner at (10, 20).
+QRect cellAt(int column, int row, QSize cell) {
+  return QRect(QPoint(10 + column * cell.width(), 20 + row * cell.height()), cell);
+}
+
+const QSize kPortrait(120, 180);
+const QSize kLandscape(180, 120);
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, PreviewSheetLayout,
+    testing::Values(
+        CellsCase{"one", kPortrait, 1, "lrtb", {cellAt(0, 0, kPortrait)}},
+        // Two pages stack on a portrait sheet and stand side by side on a
+        // landscape one.
+        CellsCase{"two_portrait",
+                  kPortrait,
+                  2,
+                  "lrtb",
+                  {cellAt(0, 0, {120, 90}), cellAt(0, 1, {120, 90})}},
+        CellsCase{"two_landscape",
+                  kLandscape,
+                  2,
+                  "lrtb",
+                  {cellAt(0, 0, {90, 120}), cellAt(1, 0, {90, 120})}},
+        CellsCase{"two_landscape_right_to_left",
+                  kLandscape,
+                  2,
+                  "rltb",
+                  {cellAt(1, 0, {90, 120}), cellAt(0, 0, {90, 120})}},
+        CellsCase{"four_left_to_right",
+                  kPortrait,
+                  4,
+                  "lrtb",
+                  {cellAt(0, 0, {60, 90}), cellAt(1, 0, {60, 90}), cellAt(0, 1, {60, 90}),
+                   cellAt(1, 1, {60, 90})}},
+        CellsCase{"four_right_to_left",
+                  kPortrait,
+                  4,
+                  "rltb",
+                  {cellAt(1, 0, {60, 90}), cellAt(0, 0, {60, 90}), cellAt(1, 1, {60, 90}),
+                   cellAt(0, 1, {60, 90})}},
+        CellsCase{"four_top_to_bottom",
+                  kPortrait,
+                  4,
+                  "tblr",
+                  {cellAt(0, 0, {60, 90}), cellAt(0, 1, {60, 90}), cellAt(1, 0, {60, 90}),
+                   cellAt(1, 1, {60, 90})}},
+        CellsCase{"four_top_to_bottom_then_left",
+                  kPortrait,
+                  4,
+                  "tbrl",
+                  {cellAt(1, 0, {60, 90}), cellAt(1, 1, {60, 90}), cellAt(0, 0, {60, 90}),
+                   cellAt(0, 1, {60, 90})}},
+        CellsCase{"four_bottom_to_top",
+                  kPortrait,
+                  4,
+                  "btlr",
+                  {cellAt(0, 1, {60, 90}), cellAt(0, 0, {60, 90}), cellAt(1, 1, {60, 90}),
+                   cellAt(1, 0, {60, 90})}},
+        // Six: two columns of three on a portrait sheet, three of two on a
+        // landscape one.
+        CellsCase{"six_portrait",
+                  kPortrait,
+                  6,
+                  "lrtb",
+                  {cellAt(0, 0, {60, 60}), cellAt(1, 0, {60, 60}), cellAt(0, 1, {60, 60}),
+                   cellAt(1, 1, {60, 60}), cellAt(0, 2, {60, 60}), cellAt(1, 2, {60, 60})}},
+        CellsCase{"six_landscape_top_to_bottom",
+                  kLandscape,
+                  6,
+                  "tblr",
+                  {cellAt(0, 0, {60, 60}), cellAt(0, 1, {60, 60}), cellAt(1, 0, {60, 60}),
+                   cellAt(1, 1, {60, 60}), cellAt(2, 0, {60, 60}), cellAt(2, 1, {60, 60})}},
+        CellsCase{"nine",
+                  QSize(90, 90),
+                  9,
+                  "lrtb",
+                  {cellAt(0, 0, {30, 30}), cellAt(1, 0, {30, 30}), cellAt(2, 0, {30, 30}),
+                   cellAt(0, 1, {30, 30}), cellAt(1, 1, {30, 30}), cellAt(2, 1, {30, 30}),
+                   cellAt(0, 2, {30, 30}), cellAt(1, 2, {30, 30}), cellAt(2, 2, {30, 30})}},
+        CellsCase{"unknown_order_reads_left_to_right",
+                  kLandscape,
+                  2,
+                  "sideways",
+                  {cellAt(0, 0, {90, 120}), cellAt(1, 0, {90, 120})}},
+        CellsCase{"unknown_count_shows_one", kPortrait, 3, "lrtb", {cellAt(0, 0, kPortrait)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SixteenCase {
+  const char* order;
+  int firstColumn, firstRow, secondColumn, secondRow;
+};
+
+class PreviewSheetLayoutSixteen : public testing::TestWithParam<SixteenCase> {};
+
+TEST_P(PreviewSheetLayoutSixteen, TilesTheSheetFromTheOrdersCorner) {
+  const SixteenCase& c = GetParam();
+  const std::vector<QRect> cells =
+      host::previewSheetCells(QRect(QPoint(10, 20), QSize(160, 200)), 16, c.order);
+  ASSERT_EQ(cells.size(), 16u);
+  QRegion covered;
+  for (const QRect& cell : cells) {
+    EXPECT_EQ(cell.size(), QSize(40, 50));
+    EXPECT_FALSE(covered.intersects(cell)) << "cells overlap";
+    covered += cell;
+  }
+  EXPECT_EQ(covered, QRegion(QRect(QPoint(10, 20), QSize(160, 200))));
+  EXPECT_EQ(cells[0], cellAt(c.firstColumn, c.firstRow, {40, 50}));
+  EXPECT_EQ(cells[1], cellAt(c.secondColumn, c.secondRow, {40, 50}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, PreviewSheetLayoutSixteen,
+    testing::Values(SixteenCase{"lrtb", 0, 0, 1, 0}, SixteenCase{"rltb", 3, 0, 2, 0},
+                    SixteenCase{"lrbt", 0, 3, 1, 3}, SixteenCase{"rlbt", 3, 3, 2, 3},
+                    SixteenCase{"tblr", 0, 0, 0, 1}, SixteenCase{"tbrl", 3, 0, 3, 1},
+                    SixteenCase{"btlr", 0, 3, 0, 2}, SixteenCase{"btrl", 3, 3, 3, 2}),
+    [](const auto& info) { return std::string(info.param.order); });
+
 // The files of the source cases, made once per test in a fresh folder.
 struct SourceCase {
   const char* name;
@@ -251,10 +390,11 @@ TEST_P(PreviewSourceFiles, ShowsThePageOrSaysWhyNot) {
   const host::PreviewPage page = source.render(path, 1, kBox);
   if (c.pages == 0) {
     EXPECT_TRUE(page.image.isNull());
-    EXPECT_NE(page.message.find(c.message), std::string::npos) << page.message;
+    const std::string message = host::previewMessageText(page.message);
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
     return;
   }
-  EXPECT_EQ(page.message, "");
+  EXPECT_EQ(host::previewMessageText(page.message), "");
   ASSERT_FALSE(page.image.isNull());
   EXPECT_EQ(page.pages, c.pages);
   EXPECT_EQ(page.page, 1);
@@ -346,6 +486,37 @@ TEST(PreviewWidgetPages, ArrowsMoveThroughThePageRangeOnly) {
   EXPECT_TRUE(preview.picture().isNull());
 }
 
+TEST(PreviewWidgetPages, ArrowsMoveSheetBySheetWithSeveralPagesToASheet) {
+  const std::string path = makeTempDir("preview-widget-up") + "/long.pdf";
+  writeFile(path, manyPagePdf(6));
+  host::PreviewWidget preview;
+  preview.setFile(path);
+  preview.setPageRanges("2-3,5-6");
+  preview.setNumberUp(2, "lrtb");
+  ASSERT_TRUE(preview.waitForPicture(kWaitMs));
+  auto* label = preview.findChild<QLabel*>("preview_page");
+  auto* next = preview.findChild<QToolButton*>("preview_next");
+  auto* previous = preview.findChild<QToolButton*>("preview_previous");
+  ASSERT_TRUE(label && next && previous);
+  EXPECT_EQ(preview.report(), R"({"page":2,"pages":6,"shown":true})");
+  EXPECT_EQ(label->text().toStdString(), "Sheet 1 of 2: pages 2–3");
+  EXPECT_FALSE(previous->isEnabled());
+  next->click();
+  ASSERT_TRUE(preview.waitForPicture(kWaitMs));
+  EXPECT_EQ(preview.report(), R"({"page":5,"pages":6,"shown":true})");
+  EXPECT_EQ(label->text().toStdString(), "Sheet 2 of 2: pages 5–6");
+  EXPECT_FALSE(next->isEnabled());
+  // Four to a sheet: the first page shown stays in sight.
+  preview.setNumberUp(4, "lrtb");
+  ASSERT_TRUE(preview.waitForPicture(kWaitMs));
+  EXPECT_EQ(preview.report(), R"({"page":2,"pages":6,"shown":true})");
+  EXPECT_EQ(label->text().toStdString(), "Sheet 1 of 1: pages 2–3, 5–6");
+  // Back to one page a sheet: the label counts pages again.
+  preview.setNumberUp(1, "lrtb");
+  ASSERT_TRUE(preview.waitForPicture(kWaitMs));
+  EXPECT_EQ(label->text().toStdString(), "Page 2 of 6");
+}
+
 TEST(PreviewWidgetPages, SheetFollowsPaperAndOrientation) {
   host::PreviewWidget preview;
   preview.setFile(sourcePath("examples/test.pdf"));
@@ -425,6 +596,79 @@ INSTANTIATE_TEST_SUITE_P(Settings, PreviewThroughHost,
                            return std::string(std::get<0>(info.param)->name) + "_" +
                                   caseName(std::get<1>(info.param));
                          });
+
+// The sample pages' blue patch (0.2 0.4 0.9), across their middle.
+bool isPatchBlue(QRgb pixel) {
+  return qBlue(pixel) > qRed(pixel) + 80;
+}
+
+// Where a line through the picture crosses blue patches: the centre of
+// each run of blue pixels, as a share of the line's length.
+std::vector<double> patchesAlong(const QImage& picture, bool vertical, double at) {
+  std::vector<double> centres;
+  const int length = vertical ? picture.height() : picture.width();
+  int runStart = -1;
+  for (int i = 0; i <= length; ++i) {
+    const bool blue =
+        i < length && isPatchBlue(vertical ? picture.pixel(int(picture.width() * at), i)
+                                           : picture.pixel(i, int(picture.height() * at)));
+    if (blue && runStart < 0) runStart = i;
+    if (!blue && runStart >= 0) {
+      centres.push_back((runStart + i) / 2.0 / length);
+      runStart = -1;
+    }
+  }
+  return centres;
+}
+
+struct NumberUpCase {
+  const char* name;
+  std::vector<std::string> steps;
+  bool vertical;  // the line runs down the sheet (else across it)
+  double at;      // where it crosses, as a share of the other edge
+  size_t pages;   // the patches the line crosses, one per page
+};
+
+class PreviewThroughHostNumberUp : public testing::TestWithParam<NumberUpCase> {};
+
+TEST_P(PreviewThroughHostNumberUp, SheetHoldsItsPagesInTheirPlaces) {
+  const NumberUpCase& c = GetParam();
+  const std::string dir = makeTempDir("preview-host-up");
+  writeFile(dir + "/two.pdf", manyPagePdf(2));
+  std::vector<std::string> args{"--file", dir + "/two.pdf", "dialog"};
+  args.insert(args.end(), c.steps.begin(), c.steps.end());
+  args.insert(args.end(), {"preview " + dir + "/sheet.png", "state"});
+  const RunResult r = runHost(args, noQueues());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const QImage sheet(QString::fromStdString(dir + "/sheet.png"));
+  ASSERT_FALSE(sheet.isNull());
+  const std::vector<double> patches = patchesAlong(sheet, c.vertical, c.at);
+  ASSERT_EQ(patches.size(), c.pages) << testing::PrintToString(patches);
+  // Two pages share the sheet, one in each half.
+  if (c.pages == 2) {
+    EXPECT_LT(patches[0], 0.5);
+    EXPECT_GT(patches[1], 0.5);
+  }
+  const QJsonObject preview =
+      parseReport(outputLines(r.out).back()).object().value("preview").toObject();
+  EXPECT_EQ(preview.value("page").toInt(), 1) << r.out;
+  EXPECT_EQ(preview.value("pages").toInt(), 2);
+  EXPECT_TRUE(preview.value("shown").toBool());
+}
+
+constexpr const char* kTwoUp = "select dialog_numberUp 1";
+constexpr const char* kLandscapeStep = "select dialog_orientation 1";
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PreviewThroughHostNumberUp,
+                         testing::Values(
+                             // One page a sheet: a single page, its patch across the middle.
+                             NumberUpCase{"one_up_portrait", {}, true, 0.5, 1},
+                             NumberUpCase{"one_up_landscape", {kLandscapeStep}, false, 0.35, 1},
+                             // Two: stacked on a portrait sheet, side by side on a landscape one.
+                             NumberUpCase{"two_up_portrait", {kTwoUp}, true, 0.5, 2},
+                             NumberUpCase{
+                                 "two_up_landscape", {kTwoUp, kLandscapeStep}, false, 0.35, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class PreviewThroughHostWithoutPicture : public testing::TestWithParam<const char*> {};
 

@@ -70,17 +70,24 @@ TEST(StringsTables, DevelopmentTextsReadAsEnglish) {
     ASSERT_NE(it, table.end()) << key;
     EXPECT_EQ(it->second, text) << key;
   }
-  // Words joined as in a key ("EconoMode") read as a key, not as English.
+  // Words joined as in a key ("EconoMode") read as a key, not as English;
+  // names spelt so ("PostScript") are English.
+  const std::string namesWithCapitals[] = {"PostScript"};
   std::vector<std::string> joinedWords;
-  for (const auto& [key, text] : table) {
+  for (const auto& [key, entry] : table) {
+    std::string text = entry;
+    for (const std::string& name : namesWithCapitals) {
+      for (size_t at = text.find(name); at != std::string::npos; at = text.find(name))
+        text.replace(at, name.size(), " ");
+    }
     for (size_t i = 1; i < text.size(); ++i) {
       if (std::islower(static_cast<unsigned char>(text[i - 1])) &&
           std::isupper(static_cast<unsigned char>(text[i]))) {
-        joinedWords.push_back(key + " -> " + text);
+        joinedWords.push_back(key + " -> " + entry);
         break;
       }
     }
-    if (text.empty()) joinedWords.push_back(key + " -> (empty)");
+    if (entry.empty()) joinedWords.push_back(key + " -> (empty)");
   }
   EXPECT_TRUE(joinedWords.empty()) << "texts that read as keys:" << joined(joinedWords);
 }
