@@ -3,6 +3,7 @@
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 WAIT_SECONDS = 10
 
@@ -10,7 +11,12 @@ WAIT_SECONDS = 10
 def wait_for(what, probe, script="atspi"):
     deadline = time.monotonic() + WAIT_SECONDS
     while time.monotonic() < deadline:
-        found = probe()
+        try:
+            found = probe()
+        except GLib.Error:
+            # The window was still building its tree: an object the walk
+            # had listed went away before it was asked about. Ask again.
+            found = None
         if found:
             return found
         time.sleep(0.05)
