@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/files.h"
+#include "profile_store/per_thread.h"
 #include "profile_store/plist_file.h"
 #include "profile_store/profile_file_snapshot.h"
 
@@ -16,8 +17,15 @@ using Outcome = platform::ExclusiveFileLock::Outcome;
 // Locks held by this thread, outermost first. Each thread takes its own
 // lock: the flock of another open file excludes this process's other
 // threads as it excludes other processes.
-thread_local int heldDepth = 0;
-thread_local const std::atomic<bool>* givenUpFlag = nullptr;
+struct ThreadLocks {
+  int heldDepth = 0;
+  const std::atomic<bool>* givenUpFlag = nullptr;
+};
+// Never destroyed: a discovery given up at exit may still hold its thread.
+PerThread<ThreadLocks>& threadLocks() {
+  static auto* values = new PerThread<ThreadLocks>;
+  return *values;
+}
 
 constexpr std::chrono::milliseconds kFirstPause{1};
 constexpr std::chrono::milliseconds kLongestPause{20};
@@ -40,6 +48,7 @@ std::string profileLockPath() {
 }
 
 ProfileFileLock::ProfileFileLock(std::chrono::milliseconds wait) {
+  int& heldDepth = threadLocks().mine().heldDepth;
   if (heldDepth > 0) {
     acquired_ = true;
     ++heldDepth;
@@ -64,6 +73,7 @@ ProfileFileLock::ProfileFileLock(std::chrono::milliseconds wait) {
         std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
     pause = std::min(pause * 2, kLongestPause);
   }
+  const std::atomic<bool>* givenUpFlag = threadLocks().mine().givenUpFlag;
   if (givenUpFlag && givenUpFlag->load()) {
     lock_ = platform::ExclusiveFileLock();
     return;
@@ -74,16 +84,16 @@ ProfileFileLock::ProfileFileLock(std::chrono::milliseconds wait) {
 
 ProfileFileLock::~ProfileFileLock() {
   // The outermost change is over: what the host call read may be stale.
-  if (acquired_ && --heldDepth == 0) forgetProfileFileReading();
+  if (acquired_ && --threadLocks().mine().heldDepth == 0) forgetProfileFileReading();
 }
 
 ProfileChangesGivenUpWhen::ProfileChangesGivenUpWhen(const std::atomic<bool>* givenUp)
-    : previous_(givenUpFlag) {
-  givenUpFlag = givenUp;
+    : previous_(threadLocks().mine().givenUpFlag) {
+  threadLocks().mine().givenUpFlag = givenUp;
 }
 
 ProfileChangesGivenUpWhen::~ProfileChangesGivenUpWhen() {
-  givenUpFlag = previous_;
+  threadLocks().mine().givenUpFlag = previous_;
 }
 
 }  // namespace ZR_NS

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "profile_store/per_thread.h"
 #include "profile_store/plist_file.h"
 
 namespace ZR_NS {
@@ -102,28 +103,37 @@ namespace {
 
 // A reading belongs to the thread whose call made it: the background
 // discovery's merge never sees the main thread's, nor the other way round.
-thread_local int readingDepth = 0;
-thread_local ProfileFileSnapshot* reading = nullptr;
+struct ThreadReading {
+  int depth = 0;
+  ProfileFileSnapshot* reading = nullptr;
+};
+// Never destroyed: a discovery given up at exit may still hold its thread.
+PerThread<ThreadReading>& threadReadings() {
+  static auto* values = new PerThread<ThreadReading>;
+  return *values;
+}
 
 }  // namespace
 
 ProfileFileReading::ProfileFileReading(FileClock clock) {
-  if (readingDepth++ == 0) reading = new (std::nothrow) ProfileFileSnapshot(std::move(clock));
+  ThreadReading& mine = threadReadings().mine();
+  if (mine.depth++ == 0) mine.reading = new (std::nothrow) ProfileFileSnapshot(std::move(clock));
 }
 
 ProfileFileReading::~ProfileFileReading() {
-  if (--readingDepth == 0) {
-    delete reading;
-    reading = nullptr;
+  ThreadReading& mine = threadReadings().mine();
+  if (--mine.depth == 0) {
+    delete mine.reading;
+    mine.reading = nullptr;
   }
 }
 
 ProfileFileSnapshot* ProfileFileReading::current() {
-  return reading;
+  return threadReadings().mine().reading;
 }
 
 void forgetProfileFileReading() {
-  if (reading) reading->forget();
+  if (ProfileFileSnapshot* reading = threadReadings().mine().reading) reading->forget();
 }
 
 int32_t readProfileClass(ProfileList* list, int32_t classIndex) {
