@@ -99,17 +99,13 @@ TEST_P(DialogLayout, NothingIsCutOrOverlapsInAnyPane) {
         ADD_FAILURE() << list << ": " << cut;
       }
     }
-    // A screen smaller than the window needs squeezes it below its minimum
-    // (Qt's offscreen screen is 800x600, less than the ZR450-9's panel with
-    // the window around it): the overlaps are then the screen's.
+    // The window at its own size: a screen too small for it squeezes the
+    // panes into the row below them.
     const QWidget* panes = child<QWidget>(window_.get(), "pdehost_panes");
     const QWidget* file = child<QWidget>(window_.get(), "pdehost_file");
-    const bool squeezed = panes->geometry().bottom() >= file->mapTo(window_.get(), QPoint()).y();
-    if (!squeezed) {
-      for (const std::string& pair : overlaps(window_.get())) {
-        ADD_FAILURE() << "overlap: " << pair;
-      }
-    }
+    EXPECT_LT(panes->geometry().bottom(), file->mapTo(window_.get(), QPoint()).y())
+        << "the screen squeezes the window";
+    for (const std::string& pair : overlaps(window_.get())) ADD_FAILURE() << "overlap: " << pair;
   }
 }
 
