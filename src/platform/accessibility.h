@@ -10,8 +10,8 @@ class QWidget;
 namespace ZR_NS::platform {
 
 // A label's text as the name of the control it labels: without its
-// mnemonic mark ("&Copies:", "部数(&C):") and its closing colon ("Quick Color:", "Couleur rapide :" and "クイックカラー：" name
-// "Quick Color", "Couleur rapide", "クイックカラー").
+// mnemonic mark ("&Copies:", "部数(&C):") and its closing colon ("Quick Color:", "Couleur rapide :"
+// and "クイックカラー：" name "Quick Color", "Couleur rapide", "クイックカラー").
 QString nameFromLabel(const QString& labelText);
 
 // The name a screen reader announces for the widget: its own accessible
