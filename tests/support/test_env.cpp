@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -26,6 +27,11 @@ const std::string& useThrowawayHome() {
     return pattern;
   }();
   return home;
+}
+
+void removeThrowawayHome() {
+  std::error_code ignored;
+  std::filesystem::remove_all(useThrowawayHome(), ignored);
 }
 
 std::string makeTempDir(const std::string& stem) {

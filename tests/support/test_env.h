@@ -15,6 +15,9 @@ namespace ZR_NS::test {
 // Points HOME and ZR450_HOME (and XDG_CACHE_HOME into it) at a fresh folder under the system's
 // temporary folder (made once per process) and answers it.
 const std::string& useThrowawayHome();
+// Removes the throwaway home with what the tests left in it (a tmpfs still
+// mounted there keeps its mount point).
+void removeThrowawayHome();
 // A fresh empty folder under the throwaway home.
 std::string makeTempDir(const std::string& stem);
 

@@ -31,5 +31,9 @@ int main(int argc, char** argv) {
   setenv("LANG", "C.UTF-8", 1);
   testing::InitGoogleTest(&argc, argv);
   zr::platform::ensureApplication();
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  // A whole run starts some thousand test programs, each with a home of its
+  // own: it goes when every test passed, and stays for a look otherwise.
+  if (status == 0) zr::test::removeThrowawayHome();
+  return status;
 }
