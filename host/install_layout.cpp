@@ -55,11 +55,16 @@ InstallLayout installLayoutAround(const std::string& executableFolder) {
   return installed;
 }
 
+std::string executableFolder() {
+  std::error_code ec;
+  const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : executable.parent_path().string();
+}
+
 const InstallLayout& installLayout() {
   static const InstallLayout layout = [] {
-    std::error_code ec;
-    const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
-    return installLayoutAround(ec ? std::string(ZR_BINARY_DIR) : executable.parent_path().string());
+    const std::string folder = executableFolder();
+    return installLayoutAround(folder.empty() ? std::string(ZR_BINARY_DIR) : folder);
   }();
   return layout;
 }

@@ -24,7 +24,10 @@ struct InstallLayout {
 // programs), else the installed one (so that a missing bundle is named where
 // it belongs).
 InstallLayout installLayoutAround(const std::string& executableFolder);
-// The layout around the running executable (/proc/self/exe).
+// The folder of the running executable (/proc/self/exe); "" when the
+// system does not say.
+std::string executableFolder();
+// The layout around the running executable.
 const InstallLayout& installLayout();
 
 }  // namespace ZR_NS::host

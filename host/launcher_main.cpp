@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <iostream>
 #include <string>
 
 #include "host_options.h"
+#include "install_layout.h"
 #include "output_channel.h"
 #include "printers_report.h"
 
@@ -27,19 +27,10 @@ int fail(const std::string& message) {
   return kExitFailure;
 }
 
-// The folder of this program, "" when the system does not say.
-std::string programFolder() {
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return "";
-  const std::string program(path, size_t(n));
-  return program.substr(0, program.rfind('/'));
-}
-
 // The window part: beside this program in the build tree, at its installed
 // place relative to this program once installed.
 std::string windowPartProgram() {
-  const std::string folder = programFolder();
+  const std::string folder = host::executableFolder();
   const std::string beside = folder + "/" + kWindowPartFile;
   if (access(beside.c_str(), X_OK) == 0) return beside;
   return folder + "/" + ZR_INSTALLED_WINDOW_PART;
