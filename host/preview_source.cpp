@@ -1,6 +1,6 @@
 #include "preview_source.h"
 
-#include <poppler-qt6.h>
+#include <dlfcn.h>
 
 #include <QBuffer>
 #include <QDateTime>
@@ -11,7 +11,10 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <charconv>
-#include <mutex>
+#include <filesystem>
+#include <iostream>
+
+#include "install_layout.h"
 
 namespace ZR_NS::host {
 
@@ -41,6 +44,25 @@ QImage fitted(const QImage& image, QSize box) {
   return image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+// The PDF module's entry, loaded once with the first PDF; null (and said on
+// standard error) when the module cannot be loaded.
+OpenPdfPagesFn pdfPagesOpener() {
+  static const OpenPdfPagesFn open = []() -> OpenPdfPagesFn {
+    const std::string module =
+        (std::filesystem::path(installLayout().bundle).parent_path() / kPdfPagesModule).string();
+    // Kept loaded: the pages' code lives there.
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    auto opener =
+        handle ? reinterpret_cast<OpenPdfPagesFn>(dlsym(handle, kOpenPdfPagesSymbol)) : nullptr;
+    if (!opener) {
+      const char* why = dlerror();
+      std::cerr << "pde-host: no PDF preview: " << (why ? why : module) << std::endl;
+    }
+    return opener;
+  }();
+  return open;
+}
+
 }  // namespace
 
 struct PreviewSource::Opened {
@@ -48,19 +70,13 @@ struct PreviewSource::Opened {
   qint64 size = -1;
   QDateTime modified;
   FileKind kind = FileKind::Unknown;
-  std::unique_ptr<Poppler::Document> pdf;
+  std::unique_ptr<PdfPages> pdf;
   std::unique_ptr<QTemporaryDir> converted;  // a PostScript file's PDF
   QImage picture;
   PreviewMessage message;  // the file cannot be shown: why
 };
 
-PreviewSource::PreviewSource() {
-  // A damaged file is told in the preview's own words, not on the terminal.
-  static std::once_flag quiet;
-  std::call_once(quiet, [] {
-    Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());
-  });
-}
+PreviewSource::PreviewSource() = default;
 PreviewSource::~PreviewSource() = default;
 
 std::string previewMessageText(const PreviewMessage& message) {
@@ -137,13 +153,10 @@ bool PreviewSource::open(const std::string& path, PreviewMessage* message) {
       break;
   }
   file.close();
-  opened->pdf = Poppler::Document::load(pdfPath);
-  if (!opened->pdf || opened->pdf->isLocked() || opened->pdf->numPages() <= 0) {
-    opened->pdf.reset();
-    return fail(HostText::PreviewDamagedOrLocked);
-  }
-  opened->pdf->setRenderHint(Poppler::Document::Antialiasing);
-  opened->pdf->setRenderHint(Poppler::Document::TextAntialiasing);
+  const OpenPdfPagesFn openPdf = pdfPagesOpener();
+  if (!openPdf) return fail(HostText::PreviewNotShown);
+  opened->pdf.reset(openPdf(pdfPath));
+  if (!opened->pdf) return fail(HostText::PreviewDamagedOrLocked);
   *message = {};
   opened_ = std::move(opened);
   return true;
@@ -162,21 +175,21 @@ PreviewPage PreviewSource::render(const std::string& path, int page, QSize box) 
     out.image = fitted(opened_->picture, box);
     return out;
   }
-  out.pages = opened_->pdf->numPages();
+  out.pages = opened_->pdf->pageCount();
   out.page = std::clamp(page, 1, out.pages);
-  std::unique_ptr<Poppler::Page> p = opened_->pdf->page(out.page - 1);
-  if (!p) {
+  const std::optional<QSizeF> size = opened_->pdf->pagePoints(out.page - 1);
+  if (!size) {
     out.message = {HostText::PreviewDamagedPage, {}};
     return out;
   }
-  const QSizeF points = p->pageSizeF();
+  const QSizeF points = *size;
   if (points.isEmpty()) {
     out.message = {HostText::PreviewPageWithoutSize, {}};
     return out;
   }
   const double scale = std::min(box.width() / points.width(), box.height() / points.height());
   const double dpi = kPointsPerInch * scale;
-  out.image = p->renderToImage(dpi, dpi);
+  out.image = opened_->pdf->draw(out.page - 1, dpi);
   if (out.image.isNull()) out.message = {HostText::PreviewDamagedPage, {}};
   return out;
 }
@@ -190,7 +203,7 @@ PreviewSheetPages PreviewSource::renderSheet(const std::string& path, const std:
     return out;
   }
   if (!open(path, &out.message)) return out;
-  out.pages = opened_->pdf ? opened_->pdf->numPages() : 1;
+  out.pages = opened_->pdf ? opened_->pdf->pageCount() : 1;
   std::vector<int> pages = pagesInRanges(ranges, out.pages);
   if (pages.empty()) pages = pagesInRanges({}, out.pages);
   out.sheets = int((pages.size() + size_t(numberUp) - 1) / size_t(numberUp));

@@ -5,6 +5,8 @@
 
 #include <QImage>
 #include <QSize>
+#include <QSizeF>
+#include <QString>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,10 +15,6 @@
 #include "platform/names.h"
 
 #include "host_texts.h"
-
-namespace Poppler {
-class Document;
-}
 
 namespace ZR_NS::host {
 
@@ -46,6 +44,27 @@ struct PreviewSheetPages {
 
 // The message in the user's language; "" when there is none. Main thread.
 std::string previewMessageText(const PreviewMessage& message);
+
+// A PDF file's pages as Poppler draws them. Poppler lives in a module of its
+// own, loaded with the first PDF shown, so that neither it nor its libraries
+// weigh on the dialog's start.
+class PdfPages {
+ public:
+  virtual ~PdfPages() = default;
+  virtual int pageCount() const = 0;
+  // The size in points of the page at 0-based index; none when the page
+  // cannot be read.
+  virtual std::optional<QSizeF> pagePoints(int index) const = 0;
+  // The page drawn at dpi; null when it cannot be drawn.
+  virtual QImage draw(int index, double dpi) const = 0;
+};
+// The module's entry: the pages of a PDF file, null when it is damaged,
+// locked or has none. The caller owns them.
+using OpenPdfPagesFn = PdfPages* (*)(const QString& path);
+inline constexpr const char* kOpenPdfPagesSymbol = "zr_preview_open_pdf";
+// The module's file, beside the bundle's folder (the build folder, or the
+// installed window part's).
+inline constexpr const char* kPdfPagesModule = "pde-host-pdf.so";
 
 // The largest file the preview opens; a bigger one gets a message.
 inline constexpr qint64 kLargestPreviewFile = 256LL * 1024 * 1024;
