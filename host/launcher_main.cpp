@@ -2,6 +2,7 @@
 // report on the scheduler's queues loads neither Qt nor the bundle), and
 // hands every other mode to the window part, the program pde-host-ui
 // beside it.
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,6 +37,23 @@ std::string windowPartProgram() {
   return folder + "/" + ZR_INSTALLED_WINDOW_PART;
 }
 
+// The printers command from its module beside the window part.
+bool printersReport(std::string* json, std::string* error) {
+  const std::string program = windowPartProgram();
+  const std::string module =
+      program.substr(0, program.rfind('/') + 1) + host::kPrintersReportModule;
+  void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  auto report =
+      handle ? reinterpret_cast<host::PrintersReportFn>(dlsym(handle, host::kPrintersReportSymbol))
+             : nullptr;
+  if (!report) {
+    const char* why = dlerror();
+    *error = "cannot load its printers part " + module + ": " + (why ? why : "no entry point");
+    return false;
+  }
+  return report(json, error);
+}
+
 // Becomes the window part, with the same arguments and process: its
 // libraries load at its start as any program's do (a library loaded later
 // would keep Qt's thread-local data where the sanitizers cannot follow).
@@ -61,7 +79,7 @@ int main(int argc, char** argv) {
     std::cout << host::usageText();
   } else {
     std::string json;
-    if (!host::printersReport(&json, &error)) return fail(error);
+    if (!printersReport(&json, &error)) return fail(error);
     std::cout << json << '\n';
   }
   // What was printed must have reached standard output.

@@ -67,3 +67,9 @@ bool printersReport(std::string* json, std::string* error) {
 }
 
 }  // namespace ZR_NS::host
+
+// The printers module's entry (see kPrintersReportSymbol).
+extern "C" __attribute__((visibility("default"))) bool zr_printers_report(std::string* json,
+                                                                          std::string* error) {
+  return ZR_NS::host::printersReport(json, error);
+}

@@ -27,4 +27,12 @@ std::string printersJson(const std::vector<Destination>& dests, const std::vecto
 // message when there is no scheduler to ask or it stops answering.
 bool printersReport(std::string* json, std::string* error);
 
+// The command as the launcher reaches it: in a module of its own beside the
+// window part, so that the launcher links no libcups (and its TLS and
+// Kerberos libraries) only to become the window part, which loads them
+// itself.
+using PrintersReportFn = bool (*)(std::string* json, std::string* error);
+inline constexpr const char* kPrintersReportSymbol = "zr_printers_report";
+inline constexpr const char* kPrintersReportModule = "pde-host-printers.so";
+
 }  // namespace ZR_NS::host
