@@ -138,8 +138,13 @@ int runDialog(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
   if (!host::printerChoices(options, scheduler, &printers, &preselected, &error)) {
     return fail(error);
   }
+  // The window is built while the bundle's library is linked; the
+  // scheduler's connection of this thread is made before (its first
+  // thread_local would wait for the linker).
+  plugin->startLinking();
   host::PanelHost panels(plugin, settings);
   host::DialogWindow window(&panels, std::move(printers), preselected, options.fileToPrint);
+  if (!plugin->finishLoading(&error)) return fail(error);
   if (!window.start(&error)) return fail(error);
   window.show();
   if (!scheduler.complete) window.lookForPrinters(scheduler.where);
@@ -197,8 +202,13 @@ int main(int argc, char** argv) {
   if (options.settingsFile && !host::loadSettingsFile(*options.settingsFile, &settings, &error)) {
     return fail(error);
   }
-  std::unique_ptr<host::LoadedPlugin> plugin = host::LoadedPlugin::load(options.bundle, &error);
+  std::unique_ptr<host::LoadedPlugin> plugin = host::LoadedPlugin::open(options.bundle, &error);
   if (!plugin) return fail(error);
+  // A window links the bundle's library while it is built; a script needs
+  // the panel at once.
+  const bool dialog =
+      options.mode == host::Mode::Dialog || (options.mode == host::Mode::Demo && !scripted);
+  if (!dialog && !plugin->finishLoading(&error)) return fail(error);
   const host::HostTranslation translation(plugin->bundle());
 
   int status = 0;
