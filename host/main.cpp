@@ -2,11 +2,13 @@
 // bundle and drives its panels in a window (dialog, demo) or from a script
 // (run).
 #include <cups/cups.h>
+#include <fontconfig/fontconfig.h>
 
 #include <QApplication>
 #include <QVBoxLayout>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "background_work.h"
 #include "dialog_window.h"
@@ -60,6 +62,26 @@ bool hasDisplay() {
   return false;
 }
 
+// Fontconfig reads its configuration (some forty XML files) when the first
+// widget asks for a font, which costs as much as the toolkit's own start.
+// This reads it on a thread of its own while the bundle opens and the
+// scheduler is asked; Qt's own call then finds it read. Only fontconfig runs
+// there, no Qt.
+class FontConfiguration {
+ public:
+  FontConfiguration() : reading_([] { FcInit(); }) {}
+  ~FontConfiguration() { wait(); }
+  FontConfiguration(const FontConfiguration&) = delete;
+  FontConfiguration& operator=(const FontConfiguration&) = delete;
+  // Before the first widget: a second reading would start otherwise.
+  void wait() {
+    if (reading_.joinable()) reading_.join();
+  }
+
+ private:
+  std::thread reading_;
+};
+
 int fail(const std::string& message) {
   std::cerr << "pde-host: " << message << std::endl;
   return kExitFailure;
@@ -77,7 +99,7 @@ int reportsStatus() {
 // never put on screen. Reports go to *output only when every step worked.
 int runScript(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
               const host::HostOptions& options, const std::vector<std::string>& stepTexts,
-              bool summaryAsText, std::string* output) {
+              bool summaryAsText, std::string* output, FontConfiguration* fonts) {
   std::vector<host::ParsedStep> steps;
   std::string error;
   if (!host::parseSteps(stepTexts, &steps, &error)) return fail(error);
@@ -87,6 +109,7 @@ int runScript(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
     if (!dest) return fail(error);
     printer = host::queuePrinter(*dest);
   }
+  fonts->wait();
   auto window = std::make_unique<QWidget>();
   window->setObjectName("pdehost_window");
   window->setAttribute(Qt::WA_DontShowOnScreen);
@@ -126,7 +149,8 @@ int runScript(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
 // when given, run in the window; when they are done the dialog ends as by
 // Cancel (unless a step printed), and their reports go to *output.
 int runDialog(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
-              const host::HostOptions& options, bool* printed, std::string* output) {
+              const host::HostOptions& options, bool* printed, std::string* output,
+              FontConfiguration* fonts) {
   *printed = false;
   std::vector<host::ParsedStep> steps;
   std::string error;
@@ -135,13 +159,14 @@ int runDialog(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
   size_t preselected = 0;
   // The window opens on its printer at once; the rest of the list fills in.
   const host::SchedulerQueues scheduler = host::askSchedulerAtStart(options);
+  // The window is built while the bundle's library is linked; this thread's
+  // scheduler connection is made before (the registration of its
+  // thread_local would wait for the linker).
+  plugin->startLinking();
   if (!host::printerChoices(options, scheduler, &printers, &preselected, &error)) {
     return fail(error);
   }
-  // The window is built while the bundle's library is linked; the
-  // scheduler's connection of this thread is made before (its first
-  // thread_local would wait for the linker).
-  plugin->startLinking();
+  fonts->wait();
   host::PanelHost panels(plugin, settings);
   host::DialogWindow window(&panels, std::move(printers), preselected, options.fileToPrint);
   if (!plugin->finishLoading(&error)) return fail(error);
@@ -197,6 +222,8 @@ int main(int argc, char** argv) {
   platform::ensureApplication();
   QCoreApplication::setApplicationName(kApplicationName);
   QApplication::setQuitOnLastWindowClosed(!scripted);
+  // Once the application has set the process's locale, which fontconfig reads.
+  FontConfiguration fonts;
 
   platform::PrintSettings settings;
   if (options.settingsFile && !host::loadSettingsFile(*options.settingsFile, &settings, &error)) {
@@ -217,21 +244,22 @@ int main(int argc, char** argv) {
   bool saveSettings = true;
   switch (options.mode) {
     case host::Mode::Run:
-      status = runScript(plugin.get(), &settings, options, options.steps, false, &output);
+      status =
+          runScript(plugin.get(), &settings, options, options.steps, false, &output, &fonts);
       break;
     case host::Mode::Demo:
       if (scripted) {
         status =
             runScript(plugin.get(), &settings, options,
                       {"view", "restore", "summary", std::string("screenshot ") + kDemoScreenshot},
-                      true, &output);
+                      true, &output, &fonts);
         if (status == 0) output += std::string("screenshot: ") + kDemoScreenshot + "\n";
       } else {
-        status = runDialog(plugin.get(), &settings, options, &saveSettings, &output);
+        status = runDialog(plugin.get(), &settings, options, &saveSettings, &output, &fonts);
       }
       break;
     case host::Mode::Dialog:
-      status = runDialog(plugin.get(), &settings, options, &saveSettings, &output);
+      status = runDialog(plugin.get(), &settings, options, &saveSettings, &output, &fonts);
       break;
     case host::Mode::Printers:
       break;  // answered by the launcher
