@@ -100,6 +100,10 @@ SummaryPane::SummaryPane(QWidget* parent) : QWidget(parent) {
     list->setHeaderLabels({hostText(HostText::SummarySetting), hostText(HostText::SummaryValue)});
     list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     list->header()->setStretchLastSection(false);
+    // Every line is one line of text in the list's font, as the whole
+    // height counts them: the list lays its lines out from the first one's
+    // height instead of shaping every line's text for its own.
+    list->setUniformRowHeights(true);
     list->setAccessibleName(hostText(accessibleName));
     return list;
   };
