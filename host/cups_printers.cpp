@@ -407,6 +407,11 @@ HttpAnswer getQueuePPD(SchedulerConnection& scheduler, const std::string& queue,
 }
 
 FetchedPPD fetchQueuePPD(const std::string& queue, std::string* error, bool* hasNone) {
+  return fetchQueuePPD(threadScheduler(), queue, error, hasNone);
+}
+
+FetchedPPD fetchQueuePPD(SchedulerConnection& scheduler, const std::string& queue,
+                         std::string* error, bool* hasNone) {
   if (hasNone) *hasNone = false;
   const std::string cannot = "no PPD for the CUPS queue " + queue + ": ";
   char path[1024] = "";
@@ -417,7 +422,6 @@ FetchedPPD fetchQueuePPD(const std::string& queue, std::string* error, bool* has
   }
   FetchedPPD fetched(path);
   bool written = true;
-  SchedulerConnection& scheduler = threadScheduler();
   const HttpAnswer answer = getQueuePPD(scheduler, queue, 0, [&](std::string_view piece) {
     written = write(fd, piece.data(), piece.size()) == ssize_t(piece.size());
     return written;

@@ -163,6 +163,10 @@ HttpAnswer getQueuePPD(SchedulerConnection& scheduler, const std::string& queue,
 // queue has none (then *hasNone, when given, is set) or the scheduler cannot
 // be reached or does not answer.
 FetchedPPD fetchQueuePPD(const std::string& queue, std::string* error, bool* hasNone = nullptr);
+// The same on that connection, for a thread that has no connection of its
+// own yet.
+FetchedPPD fetchQueuePPD(SchedulerConnection& scheduler, const std::string& queue,
+                         std::string* error, bool* hasNone = nullptr);
 
 using JobOptions = std::vector<std::pair<std::string, std::string>>;
 

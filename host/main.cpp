@@ -159,15 +159,19 @@ int runDialog(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
   size_t preselected = 0;
   // The window opens on its printer at once; the rest of the list fills in.
   const host::SchedulerQueues scheduler = host::askSchedulerAtStart(options);
-  // The window is built while the bundle's library is linked; this thread's
-  // scheduler connection is made before (the registration of its
-  // thread_local would wait for the linker).
-  plugin->startLinking();
   if (!host::printerChoices(options, scheduler, &printers, &preselected, &error)) {
     return fail(error);
   }
-  fonts->wait();
   host::PanelHost panels(plugin, settings);
+  // The window is built while the open printer's PPD is fetched and the
+  // bundle's library is linked. Both threads start here: while the linker
+  // runs, a new thread (its TLS) or a first thread_local waits for it.
+  if (preselected < printers.size() && printers[preselected].queue &&
+      printers[preselected].ppdPath.empty()) {
+    panels.prefetchPPD(*printers[preselected].queue);
+  }
+  plugin->startLinking();
+  fonts->wait();
   host::DialogWindow window(&panels, std::move(printers), preselected, options.fileToPrint);
   if (!plugin->finishLoading(&error)) return fail(error);
   if (!window.start(&error)) return fail(error);
@@ -244,8 +248,7 @@ int main(int argc, char** argv) {
   bool saveSettings = true;
   switch (options.mode) {
     case host::Mode::Run:
-      status =
-          runScript(plugin.get(), &settings, options, options.steps, false, &output, &fonts);
+      status = runScript(plugin.get(), &settings, options, options.steps, false, &output, &fonts);
       break;
     case host::Mode::Demo:
       if (scripted) {

@@ -39,7 +39,30 @@ PanelHost::PanelHost(LoadedPlugin* plugin, platform::PrintSettings* settings)
     : plugin_(plugin), settings_(settings) {}
 
 PanelHost::~PanelHost() {
+  if (prefetch_ && prefetch_->fetching.joinable()) prefetch_->fetching.join();
   close();
+}
+
+void PanelHost::prefetchPPD(const std::string& queue) {
+  if (prefetch_) return;
+  prefetch_ = std::make_unique<Prefetch>();
+  prefetch_->queue = queue;
+  prefetch_->fetching = std::thread([p = prefetch_.get()] {
+    SchedulerConnection scheduler(currentSchedulerAddress());
+    p->ppd = fetchQueuePPD(scheduler, p->queue, &p->error, &p->hasNone);
+  });
+}
+
+std::optional<FetchedPPD> PanelHost::takePrefetched(const std::string& queue, std::string* error,
+                                                    bool* hasNone) {
+  if (!prefetch_) return std::nullopt;
+  // Taken once, by the first open: another queue's is dropped.
+  const std::unique_ptr<Prefetch> prefetch = std::move(prefetch_);
+  prefetch->fetching.join();
+  if (prefetch->queue != queue) return std::nullopt;
+  *error = prefetch->error;
+  *hasNone = prefetch->hasNone;
+  return std::move(prefetch->ppd);
 }
 
 void PanelHost::close() {
@@ -55,7 +78,8 @@ bool PanelHost::open(const PrinterChoice& printer, std::string* error) {
   FetchedPPD fetched;
   if (printer.queue && ppdPath.empty()) {
     bool hasNone = false;
-    fetched = fetchQueuePPD(*printer.queue, error, &hasNone);
+    std::optional<FetchedPPD> prefetched = takePrefetched(*printer.queue, error, &hasNone);
+    fetched = prefetched ? std::move(*prefetched) : fetchQueuePPD(*printer.queue, error, &hasNone);
     // A driverless or raw queue has no PPD and still prints.
     if (!fetched.valid() && !hasNone) return false;
     ppdPath = fetched.path();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "cups_printers.h"
 #include "host_callback.h"
@@ -52,6 +53,10 @@ class PanelHost {
   // False with a message in *error when the PPD cannot be read or the
   // plug-in offers no panel for a printer it serves; nothing is open then.
   bool open(const PrinterChoice& printer, std::string* error);
+  // Starts fetching the queue's PPD on a thread of its own (on a connection
+  // of its own), for the open() of that queue that follows: the scheduler's
+  // answer comes while the window is built. Only CUPS runs there.
+  void prefetchPPD(const std::string& queue);
   // Destroys the panels, then the callback object.
   void close();
 
@@ -80,8 +85,21 @@ class PanelHost {
  private:
   LoadedPlugin* plugin_;
   platform::PrintSettings* settings_;
+  struct Prefetch {
+    std::string queue;
+    FetchedPPD ppd;
+    std::string error;
+    bool hasNone = false;
+    std::thread fetching;
+  };
+  // The prefetched PPD when it is that queue's (waiting for it), else
+  // nothing; a prefetch is taken by the first open only.
+  std::optional<FetchedPPD> takePrefetched(const std::string& queue, std::string* error,
+                                           bool* hasNone);
+
   PrinterChoice printer_;
   FetchedPPD fetched_;
+  std::unique_ptr<Prefetch> prefetch_;
   std::unique_ptr<HostCallback> callback_;
   platform::PDEPanelList panels_;
 };
