@@ -338,9 +338,12 @@ std::vector<Destination> cupsDestinations() {
 }
 
 QueueCapabilities queueCapabilities(const std::string& queue) {
+  return queueCapabilities(threadScheduler(), queue);
+}
+
+QueueCapabilities queueCapabilities(SchedulerConnection& scheduler, const std::string& queue) {
   constexpr const char* kNames[] = {kMediaSupported, kMediaDefault, kSidesSupported, kSidesDefault};
   QueueCapabilities c;
-  SchedulerConnection& scheduler = threadScheduler();
   IppMessage response = printerAttributes(scheduler, queue, kNames, std::size(kNames));
   if (!response) return c;
   c.media = allStrings(response.get(), kMediaSupported);

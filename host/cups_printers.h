@@ -117,6 +117,7 @@ struct QueueCapabilities {
   std::string sidesDefault;
 };
 QueueCapabilities queueCapabilities(const std::string& queue);
+QueueCapabilities queueCapabilities(SchedulerConnection& scheduler, const std::string& queue);
 
 // The queue named, with its device URI (the scheduler's printer attribute);
 // nothing when the scheduler does not know it, with the reason in *whyNot
@@ -169,6 +170,14 @@ FetchedPPD fetchQueuePPD(SchedulerConnection& scheduler, const std::string& queu
                          std::string* error, bool* hasNone = nullptr);
 
 using JobOptions = std::vector<std::pair<std::string, std::string>>;
+
+// What the scheduler answered for a queue ahead of the window's opening of
+// it: every option a CUPS client sees for it (readQueueOptions picks from
+// them) and its capabilities.
+struct QueueAnswers {
+  JobOptions options;
+  QueueCapabilities capabilities;
+};
 
 // Prints the file on the queue with those options (cupsPrintFile2); answers
 // the job id, or 0 with a message in *error: that the scheduler cannot be

@@ -178,7 +178,9 @@ bool DialogWindow::openPrinter(size_t index, std::string* error) {
   }
   // A printer of another model prints without the panel.
   const bool hasPanels = !panels_->panels().empty();
-  jobOptions_->configure(panels_->ppd(), printer.queue, panelKeywords(*panels_));
+  jobOptions_->configure(panels_->ppd(), printer.queue, panelKeywords(*panels_),
+                         panels_->queueAnswers());
+  panels_->dropQueueAnswers();
   showPrinterStatus(printer, hasPanels);
   // Host order: the view (embedded at once), then restore on creation.
   for (const auto& panel : panels_->panels()) {

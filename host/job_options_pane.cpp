@@ -116,7 +116,8 @@ JobOptionsPane::JobOptionsPane(QWidget* parent) : QWidget(parent) {
 }
 
 void JobOptionsPane::configure(ppd_file_t* ppd, const std::optional<std::string>& queue,
-                               const std::set<std::string>& panelKeywords) {
+                               const std::set<std::string>& panelKeywords,
+                               const QueueAnswers* fetched) {
   ppd_ = ppd;
   queue_ = queue;
   panelKeywords_ = panelKeywords;
@@ -129,7 +130,7 @@ void JobOptionsPane::configure(ppd_file_t* ppd, const std::optional<std::string>
   std::optional<QueueCapabilities> caps;
   const bool ppdAnswers =
       ppd && ppdFindOption(ppd, kPageSizeKeyword) && ppdFindOption(ppd, kDuplexKeyword);
-  if (queue && !ppdAnswers) caps = queueCapabilities(*queue);
+  if (queue && !ppdAnswers) caps = fetched ? fetched->capabilities : queueCapabilities(*queue);
   const QueueCapabilities* offered = caps ? &*caps : nullptr;
   layout_->configure(ppd, offered);
   paperHandling_->configure(ppd, offered);
@@ -138,7 +139,10 @@ void JobOptionsPane::configure(ppd_file_t* ppd, const std::optional<std::string>
   features_->configure(ppd, bound);
   watchChoices();
   // A queue starts from what was saved as its defaults.
-  if (queue) applyDefaults(readQueueOptions(*queue, defaultNames()));
+  if (queue) {
+    applyDefaults(fetched ? pickQueueOptions(fetched->options, defaultNames())
+                          : readQueueOptions(*queue, defaultNames()));
+  }
   configuring_ = false;
   refreshConflicts();
 }

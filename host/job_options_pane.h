@@ -45,8 +45,11 @@ class JobOptionsPane : public QWidget {
   // media-supported and sides-supported; neither for a printer with none.
   // Printer Features get every PPD option not among the panels' keywords
   // nor the host's own. The rest starts over for every printer.
+  // The queue's options and capabilities come from `fetched` when given
+  // (asked ahead), else from the scheduler now.
   void configure(ppd_file_t* ppd, const std::optional<std::string>& queue,
-                 const std::set<std::string>& panelKeywords = {});
+                 const std::set<std::string>& panelKeywords = {},
+                 const QueueAnswers* fetched = nullptr);
 
   // The job options of the current choices of the main part and every pane:
   // copies, page-ranges (not for all pages), the Layout and Paper Handling

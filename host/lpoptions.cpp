@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -317,19 +320,31 @@ bool writeQueueOptions(const std::string& queue, const JobOptions& options, std:
 }
 
 JobOptions readQueueOptions(const std::string& queue, const std::vector<std::string>& names) {
+  return pickQueueOptions(readAllQueueOptions(threadScheduler(), queue), names);
+}
+
+JobOptions readAllQueueOptions(SchedulerConnection& scheduler, const std::string& queue) {
   JobOptions out;
   // The one queue, not the whole list: a dialog opens as fast at 500 queues
   // as at one, and the connection's time-outs bound the wait.
-  SchedulerConnection& scheduler = threadScheduler();
   http_t* http = scheduler.beginRequest();
   cups_dest_t* dest = http ? cupsGetNamedDest(http, queue.c_str(), nullptr) : nullptr;
   if (!dest) return out;
-  for (const auto& name : names) {
-    if (const char* value = cupsGetOption(name.c_str(), dest->num_options, dest->options)) {
-      out.emplace_back(name, value);
-    }
+  for (int i = 0; i < dest->num_options; ++i) {
+    out.emplace_back(dest->options[i].name, dest->options[i].value);
   }
   cupsFreeDests(1, dest);
+  return out;
+}
+
+JobOptions pickQueueOptions(const JobOptions& all, const std::vector<std::string>& names) {
+  JobOptions out;
+  for (const auto& name : names) {
+    const auto found = std::find_if(all.begin(), all.end(), [&](const auto& option) {
+      return strcasecmp(option.first.c_str(), name.c_str()) == 0;
+    });
+    if (found != all.end()) out.emplace_back(name, found->second);
+  }
   return out;
 }
 

@@ -39,5 +39,10 @@ bool writeQueueOptions(const std::string& queue, const JobOptions& options, std:
 // scheduler's defaults with the user's lpoptions over them), in the order
 // of `names`; empty when the queue is unknown.
 JobOptions readQueueOptions(const std::string& queue, const std::vector<std::string>& names);
+// Every option of the queue, the same way, on that connection.
+JobOptions readAllQueueOptions(SchedulerConnection& scheduler, const std::string& queue);
+// The options among `names` (in any case, as CUPS looks them up), in the
+// order of `names`: what readQueueOptions answers, from readAllQueueOptions's.
+JobOptions pickQueueOptions(const JobOptions& all, const std::vector<std::string>& names);
 
 }  // namespace ZR_NS::host

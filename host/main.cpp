@@ -168,7 +168,7 @@ int runDialog(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
   // runs, a new thread (its TLS) or a first thread_local waits for it.
   if (preselected < printers.size() && printers[preselected].queue &&
       printers[preselected].ppdPath.empty()) {
-    panels.prefetchPPD(*printers[preselected].queue);
+    panels.prefetchQueue(*printers[preselected].queue);
   }
   plugin->startLinking();
   fonts->wait();

@@ -1,5 +1,6 @@
 #include "panel_host.h"
 
+#include "lpoptions.h"
 #include "panel_model.h"
 #include "ppd_localize.h"
 #include "printer_defaults.h"
@@ -43,13 +44,15 @@ PanelHost::~PanelHost() {
   close();
 }
 
-void PanelHost::prefetchPPD(const std::string& queue) {
+void PanelHost::prefetchQueue(const std::string& queue) {
   if (prefetch_) return;
   prefetch_ = std::make_unique<Prefetch>();
   prefetch_->queue = queue;
   prefetch_->fetching = std::thread([p = prefetch_.get()] {
     SchedulerConnection scheduler(currentSchedulerAddress());
     p->ppd = fetchQueuePPD(scheduler, p->queue, &p->error, &p->hasNone);
+    p->answers.options = readAllQueueOptions(scheduler, p->queue);
+    p->answers.capabilities = queueCapabilities(scheduler, p->queue);
   });
 }
 
@@ -62,10 +65,12 @@ std::optional<FetchedPPD> PanelHost::takePrefetched(const std::string& queue, st
   if (prefetch->queue != queue) return std::nullopt;
   *error = prefetch->error;
   *hasNone = prefetch->hasNone;
+  answers_ = std::move(prefetch->answers);
   return std::move(prefetch->ppd);
 }
 
 void PanelHost::close() {
+  answers_.reset();
   // Panels hold the callback object until they go.
   panels_.clear();
   callback_.reset();

@@ -53,10 +53,15 @@ class PanelHost {
   // False with a message in *error when the PPD cannot be read or the
   // plug-in offers no panel for a printer it serves; nothing is open then.
   bool open(const PrinterChoice& printer, std::string* error);
-  // Starts fetching the queue's PPD on a thread of its own (on a connection
-  // of its own), for the open() of that queue that follows: the scheduler's
-  // answer comes while the window is built. Only CUPS runs there.
-  void prefetchPPD(const std::string& queue);
+  // Starts fetching the queue's PPD, options and capabilities on a thread
+  // of its own (on a connection of its own), for the open() of that queue
+  // that follows: the scheduler answers while the window is built. Only
+  // CUPS runs there.
+  void prefetchQueue(const std::string& queue);
+  // The options and capabilities fetched ahead for the queue open() opened
+  // (null when none were): for the opening only, which drops them when done.
+  const QueueAnswers* queueAnswers() const { return answers_ ? &*answers_ : nullptr; }
+  void dropQueueAnswers() { answers_.reset(); }
   // Destroys the panels, then the callback object.
   void close();
 
@@ -90,16 +95,18 @@ class PanelHost {
     FetchedPPD ppd;
     std::string error;
     bool hasNone = false;
+    QueueAnswers answers;
     std::thread fetching;
   };
-  // The prefetched PPD when it is that queue's (waiting for it), else
-  // nothing; a prefetch is taken by the first open only.
+  // The prefetched PPD when it is that queue's (waiting for it; its answers
+  // go to answers_), else nothing; a prefetch is taken by the first open only.
   std::optional<FetchedPPD> takePrefetched(const std::string& queue, std::string* error,
                                            bool* hasNone);
 
   PrinterChoice printer_;
   FetchedPPD fetched_;
   std::unique_ptr<Prefetch> prefetch_;
+  std::optional<QueueAnswers> answers_;
   std::unique_ptr<HostCallback> callback_;
   platform::PDEPanelList panels_;
 };
