@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "background_work.h"
@@ -82,6 +83,30 @@ class FontConfiguration {
   std::thread reading_;
 };
 
+// A dialog's first requests to the scheduler (its printer, else the
+// default one) on a thread of its own, asked while the bundle opens and its
+// texts are read. Only CUPS runs there, started once the application has
+// set the process's locale.
+class FirstSchedulerAnswers {
+ public:
+  explicit FirstSchedulerAnswers(const host::HostOptions& options)
+      : asking_([this, options] { answers_ = host::askSchedulerAtStart(options); }) {}
+  ~FirstSchedulerAnswers() { wait(); }
+  FirstSchedulerAnswers(const FirstSchedulerAnswers&) = delete;
+  FirstSchedulerAnswers& operator=(const FirstSchedulerAnswers&) = delete;
+  const host::SchedulerQueues& answers() {
+    wait();
+    return answers_;
+  }
+
+ private:
+  void wait() {
+    if (asking_.joinable()) asking_.join();
+  }
+  host::SchedulerQueues answers_;
+  std::thread asking_;
+};
+
 int fail(const std::string& message) {
   std::cerr << "pde-host: " << message << std::endl;
   return kExitFailure;
@@ -150,7 +175,7 @@ int runScript(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
 // Cancel (unless a step printed), and their reports go to *output.
 int runDialog(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
               const host::HostOptions& options, bool* printed, std::string* output,
-              FontConfiguration* fonts) {
+              FontConfiguration* fonts, FirstSchedulerAnswers* asked) {
   *printed = false;
   std::vector<host::ParsedStep> steps;
   std::string error;
@@ -158,7 +183,7 @@ int runDialog(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
   std::vector<host::PrinterChoice> printers;
   size_t preselected = 0;
   // The window opens on its printer at once; the rest of the list fills in.
-  const host::SchedulerQueues scheduler = host::askSchedulerAtStart(options);
+  const host::SchedulerQueues scheduler = asked->answers();
   if (!host::printerChoices(options, scheduler, &printers, &preselected, &error)) {
     return fail(error);
   }
@@ -226,8 +251,13 @@ int main(int argc, char** argv) {
   platform::ensureApplication();
   QCoreApplication::setApplicationName(kApplicationName);
   QApplication::setQuitOnLastWindowClosed(!scripted);
-  // Once the application has set the process's locale, which fontconfig reads.
+  // Once the application has set the process's locale, which fontconfig
+  // and libcups read.
   FontConfiguration fonts;
+  const bool dialog =
+      options.mode == host::Mode::Dialog || (options.mode == host::Mode::Demo && !scripted);
+  std::optional<FirstSchedulerAnswers> asked;
+  if (dialog) asked.emplace(options);
 
   platform::PrintSettings settings;
   if (options.settingsFile && !host::loadSettingsFile(*options.settingsFile, &settings, &error)) {
@@ -237,8 +267,6 @@ int main(int argc, char** argv) {
   if (!plugin) return fail(error);
   // A window links the bundle's library while it is built; a script needs
   // the panel at once.
-  const bool dialog =
-      options.mode == host::Mode::Dialog || (options.mode == host::Mode::Demo && !scripted);
   if (!dialog && !plugin->finishLoading(&error)) return fail(error);
   const host::HostTranslation translation(plugin->bundle());
 
@@ -258,11 +286,12 @@ int main(int argc, char** argv) {
                       true, &output, &fonts);
         if (status == 0) output += std::string("screenshot: ") + kDemoScreenshot + "\n";
       } else {
-        status = runDialog(plugin.get(), &settings, options, &saveSettings, &output, &fonts);
+        status =
+            runDialog(plugin.get(), &settings, options, &saveSettings, &output, &fonts, &*asked);
       }
       break;
     case host::Mode::Dialog:
-      status = runDialog(plugin.get(), &settings, options, &saveSettings, &output, &fonts);
+      status = runDialog(plugin.get(), &settings, options, &saveSettings, &output, &fonts, &*asked);
       break;
     case host::Mode::Printers:
       break;  // answered by the launcher
