@@ -2,8 +2,8 @@
 // print session with the current printer, and the printer's parsed PPD.
 #pragma once
 
+#include "host/cups/ppd_file.h"
 #include "platform/pde_host.h"
-#include "ppd_file.h"
 
 namespace ZR_NS::host {
 

@@ -1,4 +1,4 @@
-#include "host_texts.h"
+#include "host/host_texts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

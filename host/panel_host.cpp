@@ -1,8 +1,8 @@
-#include "panel_host.h"
+#include "host/panel_host.h"
 
-#include "panel_model.h"
-#include "ppd_localize.h"
-#include "printer_defaults.h"
+#include "host/cups/panel_model.h"
+#include "host/cups/ppd_localize.h"
+#include "host/cups/printer_defaults.h"
 
 namespace ZR_NS::host {
 

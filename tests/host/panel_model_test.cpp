@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "panel_model.h"
-#include "ppd_file.h"
-#include "ppd_header.h"
+#include "host/cups/panel_model.h"
+#include "host/cups/ppd_file.h"
+#include "host/cups/ppd_header.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::test {

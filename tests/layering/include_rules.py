@@ -79,8 +79,9 @@ FOLDERS = {
 }
 
 # Folders the build adds to the include path, searched after the including
-# file's own folder.
-INCLUDE_ROOTS = ["src", "host"]
+# file's own folder: src/ for "platform/...", the repository's root for
+# "host/...".
+INCLUDE_ROOTS = ["src", "."]
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 

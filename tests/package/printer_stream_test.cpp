@@ -12,8 +12,8 @@
 #include <QJsonObject>
 #include <map>
 
+#include "host/cups/ppd_file.h"
 #include "host/host_run.h"
-#include "ppd_file.h"
 #include "support/case_names.h"
 #include "support/cups_scheduler.h"
 #include "support/loopback_printer.h"
