@@ -14,10 +14,10 @@
 #include <string>
 
 #include "panel/pde_plugin_interface.h"
-#include "platform/bundle.h"
 #include "platform/pde_host.h"
 #include "platform/print_core.h"
-#include "platform/widgets.h"
+#include "platform/ui/bundle.h"
+#include "platform/ui/widgets.h"
 #include "support/run_benchmarks.h"
 #include "support/test_env.h"
 

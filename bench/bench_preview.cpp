@@ -18,7 +18,7 @@
 #include "host/script/user_input.h"
 #include "host/window/dialog_window.h"
 #include "host/window/preview_source.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 #include "support/run_benchmarks.h"
 #include "support/sample_pdf.h"
 #include "support/test_env.h"

@@ -20,7 +20,7 @@
 #include "host/panel_host.h"
 #include "host/plugin_loader.h"
 #include "host/window/dialog_window.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 #include "support/cups_scheduler.h"
 #include "support/run_benchmarks.h"
 #include "support/test_env.h"

@@ -4,7 +4,7 @@
 
 #include "host/install_layout.h"
 #include "host/script/step_forms.h"
-#include "platform/utf8_text.h"
+#include "platform/os/utf8_text.h"
 
 namespace ZR_NS::host {
 

@@ -21,7 +21,7 @@
 #include "host/script/script_steps.h"
 #include "host/settings_file.h"
 #include "host/window/dialog_window.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 
 namespace {
 

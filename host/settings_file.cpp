@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/property_list.h"
+#include "platform/os/files.h"
+#include "platform/os/property_list.h"
 
 namespace ZR_NS::host {
 

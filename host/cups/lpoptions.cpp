@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 namespace ZR_NS::host {
 

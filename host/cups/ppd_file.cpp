@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 namespace ZR_NS::host {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/user_locale.h"
+#include "platform/os/user_locale.h"
 
 namespace ZR_NS::host {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 namespace ZR_NS::host {
 

@@ -1,7 +1,7 @@
 #include "host/cups/printer_choices.h"
 
 #include "host/host_texts.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 namespace ZR_NS::host {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/utf8_text.h"
+#include "platform/os/utf8_text.h"
 #include "platform/values.h"
 
 namespace ZR_NS::host {

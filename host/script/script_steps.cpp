@@ -19,7 +19,7 @@
 #include "host/script/user_input.h"
 #include "host/window/conflict_warning.h"
 #include "host/window/dialog_window.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 
 namespace ZR_NS::host {
 

@@ -17,10 +17,10 @@
 
 #include "host/script/json_text.h"
 #include "host/script/outlets.h"
-#include "platform/accessibility.h"
-#include "platform/control_hints.h"
-#include "platform/qt_text.h"
-#include "platform/view_state.h"
+#include "platform/ui/accessibility.h"
+#include "platform/ui/control_hints.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/view_state.h"
 
 namespace ZR_NS::host {
 

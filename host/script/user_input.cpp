@@ -12,7 +12,7 @@
 #include <QSpinBox>
 #include <QTableView>
 
-#include "platform/qt_text.h"
+#include "platform/ui/qt_text.h"
 
 // Qt's own entry for a key that may be a shortcut (QtTest delivers keys
 // through it too): the shortcut map, mnemonics included, takes the key

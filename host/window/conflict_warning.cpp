@@ -5,8 +5,8 @@
 #include <QWidget>
 
 #include "host/host_texts.h"
-#include "platform/control_hints.h"
-#include "platform/qt_text.h"
+#include "platform/ui/control_hints.h"
+#include "platform/ui/qt_text.h"
 
 namespace ZR_NS::host {
 

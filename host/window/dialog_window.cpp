@@ -36,8 +36,8 @@
 #include "host/window/pane_widgets.h"
 #include "host/window/preview_colors.h"
 #include "host/window/preview_sheet.h"
-#include "platform/qt_text.h"
-#include "platform/widgets.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/widgets.h"
 
 namespace ZR_NS::host {
 

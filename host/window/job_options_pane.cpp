@@ -15,7 +15,7 @@
 #include "host/host_texts.h"
 #include "host/window/page_ranges.h"
 #include "host/window/pane_widgets.h"
-#include "platform/qt_text.h"
+#include "platform/ui/qt_text.h"
 
 namespace ZR_NS::host {
 

@@ -8,7 +8,7 @@
 #include "host/script/outlets.h"
 #include "host/window/job_options_pane.h"
 #include "host/window/pane_widgets.h"
-#include "platform/qt_text.h"
+#include "platform/ui/qt_text.h"
 
 namespace ZR_NS::host {
 

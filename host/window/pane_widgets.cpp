@@ -5,8 +5,8 @@
 #include <string>
 
 #include "host/script/outlets.h"
-#include "platform/accessibility.h"
-#include "platform/qt_text.h"
+#include "platform/ui/accessibility.h"
+#include "platform/ui/qt_text.h"
 
 namespace ZR_NS::host {
 

@@ -2,7 +2,7 @@
 
 #include <QStackedLayout>
 
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 
 namespace ZR_NS::host {
 

@@ -12,9 +12,9 @@
 #include "host/script/outlets.h"
 #include "host/window/job_options_pane.h"
 #include "host/window/pane_widgets.h"
-#include "platform/control_hints.h"
-#include "platform/qt_text.h"
-#include "platform/widgets.h"
+#include "platform/ui/control_hints.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/widgets.h"
 
 namespace ZR_NS::host {
 

@@ -15,8 +15,8 @@
 
 #include "host/host_texts.h"
 #include "host/window/pane_widgets.h"
-#include "platform/qt_text.h"
-#include "platform/widgets.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/widgets.h"
 
 namespace ZR_NS::host {
 

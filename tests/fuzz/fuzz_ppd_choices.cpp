@@ -15,9 +15,9 @@
 #include "fuzz/fuzz_support.h"
 #include "option_model/pde_common.h"
 #include "option_model/ppd_file.h"
-#include "platform/files.h"
-#include "platform/utf8_text.h"
-#include "platform/widgets.h"
+#include "platform/os/files.h"
+#include "platform/os/utf8_text.h"
+#include "platform/ui/widgets.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "host/dialog_window_fixture.h"
 #include "host/host_run.h"
 #include "host/script/user_input.h"
-#include "platform/control_hints.h"
+#include "platform/ui/control_hints.h"
 #include "support/case_names.h"
 #include "support/xvfb_display.h"
 

@@ -15,7 +15,7 @@
 #include "host/cups/ppd_file.h"
 #include "host/host_run.h"
 #include "host/refusing_bundle.h"
-#include "platform/utf8_text.h"
+#include "platform/os/utf8_text.h"
 #include "support/case_names.h"
 #include "support/cups_scheduler.h"
 #include "support/private_scheduler_suite.h"

@@ -18,7 +18,7 @@
 #include "host/host_options.h"
 #include "host/plugin_loader.h"
 #include "host/window/dialog_window.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 #include "support/cups_scheduler.h"
 #include "support/private_scheduler_suite.h"
 #include "support/test_env.h"

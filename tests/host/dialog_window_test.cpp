@@ -31,7 +31,7 @@
 #include "host/refusing_bundle.h"
 #include "host/script/tool_tip_shot.h"
 #include "host/window/dialog_window.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 #include "support/case_names.h"
 #include "support/cups_scheduler.h"
 #include "support/silent_listener.h"

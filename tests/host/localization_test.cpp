@@ -14,8 +14,8 @@
 #include "host/host_texts.h"
 #include "host/window/preview_widget.h"
 #include "host_run.h"
-#include "platform/bundle.h"
-#include "platform/property_list.h"
+#include "platform/os/property_list.h"
+#include "platform/ui/bundle.h"
 #include "support/sample_pdf.h"
 
 namespace ZR_NS::test {

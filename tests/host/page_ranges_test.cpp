@@ -10,7 +10,7 @@
 #include "host/script/user_input.h"
 #include "host/window/job_options_pane.h"
 #include "host/window/page_ranges.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 
 namespace ZR_NS::test {
 namespace {

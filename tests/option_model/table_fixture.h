@@ -11,8 +11,8 @@
 
 #include "option_model/control_item.h"
 #include "option_model/ppd_file.h"
-#include "platform/bundle.h"
-#include "platform/widgets.h"
+#include "platform/ui/bundle.h"
+#include "platform/ui/widgets.h"
 
 namespace ZR_NS::test {
 

@@ -9,9 +9,9 @@
 
 #include "option_model/digit_pair.h"
 #include "option_model/pde_common.h"
-#include "platform/bundle.h"
 #include "platform/print_core.h"
-#include "platform/widgets.h"
+#include "platform/ui/bundle.h"
+#include "platform/ui/widgets.h"
 #include "profile_store/profile_file_lock.h"
 #include "profile_store/profile_file_snapshot.h"
 #include "profile_store/test_plist_file_fixture.h"

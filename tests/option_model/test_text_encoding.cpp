@@ -6,8 +6,8 @@
 
 #include "option_model/pde_common.h"
 #include "option_model/text_encoding.h"
-#include "platform/charset_conversion.h"
-#include "platform/utf8_text.h"
+#include "platform/os/charset_conversion.h"
+#include "platform/os/utf8_text.h"
 #include "table_fixture.h"
 
 namespace ZR_NS {

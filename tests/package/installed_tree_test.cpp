@@ -13,7 +13,7 @@
 #include "dialogs/printer_files.h"
 #include "host/host_run.h"
 #include "host/install_layout.h"
-#include "platform/bundle.h"
+#include "platform/ui/bundle.h"
 #include "support/case_names.h"
 #include "support/test_env.h"
 

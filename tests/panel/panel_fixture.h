@@ -18,9 +18,9 @@
 #include "panel/pain_change_controller.h"
 #include "panel/pde_plugin.h"
 #include "panel/pde_plugin_interface.h"
-#include "platform/bundle.h"
 #include "platform/pde_host.h"
 #include "platform/print_core.h"
+#include "platform/ui/bundle.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::test {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "panel_fixture.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 #include "support/panel_keywords.h"
 
 namespace ZR_NS::test {
