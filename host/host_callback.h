@@ -2,7 +2,7 @@
 // print session with the current printer, and the printer's parsed PPD.
 #pragma once
 
-#include "host/cups/ppd_file.h"
+#include "host/cups/ppd_loading.h"
 #include "platform/pde_host.h"
 
 namespace ZR_NS::host {

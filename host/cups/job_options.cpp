@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "host/cups/ppd_file.h"
+#include "host/cups/ppd_loading.h"
 
 namespace ZR_NS::host {
 

@@ -14,7 +14,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "option_model/pde_common.h"
-#include "option_model/ppd_file.h"
+#include "option_model/ppd_open.h"
 #include "platform/os/files.h"
 #include "platform/os/utf8_text.h"
 #include "platform/ui/widgets.h"

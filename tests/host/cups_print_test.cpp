@@ -12,7 +12,7 @@
 #include <chrono>
 #include <thread>
 
-#include "host/cups/ppd_file.h"
+#include "host/cups/ppd_loading.h"
 #include "host/host_run.h"
 #include "host/refusing_bundle.h"
 #include "platform/os/utf8_text.h"

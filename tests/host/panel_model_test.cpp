@@ -5,8 +5,8 @@
 #include <string>
 
 #include "host/cups/panel_model.h"
-#include "host/cups/ppd_file.h"
 #include "host/cups/ppd_header.h"
+#include "host/cups/ppd_loading.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::test {

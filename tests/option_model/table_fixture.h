@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "option_model/control_item.h"
-#include "option_model/ppd_file.h"
+#include "option_model/ppd_open.h"
 #include "platform/ui/bundle.h"
 #include "platform/ui/widgets.h"
 

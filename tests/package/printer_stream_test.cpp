@@ -12,7 +12,7 @@
 #include <QJsonObject>
 #include <map>
 
-#include "host/cups/ppd_file.h"
+#include "host/cups/ppd_loading.h"
 #include "host/host_run.h"
 #include "support/case_names.h"
 #include "support/cups_scheduler.h"

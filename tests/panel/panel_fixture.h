@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "option_model/ppd_file.h"
+#include "option_model/ppd_open.h"
 #include "panel/advanced_color_options.h"
 #include "panel/color_options.h"
 #include "panel/pain_change_controller.h"

@@ -1,4 +1,4 @@
-#include "host/cups/ppd_file.h"
+#include "host/cups/ppd_loading.h"
 
 #include <cups/file.h>
 
