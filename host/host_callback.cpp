@@ -2,7 +2,7 @@
 
 namespace ZR_NS::host {
 
-HostCallback::HostCallback(platform::PrintSettings* settings, PPDFile ppd,
+HostCallback::HostCallback(platform::PrintSettings* settings, platform::PPDHandle ppd,
                            platform::Printer printer)
     : settings_(settings), ppd_(std::move(ppd)) {
   session_.setCurrentPrinter(std::move(printer));

@@ -1,6 +1,7 @@
 #include "host/panel_host.h"
 
 #include "host/cups/panel_model.h"
+#include "host/cups/ppd_loading.h"
 #include "host/cups/ppd_localize.h"
 #include "host/cups/printer_defaults.h"
 
@@ -60,7 +61,7 @@ bool PanelHost::open(const PrinterChoice& printer, std::string* error) {
     if (!fetched.valid() && !hasNone) return false;
     ppdPath = fetched.path();
   }
-  PPDFile ppd;
+  platform::PPDHandle ppd;
   if (!ppdPath.empty()) {
     ppd = openPPDFile(ppdPath, error);
     if (!ppd) return false;

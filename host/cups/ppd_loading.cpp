@@ -9,7 +9,7 @@
 
 namespace ZR_NS::host {
 
-PPDFile openPPDFile(const std::string& path, std::string* error) {
+platform::PPDHandle openPPDFile(const std::string& path, std::string* error) {
   const std::string cannotRead = "cannot read the PPD " + path + ": ";
   // Only a regular file: opening a FIFO would wait for a writer for ever.
   errno = 0;
@@ -25,7 +25,7 @@ PPDFile openPPDFile(const std::string& path, std::string* error) {
   }
   // The cups file closes the descriptor.
   fd.release();
-  PPDFile ppd(ppdOpen2(file));
+  platform::PPDHandle ppd(ppdOpen2(file));
   cupsFileClose(file);
   if (!ppd) {
     int line = 0;

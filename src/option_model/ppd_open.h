@@ -1,25 +1,18 @@
-// Ownership of a parsed PPD file (ppdOpenFile ... ppdClose).
+// A PPD parsed by libcups from its path, in the platform's handle.
 #pragma once
 
 #include <cups/ppd.h>
 
-#include <memory>
 #include <string>
 
 #include "platform/names.h"
+#include "platform/os/ppd_handle.h"
 
 namespace ZR_NS {
 
-struct PPDFileCloser {
-  void operator()(ppd_file_t* ppd) const {
-    if (ppd) ppdClose(ppd);
-  }
-};
-using PPDFile = std::unique_ptr<ppd_file_t, PPDFileCloser>;
-
 // The parsed file, or null when it cannot be read or parsed.
-inline PPDFile openPPDFile(const std::string& path) {
-  return PPDFile(ppdOpenFile(path.c_str()));
+inline platform::PPDHandle openPPDFile(const std::string& path) {
+  return platform::PPDHandle(ppdOpenFile(path.c_str()));
 }
 
 }  // namespace ZR_NS

@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = fuzz::useFuzzHome() + "/fuzz.ppd";
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   ZR_FUZZ_REQUIRE(platform::replaceFileContents(path, bytes));
-  const PPDFile ppd = openPPDFile(path);
+  const platform::PPDHandle ppd = openPPDFile(path);
   if (!ppd) return 0;
   ppdMarkDefaults(ppd.get());
 

@@ -38,7 +38,7 @@ TEST_P(PanelModel, DecidesWhetherThePrinterGetsThePanel) {
   const std::string path = makeTempDir("model") + "/printer.ppd";
   writeFile(path, smallPPD(c.lines));
   std::string error;
-  host::PPDFile ppd = host::openPPDFile(path, &error);
+  platform::PPDHandle ppd = host::openPPDFile(path, &error);
   ASSERT_TRUE(ppd) << error;
   EXPECT_EQ(host::isPanelPPD(ppd.get()), c.panel);
   // The printers report reads only the head, as it arrives in pieces.

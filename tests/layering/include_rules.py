@@ -65,6 +65,7 @@ FOLDERS = {
             ("iconv.h", "charset conversion"),
             ("expat.h", "the XML reader"),
             ("plist/", "property lists through libplist"),
+            ("cups/", "the PPD handle closes what libcups parsed"),
             ("QCoreApplication", "the serial worker's results come back as events"),
             ("QSocketNotifier", "the serial worker's results come back as events"),
         ],
@@ -108,7 +109,7 @@ FOLDERS = {
     "host/cups": {
         # The scheduler, PPDs and lpoptions through libcups; no Qt, no widgets
         # of the platform, and none of the script's steps or reports.
-        "includes": ["src/platform", "src/platform/os", "host", "host/cups", "host/window"],
+        "includes": ["src/platform", "src/platform/os", "host", "host/window"],
         "headers": [
             ("cups/", "queues, PPDs and jobs are libcups's"),
             ("unistd.h", "files and the user's identity"),

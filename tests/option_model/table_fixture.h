@@ -57,9 +57,9 @@ class TableFixture {
 };
 
 // A PPD file of tests/fixtures/ppd (or examples/ZR450-9.ppd for "example").
-PPDFile openFixturePPD(const std::string& name);
+platform::PPDHandle openFixturePPD(const std::string& name);
 // A PPD written from text into a fresh file and parsed.
-PPDFile parsePPDText(const std::string& text);
+platform::PPDHandle parsePPDText(const std::string& text);
 
 // Makes the fixture strings bundle the plug-in's bundle.
 void useFixtureBundle();

@@ -94,7 +94,7 @@ class TicketSync : public testing::Test {
     }
   }
 
-  PPDFile ppd;
+  platform::PPDHandle ppd;
   TableFixture colorOptions{test::colorOptionsRows()};
   TableFixture advanced{test::advancedRows()};
   platform::PrintSettings settings;

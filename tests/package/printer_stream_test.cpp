@@ -99,7 +99,7 @@ class ExamplePPD {
   }
 
  private:
-  host::PPDFile ppd_;
+  platform::PPDHandle ppd_;
 };
 
 ppd_choice_t* choiceTitled(ppd_option_t* option, const std::string& text) {
@@ -170,7 +170,7 @@ TEST_F(PrinterStream, CarriesThePaperSizeAndCopiesAsThePPDCode) {
 TEST_F(PrinterStream, CarriesTwoSidedPrintingAsThePPDCodeWhereThePPDOffersIt) {
   const Printed printed = print(kQueues[1], {"select dialog_duplex 1"}, false,
                                 sourcePath("tests/fixtures/package/two-pages.pdf"));
-  host::PPDFile ppd(ppdOpenFile(sourcePath("tests/fixtures/host/other_model.ppd").c_str()));
+  platform::PPDHandle ppd(ppdOpenFile(sourcePath("tests/fixtures/host/other_model.ppd").c_str()));
   ppd_choice_t* longEdge = ppdFindChoice(ppdFindOption(ppd.get(), "Duplex"), "DuplexNoTumble");
   ASSERT_NE(longEdge, nullptr);
   EXPECT_NE(printed.stream.find(longEdge->code), std::string::npos)

@@ -28,7 +28,7 @@ namespace ZR_NS::test {
 inline constexpr const char* kPanelPrinterId = "ZR450-9";
 inline constexpr const char* kModelKey = "ZR450-9Mono";
 
-inline PPDFile openExamplePPD() {
+inline platform::PPDHandle openExamplePPD() {
   return openPPDFile(sourcePath("examples/ZR450-9.ppd"));
 }
 
@@ -48,7 +48,7 @@ class PanelCallback : public platform::PDEPluginCallback {
   bool withSession = true;
 
  private:
-  PPDFile ppd_;
+  platform::PPDHandle ppd_;
   platform::PrintSettings settings_;
   platform::PrintSession session_;
 };
