@@ -8,9 +8,9 @@
 #include <string>
 #include <thread>
 
-#include "cups_printers.h"
-#include "host_callback.h"
-#include "plugin_loader.h"
+#include "host/cups/cups_printers.h"
+#include "host/host_callback.h"
+#include "host/plugin_loader.h"
 
 namespace ZR_NS::host {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/bundle.h"
 #include "platform/pde_host.h"
+#include "platform/ui/bundle.h"
 
 namespace ZR_NS::host {
 
