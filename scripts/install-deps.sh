@@ -12,6 +12,8 @@ packages=(
   qt6-image-formats-plugins
   # the print preview draws PDF pages with Poppler; PostScript goes through Ghostscript
   libpoppler-qt6-dev ghostscript
+  # the window part has fontconfig read its configuration while it starts
+  libfontconfig-dev
   libavahi-client-dev avahi-daemon avahi-utils dbus iproute2
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
