@@ -128,6 +128,12 @@ void BM_DialogFirstPaint(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       break;
     }
+    // The open printer's PPD, options and capabilities come while the
+    // window is built, as the program asks for them.
+    if (preselected < printers.size() && printers[preselected].queue &&
+        printers[preselected].ppdPath.empty()) {
+      panels.prefetchQueue(*printers[preselected].queue);
+    }
     auto window = std::make_unique<host::DialogWindow>(&panels, std::move(printers), preselected,
                                                        std::nullopt);
     QEventLoop painted;

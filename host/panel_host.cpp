@@ -49,8 +49,10 @@ void PanelHost::prefetchQueue(const std::string& queue) {
   if (prefetch_) return;
   prefetch_ = std::make_unique<Prefetch>();
   prefetch_->queue = queue;
-  prefetch_->fetching = std::thread([p = prefetch_.get()] {
-    SchedulerConnection scheduler(currentSchedulerAddress());
+  // The scheduler this thread would ask (libcups keeps a server set for a
+  // thread to that thread).
+  prefetch_->fetching = std::thread([p = prefetch_.get(), address = currentSchedulerAddress()] {
+    SchedulerConnection scheduler(address);
     p->ppd = fetchQueuePPD(scheduler, p->queue, &p->error, &p->hasNone);
     p->answers.options = readAllQueueOptions(scheduler, p->queue);
     p->answers.capabilities = queueCapabilities(scheduler, p->queue);

@@ -54,7 +54,8 @@ class PanelHost {
   // plug-in offers no panel for a printer it serves; nothing is open then.
   bool open(const PrinterChoice& printer, std::string* error);
   // Starts fetching the queue's PPD, options and capabilities on a thread
-  // of its own (on a connection of its own), for the open() of that queue
+  // of its own (on a connection of its own to the scheduler this thread
+  // asks), for the open() of that queue
   // that follows: the scheduler answers while the window is built. Only
   // CUPS runs there.
   void prefetchQueue(const std::string& queue);
