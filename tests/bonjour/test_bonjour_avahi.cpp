@@ -54,8 +54,24 @@ class BonjourAvahiTest : public DiscoveryTest {
 
 // The resolution's bound, with room for a loaded or sanitized run.
 double resolutionBound() {
-  return kBonjourResolveSeconds * timingAllowance();
+  return bonjourResolveSeconds() * timingAllowance();
 }
+
+// A service that is never found costs the whole bound, twice in a test:
+// lowered for the object's life.
+class ScopedResolveBound {
+ public:
+  explicit ScopedResolveBound(double seconds) : before_(bonjourResolveSeconds()) {
+    setBonjourResolveSeconds(seconds);
+  }
+  ~ScopedResolveBound() { setBonjourResolveSeconds(before_); }
+  ScopedResolveBound(const ScopedResolveBound&) = delete;
+  ScopedResolveBound& operator=(const ScopedResolveBound&) = delete;
+
+ private:
+  double before_;
+};
+constexpr double kUnansweredResolveSeconds = 0.3;
 
 struct UriForm {
   const char* label;
@@ -98,10 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BonjourAvahiTest, UnpublishedServiceEndsWithinTheBoundWithoutAWalk) {
   startPrinter("ZR450-9 Office", "_pdl-datastream._tcp", true, false);
+  const ScopedResolveBound bound(kUnansweredResolveSeconds);
   const std::string uri = "dnssd://ZR450-9%20Elsewhere._pdl-datastream._tcp.local./";
   double seconds = 0;
   EXPECT_EQ(std::nullopt, resolve(uri, &seconds));
-  EXPECT_GT(seconds, 0.9 * kBonjourResolveSeconds);
+  EXPECT_GT(seconds, 0.9 * kUnansweredResolveSeconds);
   EXPECT_LT(seconds, resolutionBound() + 0.2);
   discover(uri);
   expectBackedUp();
