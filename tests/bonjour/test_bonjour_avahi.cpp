@@ -11,6 +11,7 @@
 #include "option_model/discovery.h"
 #include "support/avahi_network.h"
 #include "support/discovery_fixture.h"
+#include "support/scoped_setting.h"
 #include "support/snmp_agent.h"
 #include "support/test_env.h"
 
@@ -58,19 +59,7 @@ double resolutionBound() {
 }
 
 // A service that is never found costs the whole bound, twice in a test:
-// lowered for the object's life.
-class ScopedResolveBound {
- public:
-  explicit ScopedResolveBound(double seconds) : before_(bonjourResolveSeconds()) {
-    setBonjourResolveSeconds(seconds);
-  }
-  ~ScopedResolveBound() { setBonjourResolveSeconds(before_); }
-  ScopedResolveBound(const ScopedResolveBound&) = delete;
-  ScopedResolveBound& operator=(const ScopedResolveBound&) = delete;
-
- private:
-  double before_;
-};
+// there the bound is lowered to this.
 constexpr double kUnansweredResolveSeconds = 0.3;
 
 struct UriForm {
@@ -114,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BonjourAvahiTest, UnpublishedServiceEndsWithinTheBoundWithoutAWalk) {
   startPrinter("ZR450-9 Office", "_pdl-datastream._tcp", true, false);
-  const ScopedResolveBound bound(kUnansweredResolveSeconds);
+  const ScopedSetting<double> bound(bonjourResolveSeconds, setBonjourResolveSeconds,
+                                    kUnansweredResolveSeconds);
   const std::string uri = "dnssd://ZR450-9%20Elsewhere._pdl-datastream._tcp.local./";
   double seconds = 0;
   EXPECT_EQ(std::nullopt, resolve(uri, &seconds));

@@ -1,12 +1,12 @@
 // The walk's hard bound as this test program sets it: lowered for the whole
 // program (walk_bound_for_tests.cpp), and lower still for a test whose
-// table never ends, so that the cut comes after a few seconds' worth of
-// answers less.
+// table never ends, so that the cut comes after fewer answers.
 #pragma once
 
 #include <cstdint>
 
 #include "profile_store/mib_walk.h"
+#include "support/scoped_setting.h"
 
 namespace ZR_NS::test {
 
@@ -14,18 +14,11 @@ namespace ZR_NS::test {
 // bound, and this one is still past row 500 of the first column.
 inline constexpr int32_t kEndlessTableWalkVariableBound = 1200;
 
-// Sets the bound for the object's life and puts back the one before.
-class ScopedWalkVariableBound {
+// The bound for the object's life.
+class ScopedWalkVariableBound : public ScopedSetting<int32_t> {
  public:
-  explicit ScopedWalkVariableBound(int32_t variables) : before_(walkVariableBound()) {
-    setWalkVariableBound(variables);
-  }
-  ~ScopedWalkVariableBound() { setWalkVariableBound(before_); }
-  ScopedWalkVariableBound(const ScopedWalkVariableBound&) = delete;
-  ScopedWalkVariableBound& operator=(const ScopedWalkVariableBound&) = delete;
-
- private:
-  int32_t before_;
+  explicit ScopedWalkVariableBound(int32_t variables)
+      : ScopedSetting(walkVariableBound, setWalkVariableBound, variables) {}
 };
 
 }  // namespace ZR_NS::test
