@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/text_field.h"
+#include "platform/ui/text_field.h"
 
 namespace ZR_NS {
 

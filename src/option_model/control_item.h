@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/names.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 
 namespace ZR_NS {
 
