@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "cups_printers.h"
+#include "host/cups/cups_printers.h"
 #include "host/dialog_queues.h"
 #include "host/host_run.h"
 #include "support/case_names.h"
