@@ -219,7 +219,8 @@ void ProfileControl::initWithProfileControl() {
 
   if (_profileMenu) {
     _profileMenu->setEnabled(true);
-    _profileMenu->selectItemAtIndex(kClassRGB);
+    // The list menu holds the lists in class order.
+    _profileMenu->selectItemAtIndex(listClassNumber(kClassRGB));
   }
 
   vProfileSettingsClearEditText();
@@ -246,7 +247,7 @@ void ProfileControl::initWithProfileControl() {
   ProfileFileSnapshot own;
   ProfileFileSnapshot* shared = ProfileFileReading::current();
   readWorkingLists(shared ? *shared : own, working, status);
-  for (int32_t c = kClassRGB; c <= kClassDST; ++c) {
+  for (int32_t c = 0; c < kClassCount; ++c) {
     asRead_[c] = *working[c];
     resetRowOrigins(&origins_[c]);
   }
@@ -257,10 +258,11 @@ void ProfileControl::initWithProfileControl() {
 
 void ProfileControl::readWorkingLists(ProfileFileSnapshot& file, ProfileList* (&lists)[3],
                                       int32_t (&status)[3]) {
-  for (int32_t c = kClassRGB; c <= kClassDST; ++c) {
+  for (ListClass listClass : kListClasses) {
+    const int32_t c = listClassNumber(listClass);
     *lists[c] = ProfileList{};
-    status[c] = usesPapStore() ? file.readClassForDirectConnection(c, lists[c])
-                               : file.readClass(c, lists[c]);
+    status[c] = usesPapStore() ? file.readClassForDirectConnection(listClass, lists[c])
+                               : file.readClass(listClass, lists[c]);
   }
 }
 
@@ -273,7 +275,7 @@ bool ProfileControl::rebaseOntoFile(bool rebaseline) {
   ProfileFileSnapshot file;
   readWorkingLists(file, lists, status);
   ProfileList* working[3] = {&plistRGBDict, &plistSIMDict, &plistDSTDict};
-  for (int32_t c = kClassRGB; c <= kClassDST; ++c) {
+  for (int32_t c = 0; c < kClassCount; ++c) {
     // Unchanged since the opening: the working list is the result as it is.
     // Unreadable now: there is nothing to carry the changes onto, and the
     // working list is written whole, as it always was.
@@ -405,15 +407,20 @@ void ProfileControl::profileMenu(platform::Object*) {
   if (_profileTableView) _profileTableView->reloadData();
 }
 
-int32_t ProfileControl::currentClass() {
-  if (!_profileMenu) return -1;
+std::optional<ListClass> ProfileControl::currentClass() {
+  if (!_profileMenu) return std::nullopt;
   const platform::ValueRef v = _profileMenu->objectValue();
   const int64_t index = v ? v->integerValue() : -1;
-  return index >= kClassRGB && index <= kClassDST ? static_cast<int32_t>(index) : -1;
+  for (ListClass listClass : kListClasses) {
+    if (index == listClassNumber(listClass)) return listClass;
+  }
+  return std::nullopt;
 }
 
 ProfileList* ProfileControl::currentProfileDict() {
-  switch (currentClass()) {
+  const std::optional<ListClass> shown = currentClass();
+  if (!shown) return nullptr;
+  switch (*shown) {
     case kClassRGB:
       return &plistRGBDict;
     case kClassSIM:
@@ -426,7 +433,9 @@ ProfileList* ProfileControl::currentProfileDict() {
 }
 
 ProfileList* ProfileControl::currentDeleteList() {
-  switch (currentClass()) {
+  const std::optional<ListClass> shown = currentClass();
+  if (!shown) return nullptr;
+  switch (*shown) {
     case kClassRGB:
       return &plistRGBDelete;
     case kClassSIM:
@@ -439,17 +448,17 @@ ProfileList* ProfileControl::currentDeleteList() {
 }
 
 RowOrigins* ProfileControl::currentOrigins() {
-  const int32_t c = currentClass();
-  return c < 0 ? nullptr : &origins_[c];
+  const std::optional<ListClass> shown = currentClass();
+  return shown ? &origins_[listClassNumber(*shown)] : nullptr;
 }
 
-const ProfileList& ProfileControl::workingList(int32_t classIndex) const {
+const ProfileList& ProfileControl::workingList(ListClass classIndex) const {
   return classIndex == kClassSIM   ? plistSIMDict
          : classIndex == kClassDST ? plistDSTDict
                                    : plistRGBDict;
 }
 
-const ProfileList& ProfileControl::deleteList(int32_t classIndex) const {
+const ProfileList& ProfileControl::deleteList(ListClass classIndex) const {
   return classIndex == kClassSIM   ? plistSIMDDelete
          : classIndex == kClassDST ? plistDSTDelete
                                    : plistRGBDelete;

@@ -114,8 +114,8 @@ class ProfileControl : public platform::Object,
   int32_t mode() const { return buttonIdentify; }
   int16_t protocol() const { return protocolType; }
   platform::Window* window() const { return _profileManagementWindow; }
-  const ProfileList& workingList(int32_t classIndex) const;
-  const ProfileList& deleteList(int32_t classIndex) const;
+  const ProfileList& workingList(ListClass classIndex) const;
+  const ProfileList& deleteList(ListClass classIndex) const;
   // True while the window waits for the printer's profiles (its note and
   // busy indicator shown), and when its OK waits for them.
   bool waitsForDiscovery() const { return discoveryWatch_ != nullptr; }
@@ -162,7 +162,7 @@ class ProfileControl : public platform::Object,
  private:
   // Enters the mode and publishes it on the window for the host's reports.
   void setMode(int32_t mode);
-  int32_t currentClass();
+  std::optional<ListClass> currentClass();
   ProfileList* currentDeleteList();
   bool usesPapStore() const;
   // True when the location menu offers more than one location to choose.

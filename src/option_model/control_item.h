@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "option_model/profile_flag.h"
 #include "platform/names.h"
 #include "platform/widgets.h"
 
@@ -22,14 +23,6 @@ enum : int32_t {
   kKindIntegerField = 1037,
   kKindPushButton = 1039,
   kKindTabView = 1040,
-};
-
-// Profile pop-up classes of a record's flag.
-enum : int16_t {
-  kFlagNone = 0,
-  kFlagRGBSource = 1,
-  kFlagDestination = 2,
-  kFlagSimulation = 3,
 };
 
 // One PPD choice: option keyword, default choice keyword, choice keyword,
@@ -54,11 +47,11 @@ struct PDEControlItem {
   const char* title;        // localization key, or null
   const char* summaryName;  // localization key, or null
   const char* identifier;   // rule identifier, "" when none
-  int16_t flag;             // profile class, 0 for other controls
+  ProfileFlag flag;         // profile class, kFlagNone for other controls
   ChoiceArray* choices;     // owned by the record, or null
 };
 
-inline constexpr PDEControlItem kEndRecord = {nullptr, kKindEnd, "", nullptr,
-                                              nullptr, "",       0,  nullptr};
+inline constexpr PDEControlItem kEndRecord = {nullptr, kKindEnd, "",        nullptr,
+                                              nullptr, "",       kFlagNone, nullptr};
 
 }  // namespace ZR_NS

@@ -28,7 +28,7 @@ struct FaceControlSpec {
   const char* title;        // localization key, or null
   const char* summaryName;  // localization key, or null
   const char* identifier;   // rule identifier, "" when none
-  int16_t flag;             // profile class of a profile pop-up, else 0
+  ProfileFlag flag;         // profile class of a profile pop-up, else kFlagNone
 };
 
 class FaceView : public platform::View {

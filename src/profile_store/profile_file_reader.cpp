@@ -573,9 +573,9 @@ bool ProfileFileContents::takeTree(std::string_view bytes) {
   return true;
 }
 
-bool ProfileFileContents::complete(int32_t classIndex) const {
-  if (classIndex < 0 || classIndex >= kClassCount) return false;
-  const Class& c = classes_[classIndex];
+bool ProfileFileContents::complete(ListClass classIndex) const {
+  if (!isListClass(classIndex)) return false;
+  const Class& c = classes_[listClassNumber(classIndex)];
   if (!c.present) return false;
   for (bool entry : c.entries) {
     if (!entry) return false;
@@ -598,8 +598,8 @@ void copyField(const ProfileField& field, const ProfileItem& from, ProfileItem* 
 
 }  // namespace
 
-void ProfileFileContents::store(int32_t classIndex, ProfileList* list) const {
-  const Class& c = classes_[classIndex];
+void ProfileFileContents::store(ListClass classIndex, ProfileList* list) const {
+  const Class& c = classes_[listClassNumber(classIndex)];
   for (int slot = 0; slot < kProfileSlots; ++slot) {
     for (int f = 0; f < kProfileFieldCount; ++f) {
       if (c.held[f][slot]) copyField(kProfileFields[f], c.values.litem[slot], &list->litem[slot]);
@@ -608,8 +608,8 @@ void ProfileFileContents::store(int32_t classIndex, ProfileList* list) const {
   if (c.countPresent) list->iNum = c.count;
 }
 
-void ProfileFileContents::storeForDirectConnection(int32_t classIndex, ProfileList* list) const {
-  const Class& c = classes_[classIndex];
+void ProfileFileContents::storeForDirectConnection(ListClass classIndex, ProfileList* list) const {
+  const Class& c = classes_[listClassNumber(classIndex)];
   int out = 0;
   for (int slot = 0; slot < kProfileSlots; ++slot) {
     const ProfileItem& from = c.values.litem[slot];

@@ -22,8 +22,21 @@ enum : int32_t {
   kStateUnconfirmedShown = 6,
 };
 
-// Class index of a list.
-enum : int32_t { kClassRGB = 0, kClassSIM = 1, kClassDST = 2 };
+// Class index of a list: its position among the three lists, in the file's
+// order. Not the profile pop-ups' flag (option_model/profile_flag.h), whose
+// numbers differ.
+enum class ListClass : int32_t { kClassRGB = 0, kClassSIM = 1, kClassDST = 2 };
+using enum ListClass;
+inline constexpr ListClass kListClasses[] = {kClassRGB, kClassSIM, kClassDST};
+
+// The class's number, also its position in an array of the three lists.
+constexpr int32_t listClassNumber(ListClass listClass) {
+  return static_cast<int32_t>(listClass);
+}
+// True for the three classes; a number cast from elsewhere may name none.
+constexpr bool isListClass(ListClass listClass) {
+  return listClassNumber(listClass) >= 0 && listClassNumber(listClass) <= 2;
+}
 
 // iLocation codes.
 enum : int32_t { kLocationDisk = 4, kLocationCard = 5 };
@@ -54,11 +67,11 @@ extern const char cPlistVersionKey[32];
 
 // Reading and writing the profile list file (0 success, -1 failure).
 int32_t VXPListReadProfile_All(ProfileList* rgb, ProfileList* sim, ProfileList* dst);
-int32_t VXPListReadProfile_Dict(ProfileList* list, int32_t classIndex);
-int32_t VXPListReadProfile_Dict_Pap(ProfileList* list, int32_t classIndex);
+int32_t VXPListReadProfile_Dict(ProfileList* list, ListClass classIndex);
+int32_t VXPListReadProfile_Dict_Pap(ProfileList* list, ListClass classIndex);
 int32_t VXPListWriteProfile_All(const ProfileList* rgb, const ProfileList* sim,
                                 const ProfileList* dst);
-int32_t VXPListWriteProfile_Dict(const ProfileList* list, int32_t classIndex, ProfileList* rgbOut,
+int32_t VXPListWriteProfile_Dict(const ProfileList* list, ListClass classIndex, ProfileList* rgbOut,
                                  ProfileList* simOut, ProfileList* dstOut);
 int32_t VXPListIsAdminProfile();
 void VXPlistCheckWithInMenu_Dict(ProfileList* list);

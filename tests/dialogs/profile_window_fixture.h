@@ -128,10 +128,11 @@ class ProfileWindowTest : public ::testing::Test {
     edit->setFocus();
     typeKeys(edit, text);
   }
-  void showList(int classIndex) {
+  // The list menu holds the lists in class order.
+  void showList(ListClass classIndex) {
     auto* menu = widget<QComboBox>("_profileMenu");
-    menu->setCurrentIndex(classIndex);
-    emit menu->activated(classIndex);
+    menu->setCurrentIndex(listClassNumber(classIndex));
+    emit menu->activated(listClassNumber(classIndex));
   }
 
   int rows() { return table()->model()->rowCount(); }

@@ -22,7 +22,7 @@ struct RowSpec {
   const char* title;
   const char* summaryName;
   const char* identifier;
-  int16_t flag;
+  ProfileFlag flag;
 };
 
 // The Color Options face's 10 records and the advanced face's 46.

@@ -99,7 +99,7 @@ class ProfileMenuTest : public ProfileFileTest {
     std::unique_ptr<platform::PopUpButton> popUp = platform::PopUpButton::create();
     ChoiceArray choices;
     PDEControlItem table[2];
-    OneRecord(int16_t flag, const char* ppdKey, std::vector<std::string> keywords) {
+    OneRecord(ProfileFlag flag, const char* ppdKey, std::vector<std::string> keywords) {
       for (const std::string& k : keywords) {
         popUp->addItemWithTitle(k);
         choices.push_back({ppdKey, keywords.front(), k, k, kConflictFalse});
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TitleCase>& info) { return info.param.name; });
 
 struct FlagCase {
-  int16_t flag;
+  ProfileFlag flag;
   const char* firstTitle;
 };
 

@@ -49,7 +49,7 @@ bool isDictionary(const ValueRef& v) {
   return v && v->isDictionary();
 }
 
-bool lookUpClass(const ValueRef& top, int32_t classIndex, ClassDictionaries* out) {
+bool lookUpClass(const ValueRef& top, ListClass classIndex, ClassDictionaries* out) {
   const char* key = profileClassKey(classIndex);
   if (!key || !isDictionary(top)) return false;
   out->classDict = top->get(key);
@@ -114,14 +114,15 @@ ValueRef readFile() {
 int32_t readAll(const ValueRef& top, ProfileList* rgb, ProfileList* sim, ProfileList* dst) {
   ProfileList* lists[kClassCount] = {rgb, sim, dst};
   ClassDictionaries d[kClassCount];
-  for (int c = 0; c < kClassCount; ++c) {
-    if (!lookUpClass(top, c, &d[c])) return -1;
+  for (ListClass listClass : kListClasses) {
+    const int c = listClassNumber(listClass);
+    if (!lookUpClass(top, listClass, &d[c])) return -1;
   }
   for (int c = 0; c < kClassCount; ++c) readClass(d[c], lists[c]);
   return 0;
 }
 
-int32_t readDict(const ValueRef& top, ProfileList* list, int32_t classIndex,
+int32_t readDict(const ValueRef& top, ProfileList* list, ListClass classIndex,
                  bool directConnection) {
   ClassDictionaries d;
   if (!lookUpClass(top, classIndex, &d)) return -1;
@@ -136,8 +137,8 @@ int32_t readDict(const ValueRef& top, ProfileList* list, int32_t classIndex,
 std::string fileText(const ProfileList* rgb, const ProfileList* sim, const ProfileList* dst) {
   const ProfileList* lists[kClassCount] = {rgb, sim, dst};
   ValueRef top = Value::dictionary();
-  for (int c = 0; c < kClassCount; ++c)
-    top->set(profileClassKey(c), CreatePropsDictionary(c, lists[c]));
+  for (ListClass c : kListClasses)
+    top->set(profileClassKey(c), CreatePropsDictionary(c, lists[listClassNumber(c)]));
   top->set(cPlistVersionKey, Value::integer(kPlistVersion));
   return platform::serializePropertyList(top);
 }

@@ -21,7 +21,7 @@ struct ThreeLists {
   ProfileList rgb{};
   ProfileList sim{};
   ProfileList dst{};
-  ProfileList& of(int classIndex) {
+  ProfileList& of(ListClass classIndex) {
     return classIndex == kClassRGB ? rgb : classIndex == kClassSIM ? sim : dst;
   }
 };

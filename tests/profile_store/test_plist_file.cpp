@@ -59,7 +59,7 @@ TEST_P(RefusedFileTest, ReadDictChecksOnlyItsClass) {
   for (int32_t c = 0; c < kClassCount; ++c) {
     auto list = emptyList();
     sentinelFilled(list.get());
-    int32_t status = VXPListReadProfile_Dict(list.get(), c);
+    int32_t status = VXPListReadProfile_Dict(list.get(), kListClasses[c]);
     EXPECT_EQ(status, GetParam().perClass[c]) << "class " << c;
     if (status != 0) {
       EXPECT_TRUE(isSentinel(*list)) << "class " << c;
@@ -84,8 +84,8 @@ TEST_F(ProfileFileTest, ClassIndexOutOfRangeIsRefused) {
   installFixture("complete.plist");
   auto list = emptyList();
   for (int32_t c : {-1, 3, 1000}) {
-    EXPECT_EQ(VXPListReadProfile_Dict(list.get(), c), -1);
-    EXPECT_EQ(VXPListReadProfile_Dict_Pap(list.get(), c), -1);
+    EXPECT_EQ(VXPListReadProfile_Dict(list.get(), static_cast<ListClass>(c)), -1);
+    EXPECT_EQ(VXPListReadProfile_Dict_Pap(list.get(), static_cast<ListClass>(c)), -1);
   }
   EXPECT_EQ(list->iNum, 0);
 }

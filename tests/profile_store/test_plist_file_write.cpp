@@ -85,7 +85,7 @@ TEST_F(ProfileFileTest, NameThatIsNotUtf8IsLeftOutOfItsSlotOnly) {
   EXPECT_FALSE(classDict->get("FileName")->contains("FileName0001"));
   EXPECT_EQ(classDict->get("ProfileName")->get("ProfileName0001")->stringValue(), "Ok");
   EXPECT_EQ(classDict->get("InMenu")->get("InMenu0001")->integerValue(), 4);
-  EXPECT_FALSE(CreatePropsDictionary(3, list.get()));
+  EXPECT_FALSE(CreatePropsDictionary(static_cast<ListClass>(3), list.get()));
   EXPECT_FALSE(CreatePropsDictionary(kClassRGB, nullptr));
 }
 
@@ -166,8 +166,12 @@ TEST_F(ProfileFileTest, WriteDictWithAnUnknownClassWritesNothing) {
   installFixture("complete.plist");
   const std::string before = readFile(filePath());
   auto mine = listOf({profile(40, 6, "NEW.ICC")});
-  EXPECT_EQ(VXPListWriteProfile_Dict(mine.get(), 7, nullptr, nullptr, nullptr), 7);
-  EXPECT_EQ(VXPListWriteProfile_Dict(mine.get(), -2, nullptr, nullptr, nullptr), -2);
+  EXPECT_EQ(
+      VXPListWriteProfile_Dict(mine.get(), static_cast<ListClass>(7), nullptr, nullptr, nullptr),
+      7);
+  EXPECT_EQ(
+      VXPListWriteProfile_Dict(mine.get(), static_cast<ListClass>(-2), nullptr, nullptr, nullptr),
+      -2);
   EXPECT_EQ(readFile(filePath()), before);
 }
 
