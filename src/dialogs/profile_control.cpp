@@ -110,7 +110,7 @@ std::string localized(const char* key) {
   return bundle ? bundle->localizedStringForKey(key, "") : std::string(key);
 }
 
-std::string locationName(int32_t location) {
+std::string locationName(Location location) {
   if (location == kLocationDisk) return localized(kDiskKey);
   if (location == kLocationCard) return localized(kCardKey);
   return {};
@@ -136,7 +136,7 @@ bool isAcceptableBrowsedName(const std::u16string& name) {
 
 }  // namespace
 
-const InMenuTreatment* inMenuTreatment(int32_t state) {
+const InMenuTreatment* inMenuTreatment(ProfileState state) {
   for (const auto& row : kInMenuTreatments) {
     if (row.state == state) return &row;
   }
@@ -584,7 +584,7 @@ void ProfileControl::profileOK(platform::Object*) {
   const std::string profileName =
       _profileNameEdit ? _profileNameEdit->stringValue() : std::string();
   const int32_t locationItem = _locationMenu ? _locationMenu->intValue() : kLocationItemDisk;
-  int32_t location = locationItem == kLocationItemDisk ? kLocationDisk : kLocationCard;
+  Location location = locationItem == kLocationItemDisk ? kLocationDisk : kLocationCard;
 
   if (!list || fileName.empty() || fileName.front() == kExtensionDot) return;
 

@@ -38,13 +38,13 @@ enum : int32_t { kModeIdle = 0, kModeAdding = 1, kModeEditing = 2 };
 
 // How the window treats one iInMenu state.
 struct InMenuTreatment {
-  int32_t state;
+  ProfileState state;
   bool inMenu;       // the "inmenu" check box is on
   bool onPrinter;    // the "icon" column shows the icon; Delete is refused
   bool allEditable;  // an edit may change every field, not the profile name only
 };
 // The treatment of a state, or null for the free state 0 and unknown codes.
-const InMenuTreatment* inMenuTreatment(int32_t state);
+const InMenuTreatment* inMenuTreatment(ProfileState state);
 
 class ProfileFileSnapshot;
 class StoredProfileFace;

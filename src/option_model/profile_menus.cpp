@@ -35,7 +35,7 @@ constexpr size_t kMaxEncodedPathLength = 1023;
 // Where a profile of a location lies on the printer, and the key of the
 // location's name in the strings table.
 struct LocationInfo {
-  int32_t location;
+  Location location;
   const char* folder;
   const char* nameKey;
 };
@@ -50,7 +50,7 @@ std::optional<ListClass> classOfRecord(const PDEControlItem* record) {
   return listClassOfFlag(record->flag);
 }
 
-const LocationInfo* locationInfo(int32_t location) {
+const LocationInfo* locationInfo(Location location) {
   for (const LocationInfo& info : kLocations) {
     if (info.location == location) return &info;
   }

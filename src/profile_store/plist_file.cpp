@@ -91,7 +91,7 @@ ValueRef CreatePropsDictionary(ListClass classIndex, const ProfileList* list) {
     for (int f = 0; f < kProfileFieldCount; ++f) {
       EntryKey key(kProfileFields[f].key, slot);
       if (kProfileFields[f].number) {
-        entries[f]->set(key.text, Value::integer(item.*kProfileFields[f].number));
+        entries[f]->set(key.text, Value::integer(kProfileFields[f].number(item)));
         continue;
       }
       // A name fills at most its field, terminated or not.

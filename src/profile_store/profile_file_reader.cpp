@@ -318,7 +318,9 @@ class SchemaReader : public platform::XmlHandler {
     ProfileItem& item = c.values.litem[leaf.slot];
     bool held;
     if (field.number) {
-      held = leafNumber(leaf, &(item.*field.number));
+      int32_t number = field.number(item);
+      held = leafNumber(leaf, &number);
+      field.setNumber(item, number);
     } else {
       held = leaf.element == Element::String;
       if (held) copyStoredName(text_, item.*field.name, kProfileNameBytes);
@@ -482,7 +484,9 @@ void takeClassFromTree(const platform::ValueRef& classDict, ProfileFileContents:
       ProfileItem& item = c->values.litem[slot];
       bool held;
       if (field.number) {
-        held = int32FromFileValue(value, &(item.*field.number));
+        int32_t number = field.number(item);
+        held = int32FromFileValue(value, &number);
+        field.setNumber(item, number);
       } else {
         held = value->isString();
         if (held) copyStoredName(value->stringValue(), item.*field.name, kProfileNameBytes);
@@ -587,7 +591,7 @@ namespace {
 
 void copyField(const ProfileField& field, const ProfileItem& from, ProfileItem* to) {
   if (field.number) {
-    to->*field.number = from.*field.number;
+    field.setNumber(*to, field.number(from));
   } else {
     // Only the name and its zero: the rest of the field keeps its bytes,
     // as when the name is copied there straight from the file.

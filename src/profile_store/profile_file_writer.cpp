@@ -108,7 +108,7 @@ void writeEntryDictionary(Text* t, const ProfileList& list, const ProfileField& 
       if (!any) t->raw("\t\t<dict>\n");
       any = true;
       t->entryKey(kDepth, stem, slot);
-      t->integer(kDepth, item.*field.number);
+      t->integer(kDepth, field.number(item));
       continue;
     }
     // A name fills at most its field, terminated or not.

@@ -2,6 +2,7 @@
 // backup twin.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/names.h"
@@ -11,8 +12,9 @@ namespace ZR_NS {
 inline constexpr int kProfileSlots = 500;
 inline constexpr int kProfileNameBytes = 32;
 
-// iInMenu state codes.
-enum : int32_t {
+// iInMenu state codes. The file holds them as these numbers; a file may
+// hold any other number, which is kept as it is.
+enum class ProfileState : int32_t {
   kStateEmpty = 0,
   kStateEarlierHidden = 1,
   kStateFoundHidden = 2,
@@ -21,6 +23,15 @@ enum : int32_t {
   kStateUnconfirmedHidden = 5,
   kStateUnconfirmedShown = 6,
 };
+using enum ProfileState;
+
+// The state's number as the file holds it, and the state a number names.
+constexpr int32_t profileStateNumber(ProfileState state) {
+  return static_cast<int32_t>(state);
+}
+constexpr ProfileState profileStateOfNumber(int32_t number) {
+  return static_cast<ProfileState>(number);
+}
 
 // Class index of a list: its position among the three lists, in the file's
 // order. Not the profile pop-ups' flag (option_model/profile_flag.h), whose
@@ -38,16 +49,27 @@ constexpr bool isListClass(ListClass listClass) {
   return listClassNumber(listClass) >= 0 && listClassNumber(listClass) <= 2;
 }
 
-// iLocation codes.
-enum : int32_t { kLocationDisk = 4, kLocationCard = 5 };
+// iLocation codes; the file holds them as these numbers, and a walk or a
+// file may bring any other number, which has no location name.
+enum class Location : int32_t { kLocationDisk = 4, kLocationCard = 5 };
+using enum Location;
+
+// The location's number as the file and the printer's table hold it, and
+// the location a number names.
+constexpr int32_t locationNumber(Location location) {
+  return static_cast<int32_t>(location);
+}
+constexpr Location locationOfNumber(int32_t number) {
+  return static_cast<Location>(number);
+}
 
 struct ProfileItem {
   int32_t iIndexOnDevice;
-  int32_t iInMenu;
+  ProfileState iInMenu;
   int32_t iProfileClass;
   char FileName[kProfileNameBytes];
   char ProfileName[kProfileNameBytes];
-  int32_t iLocation;
+  Location iLocation;
   int32_t iDriver;
 };
 
@@ -55,6 +77,12 @@ struct ProfileList {
   ProfileItem litem[kProfileSlots];
   int32_t iNum;
 };
+
+// The codes keep the fixed records as they were with 32-bit integers.
+static_assert(sizeof(ProfileState) == sizeof(int32_t) && sizeof(Location) == sizeof(int32_t));
+static_assert(sizeof(ProfileItem) == 5 * sizeof(int32_t) + 2 * kProfileNameBytes);
+static_assert(offsetof(ProfileItem, iInMenu) == 4 && offsetof(ProfileItem, iLocation) == 76);
+static_assert(sizeof(ProfileList) == kProfileSlots * sizeof(ProfileItem) + sizeof(int32_t));
 
 // Key names, fixed 32-byte zero-padded arrays.
 extern const char cIndexOnDeviceKey[32];

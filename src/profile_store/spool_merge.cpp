@@ -43,9 +43,9 @@ constexpr ClassRoute kClassRoutes[] = {
 };
 
 struct StateMove {
-  int32_t before;
-  int32_t afterSuccess;
-  int32_t afterFailure;
+  ProfileState before;
+  ProfileState afterSuccess;
+  ProfileState afterFailure;
 };
 
 // Marking before the merge: found profiles go back to unconfirmed; a failed
@@ -57,8 +57,8 @@ constexpr StateMove kMarkMoves[] = {
 };
 
 struct StateChange {
-  int32_t from;
-  int32_t to;
+  ProfileState from;
+  ProfileState to;
 };
 
 // A profile that the walk finds again.
@@ -102,7 +102,7 @@ void storeValue(ProfileItem* row, Field field, const netsnmp_variable_list* var)
       ++PlistForSpool.iNum;
       break;
     case Field::Location:
-      row->iLocation = number;
+      row->iLocation = locationOfNumber(number);
       break;
     case Field::ProfileClass:
       row->iProfileClass = number;
@@ -127,7 +127,7 @@ bool sameProfile(const ProfileItem& a, const ProfileItem& b) {
   return std::memcmp(a.FileName, b.FileName, kProfileNameBytes) == 0 && a.iLocation == b.iLocation;
 }
 
-bool isTakenLocation(int32_t location) {
+bool isTakenLocation(Location location) {
   return location == kLocationDisk || location == kLocationCard;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/widgets.h"
 #include "profile_store/plist_file.h"
 #include "profile_store/profile_list.h"
+#include "support/profile_codes.h"
 #include "support/test_env.h"
 #include "typing.h"
 
@@ -30,15 +31,15 @@ namespace ZR_NS::test {
 // Table columns in the layout's order.
 enum Column { kColInMenu = 0, kColIcon, kColFileName, kColProfileName, kColLocation };
 
-inline ProfileItem profileItem(int32_t state, const char* file, const char* name,
-                               int32_t location = kLocationDisk, int32_t index = 1) {
+inline ProfileItem profileItem(StateArgument state, const char* file, const char* name,
+                               LocationArgument location = kLocationDisk, int32_t index = 1) {
   ProfileItem item{};
   item.iIndexOnDevice = index;
-  item.iInMenu = state;
+  item.iInMenu = state.code;
   item.iProfileClass = 3;
   std::snprintf(item.FileName, sizeof item.FileName, "%s", file);
   std::snprintf(item.ProfileName, sizeof item.ProfileName, "%s", name);
-  item.iLocation = location;
+  item.iLocation = location.code;
   return item;
 }
 

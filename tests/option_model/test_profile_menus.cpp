@@ -140,7 +140,7 @@ struct TitleCase {
   const char* name;
   const char* fileName;
   const char* profileName;
-  int32_t location;
+  Location location;
   const char* title;
 };
 
@@ -157,12 +157,12 @@ TEST_P(ProfileTitleTest, FileNameProfileNameAndLocation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Titles, ProfileTitleTest,
-    testing::Values(TitleCase{"disk", "A.ICC", "Office", kLocationDisk, "A.ICC(Office) Festplatte"},
-                    TitleCase{"card", "B.ICC", "Proof", kLocationCard,
-                              "B.ICC(Proof) Speicherkarte"},
-                    TitleCase{"no_location_name", "C.ICC", "Other", 3, "C.ICC(Other)"},
-                    TitleCase{"utf8_names", "\xC3\x84.ICC", "\xE2\x82\xAC", kLocationCard,
-                              "\xC3\x84.ICC(\xE2\x82\xAC) Speicherkarte"}),
+    testing::Values(
+        TitleCase{"disk", "A.ICC", "Office", kLocationDisk, "A.ICC(Office) Festplatte"},
+        TitleCase{"card", "B.ICC", "Proof", kLocationCard, "B.ICC(Proof) Speicherkarte"},
+        TitleCase{"no_location_name", "C.ICC", "Other", locationOfNumber(3), "C.ICC(Other)"},
+        TitleCase{"utf8_names", "\xC3\x84.ICC", "\xE2\x82\xAC", kLocationCard,
+                  "\xC3\x84.ICC(\xE2\x82\xAC) Speicherkarte"}),
     [](const testing::TestParamInfo<TitleCase>& info) { return info.param.name; });
 
 struct FlagCase {

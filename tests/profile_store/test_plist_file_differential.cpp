@@ -342,7 +342,7 @@ std::unique_ptr<ThreeLists> randomLists(std::mt19937* rng) {
     for (int s = 0; s < n; ++s) {
       ProfileItem& item = list.litem[s];
       item.iIndexOnDevice = (*rng)() % 5 == 0 ? any(*rng) : small(*rng);
-      item.iInMenu = state(*rng);
+      item.iInMenu = profileStateOfNumber(state(*rng));
       item.iProfileClass = small(*rng) % 4;
       item.iLocation = (*rng)() % 2 ? kLocationDisk : kLocationCard;
       item.iDriver = small(*rng);
