@@ -72,7 +72,7 @@ constexpr std::array<InMenuTreatment, 6> kInMenuTreatments = {{
 
 // The window's modes: whether the table's selection may change.
 struct ModeTreatment {
-  int32_t mode;
+  WindowMode mode;
   bool selectionMayChange;
 };
 constexpr std::array<ModeTreatment, 3> kModeTreatments = {{
@@ -81,7 +81,7 @@ constexpr std::array<ModeTreatment, 3> kModeTreatments = {{
     {kModeEditing, false},
 }};
 
-bool selectionMayChangeIn(int32_t mode) {
+bool selectionMayChangeIn(WindowMode mode) {
   for (const auto& row : kModeTreatments) {
     if (row.mode == mode) return row.selectionMayChange;
   }
@@ -160,9 +160,10 @@ void ProfileControl::setConstTable(PDEControlItem* table) {
   constTable = table;
 }
 
-void ProfileControl::setMode(int32_t mode) {
+void ProfileControl::setMode(WindowMode mode) {
   buttonIdentify = mode;
-  platform::setReportedState(_profileManagementWindow, platform::kReportedModeProperty, mode);
+  platform::setReportedState(_profileManagementWindow, platform::kReportedModeProperty,
+                             windowModeNumber(mode));
 }
 
 bool ProfileControl::loadWindow() {

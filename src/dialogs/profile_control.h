@@ -13,6 +13,7 @@
 
 #include "dialogs/printer_files.h"
 #include "option_model/control_item.h"
+#include "option_model/device_protocol.h"
 #include "platform/bundle.h"
 #include "platform/object.h"
 #include "platform/print_core.h"
@@ -34,7 +35,12 @@ class VXTextField;
 inline constexpr const char* kProfileWindowLayout = "ProfileWindow";
 
 // The window's modes (buttonIdentify).
-enum : int32_t { kModeIdle = 0, kModeAdding = 1, kModeEditing = 2 };
+enum class WindowMode : int32_t { kModeIdle = 0, kModeAdding = 1, kModeEditing = 2 };
+using enum WindowMode;
+// The mode's number, as the host's reports give it.
+constexpr int32_t windowModeNumber(WindowMode mode) {
+  return static_cast<int32_t>(mode);
+}
 
 // How the window treats one iInMenu state.
 struct InMenuTreatment {
@@ -111,8 +117,8 @@ class ProfileControl : public platform::Object,
   bool performAction(std::string_view action, platform::Object* sender) override;
 
   // State for the host's reports and the tests.
-  int32_t mode() const { return buttonIdentify; }
-  int16_t protocol() const { return protocolType; }
+  WindowMode mode() const { return buttonIdentify; }
+  Protocol protocol() const { return protocolType; }
   platform::Window* window() const { return _profileManagementWindow; }
   const ProfileList& workingList(ListClass classIndex) const;
   const ProfileList& deleteList(ListClass classIndex) const;
@@ -129,7 +135,7 @@ class ProfileControl : public platform::Object,
  protected:
   platform::PrintSettings* setting = nullptr;
   const platform::PrintSession* session = nullptr;
-  int16_t protocolType = -1;
+  Protocol protocolType = kProtocolOther;
   PDEControlItem* constTable = nullptr;
   int16_t constTableCount = 0;  // kept for the record layout; unused
   platform::Window* _profileManagementWindow = nullptr;
@@ -151,7 +157,7 @@ class ProfileControl : public platform::Object,
   platform::PopUpButton* _profileMenu = nullptr;
   platform::View* _discoveryBusy = nullptr;     // the note that the printer is asked
   platform::Label* _saveProblemText = nullptr;  // why OK could not save
-  int32_t buttonIdentify = kModeIdle;
+  WindowMode buttonIdentify = kModeIdle;
   ProfileList plistRGBDict{};
   ProfileList plistSIMDict{};
   ProfileList plistDSTDict{};
@@ -161,7 +167,7 @@ class ProfileControl : public platform::Object,
 
  private:
   // Enters the mode and publishes it on the window for the host's reports.
-  void setMode(int32_t mode);
+  void setMode(WindowMode mode);
   std::optional<ListClass> currentClass();
   ProfileList* currentDeleteList();
   bool usesPapStore() const;

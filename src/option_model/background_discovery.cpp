@@ -124,7 +124,7 @@ DiscoveryOutcome runDiscovery(const DiscoveryRequest& request) {
 }
 
 void startDiscovery(DiscoveryRequest request) {
-  const int16_t protocol =
+  const Protocol protocol =
       PDECommon::commoniGetProtocolByUrl(request.deviceURI ? &*request.deviceURI : nullptr);
   if (protocol == kProtocolLPD || protocol == kProtocolBonjour) startWalkLibraryOnThisThread();
   auto job = std::make_shared<DiscoveryJob>();

@@ -14,8 +14,9 @@
 
 namespace ZR_NS {
 
-// Kind codes; they continue the numbering of the rule codes.
-enum : int32_t {
+// Kind codes; they continue the numbering of the rule codes. A record may
+// carry any other number, which every operation ignores.
+enum class ControlKind : int32_t {
   kKindEnd = 1032,
   kKindLabel = 1034,
   kKindPopUp = 1035,
@@ -24,6 +25,7 @@ enum : int32_t {
   kKindPushButton = 1039,
   kKindTabView = 1040,
 };
+using enum ControlKind;
 
 // One PPD choice: option keyword, default choice keyword, choice keyword,
 // choice text, "ConflictTrue"/"ConflictFalse".
@@ -42,7 +44,7 @@ inline constexpr const char* kConflictFalse = "ConflictFalse";
 
 struct PDEControlItem {
   platform::View* control;  // not owned; null only in the end record
-  int32_t kind;
+  ControlKind kind;
   const char* ppdKey;       // "" when the control edits no option
   const char* title;        // localization key, or null
   const char* summaryName;  // localization key, or null

@@ -23,7 +23,7 @@ namespace ZR_NS {
 // control table without the control itself, which is the outlet of that name.
 struct FaceControlSpec {
   std::string_view outlet;
-  int32_t kind;
+  ControlKind kind;
   const char* ppdKey;       // "" when the control edits no option
   const char* title;        // localization key, or null
   const char* summaryName;  // localization key, or null

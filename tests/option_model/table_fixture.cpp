@@ -37,7 +37,7 @@ const char* keep(std::string s) {
   return strings.back()->c_str();
 }
 
-std::unique_ptr<platform::View> widgetFor(int32_t kind) {
+std::unique_ptr<platform::View> widgetFor(ControlKind kind) {
   switch (kind) {
     case kKindPopUp:
       return platform::PopUpButton::create();

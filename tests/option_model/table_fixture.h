@@ -17,7 +17,7 @@
 namespace ZR_NS::test {
 
 struct RowSpec {
-  int32_t kind;
+  ControlKind kind;
   const char* ppdKey;
   const char* title;
   const char* summaryName;

@@ -255,7 +255,7 @@ TEST(Compound, MoreRecordsThanSixteenBitPositionsIsRefused) {
 }
 
 struct ConversionCase {
-  int32_t kind;
+  ControlKind kind;
   int32_t controlValue;
   int32_t constraintValue;  // commonConvertToCSTValue of controlValue
   int32_t backFrom;         // a constraint value ...
@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Conversions,
                                          ConversionCase{kKindLabel, 5, 5, 5, 5},
                                          ConversionCase{kKindTabView, -1, -1, -1, -1}),
                          [](const testing::TestParamInfo<ConversionCase>& info) {
-                           const int32_t kind = info.param.kind;
+                           const ControlKind kind = info.param.kind;
                            const std::string kindName = kind == kKindPopUp      ? "pop_up"
                                                         : kind == kKindCheckBox ? "check_box"
                                                         : kind == kKindLabel    ? "label"

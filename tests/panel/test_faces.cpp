@@ -28,7 +28,7 @@ struct HandBuiltFace {
       controls.push_back(std::move(control));
     }
   }
-  std::unique_ptr<platform::View> make(int32_t kind) {
+  std::unique_ptr<platform::View> make(ControlKind kind) {
     QWidget* parent = holder->widget();
     switch (kind) {
       case kKindPopUp:
