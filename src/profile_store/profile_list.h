@@ -118,8 +118,11 @@ int32_t VXPListMappingProfile_All_Pap(const ProfileList* rgb, const ProfileList*
                                       ProfileList* simOut, ProfileList* dstOut,
                                       const ProfileList* rgbDeleted, const ProfileList* simDeleted,
                                       const ProfileList* dstDeleted);
-void VXPListSwapProfile(int32_t mode);  // 0 restore, 1 drop, 2 back up
-int32_t VXPListRemove(int32_t which);   // 2 the twin, 3 the file
+// The modes and files are named in backup_twin.h.
+enum class SwapMode : int32_t;
+enum class RemovedFile : int32_t;
+void VXPListSwapProfile(SwapMode mode);    // 0 restore, 1 drop, 2 back up
+int32_t VXPListRemove(RemovedFile which);  // 2 the twin, 3 the file
 int32_t VXPListExistProfile();
 
 }  // namespace ZR_NS
