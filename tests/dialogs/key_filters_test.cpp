@@ -13,7 +13,7 @@ namespace ZR_NS {
 namespace {
 
 struct FilterCase {
-  int32_t key;
+  InputKey key;
   std::u16string input;
   std::u16string expected;
 };
@@ -34,7 +34,7 @@ const std::u16string kGrin = u"\U0001F600";
 // "key_type_1_my_space_file_colon_1_dot_icc", "key_type_0_a_U1F600_b": the
 // input spelled out, a character beyond ASCII as its code point.
 std::string filterCaseName(const testing::TestParamInfo<FilterCase>& info) {
-  std::string name = "key_type_" + test::numberName(info.param.key);
+  std::string name = "key_type_" + test::numberName(static_cast<int32_t>(info.param.key));
   const std::u16string& input = info.param.input;
   if (input.empty()) return name + "_empty";
   std::string ascii;
@@ -62,20 +62,23 @@ std::string filterCaseName(const testing::TestParamInfo<FilterCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(
     KeyTypes, CheckUniCharStringTest,
-    testing::Values(FilterCase{3, u"12a3", u"123"}, FilterCase{2, u"AB-12", u"AB12"},
-                    FilterCase{4, u"a+b\"c d\u00e9", u"abc d\u00e9"},
-                    FilterCase{7, u"x+\"y", u"xy"}, FilterCase{-1, u"+\"", u""},
-                    FilterCase{0, u"Proof A4 (glossy)", u"Proof A4 (glossy)"},
-                    FilterCase{0, u"Caf\u00e9\u007f~", u"Caf~"},
-                    FilterCase{1, u"my file:1.icc", u"myfile1.icc"},
-                    FilterCase{1, u"a\"*+,/:;<=>?@[\\]|b", u"ab"},
-                    FilterCase{1, u"!#$%&'()-.^_`{}~", u"!#$%&'()-.^_`{}~"},
+    testing::Values(FilterCase{InputKey{3}, u"12a3", u"123"},
+                    FilterCase{InputKey{2}, u"AB-12", u"AB12"},
+                    FilterCase{InputKey{4}, u"a+b\"c d\u00e9", u"abc d\u00e9"},
+                    FilterCase{InputKey{7}, u"x+\"y", u"xy"}, FilterCase{InputKey{-1}, u"+\"", u""},
+                    FilterCase{InputKey{0}, u"Proof A4 (glossy)", u"Proof A4 (glossy)"},
+                    FilterCase{InputKey{0}, u"Caf\u00e9\u007f~", u"Caf~"},
+                    FilterCase{InputKey{1}, u"my file:1.icc", u"myfile1.icc"},
+                    FilterCase{InputKey{1}, u"a\"*+,/:;<=>?@[\\]|b", u"ab"},
+                    FilterCase{InputKey{1}, u"!#$%&'()-.^_`{}~", u"!#$%&'()-.^_`{}~"},
                     // A pair outside the BMP goes whole under key types 0 to 3 ...
-                    FilterCase{0, u"a" + kGrin + u"b", u"ab"}, FilterCase{1, kGrin + u"x", u"x"},
-                    FilterCase{2, u"1" + kGrin, u"1"}, FilterCase{3, kGrin + kGrin + u"9", u"9"},
+                    FilterCase{InputKey{0}, u"a" + kGrin + u"b", u"ab"},
+                    FilterCase{InputKey{1}, kGrin + u"x", u"x"},
+                    FilterCase{InputKey{2}, u"1" + kGrin, u"1"},
+                    FilterCase{InputKey{3}, kGrin + kGrin + u"9", u"9"},
                     // ... and stays whole from 4 up.
-                    FilterCase{4, u"a" + kGrin + u"b", u"a" + kGrin + u"b"},
-                    FilterCase{0, u"", u""}),
+                    FilterCase{InputKey{4}, u"a" + kGrin + u"b", u"a" + kGrin + u"b"},
+                    FilterCase{InputKey{0}, u"", u""}),
     filterCaseName);
 
 TEST(UCFindComposedCharAtIndex, GivesTheCodePointOfAPairAndStepsOneUnit) {
@@ -98,18 +101,18 @@ TEST(UCFindComposedCharAtIndex, SurrogateInTheLastUnitReadsNoFurther) {
   EXPECT_EQ(code, ((0xD83Du & 0x3FF) << 10) + kFirstSupplementaryCode);
   EXPECT_EQ(next, 2);
   std::u16string text(units, 2);
-  CheckUniCharString(units, 2, 0, &text);
+  CheckUniCharString(units, 2, InputKey{0}, &text);
   EXPECT_EQ(text, u"x");
   text.assign(units, 2);
-  CheckUniCharString(units, 2, 4, &text);
+  CheckUniCharString(units, 2, InputKey{4}, &text);
   EXPECT_EQ(text, std::u16string(units, 2));
 }
 
 TEST(CheckUniCharString, DoesNothingWithoutUnits) {
   std::u16string text = u"a+b";
-  CheckUniCharString(nullptr, 3, 4, &text);
+  CheckUniCharString(nullptr, 3, InputKey{4}, &text);
   EXPECT_EQ(text, u"a+b");
-  CheckUniCharString(text.data(), 0, 4, &text);
+  CheckUniCharString(text.data(), 0, InputKey{4}, &text);
   EXPECT_EQ(text, u"a+b");
 }
 
