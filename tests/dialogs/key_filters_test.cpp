@@ -13,7 +13,7 @@ namespace ZR_NS {
 namespace {
 
 struct FilterCase {
-  InputKey key;
+  int32_t key;
   std::u16string input;
   std::u16string expected;
 };
@@ -24,7 +24,7 @@ TEST_P(CheckUniCharStringTest, RemovesWhatTheKeyTypeRefuses) {
   const FilterCase& c = GetParam();
   std::u16string text = c.input;
   const std::u16string units = c.input;
-  CheckUniCharString(units.data(), static_cast<int32_t>(units.size()), c.key, &text);
+  CheckUniCharString(units.data(), static_cast<int32_t>(units.size()), InputKey{c.key}, &text);
   EXPECT_EQ(text, c.expected);
 }
 
@@ -34,7 +34,7 @@ const std::u16string kGrin = u"\U0001F600";
 // "key_type_1_my_space_file_colon_1_dot_icc", "key_type_0_a_U1F600_b": the
 // input spelled out, a character beyond ASCII as its code point.
 std::string filterCaseName(const testing::TestParamInfo<FilterCase>& info) {
-  std::string name = "key_type_" + test::numberName(static_cast<int32_t>(info.param.key));
+  std::string name = "key_type_" + test::numberName(info.param.key);
   const std::u16string& input = info.param.input;
   if (input.empty()) return name + "_empty";
   std::string ascii;
@@ -62,23 +62,20 @@ std::string filterCaseName(const testing::TestParamInfo<FilterCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(
     KeyTypes, CheckUniCharStringTest,
-    testing::Values(FilterCase{InputKey{3}, u"12a3", u"123"},
-                    FilterCase{InputKey{2}, u"AB-12", u"AB12"},
-                    FilterCase{InputKey{4}, u"a+b\"c d\u00e9", u"abc d\u00e9"},
-                    FilterCase{InputKey{7}, u"x+\"y", u"xy"}, FilterCase{InputKey{-1}, u"+\"", u""},
-                    FilterCase{InputKey{0}, u"Proof A4 (glossy)", u"Proof A4 (glossy)"},
-                    FilterCase{InputKey{0}, u"Caf\u00e9\u007f~", u"Caf~"},
-                    FilterCase{InputKey{1}, u"my file:1.icc", u"myfile1.icc"},
-                    FilterCase{InputKey{1}, u"a\"*+,/:;<=>?@[\\]|b", u"ab"},
-                    FilterCase{InputKey{1}, u"!#$%&'()-.^_`{}~", u"!#$%&'()-.^_`{}~"},
+    testing::Values(FilterCase{3, u"12a3", u"123"}, FilterCase{2, u"AB-12", u"AB12"},
+                    FilterCase{4, u"a+b\"c d\u00e9", u"abc d\u00e9"},
+                    FilterCase{7, u"x+\"y", u"xy"}, FilterCase{-1, u"+\"", u""},
+                    FilterCase{0, u"Proof A4 (glossy)", u"Proof A4 (glossy)"},
+                    FilterCase{0, u"Caf\u00e9\u007f~", u"Caf~"},
+                    FilterCase{1, u"my file:1.icc", u"myfile1.icc"},
+                    FilterCase{1, u"a\"*+,/:;<=>?@[\\]|b", u"ab"},
+                    FilterCase{1, u"!#$%&'()-.^_`{}~", u"!#$%&'()-.^_`{}~"},
                     // A pair outside the BMP goes whole under key types 0 to 3 ...
-                    FilterCase{InputKey{0}, u"a" + kGrin + u"b", u"ab"},
-                    FilterCase{InputKey{1}, kGrin + u"x", u"x"},
-                    FilterCase{InputKey{2}, u"1" + kGrin, u"1"},
-                    FilterCase{InputKey{3}, kGrin + kGrin + u"9", u"9"},
+                    FilterCase{0, u"a" + kGrin + u"b", u"ab"}, FilterCase{1, kGrin + u"x", u"x"},
+                    FilterCase{2, u"1" + kGrin, u"1"}, FilterCase{3, kGrin + kGrin + u"9", u"9"},
                     // ... and stays whole from 4 up.
-                    FilterCase{InputKey{4}, u"a" + kGrin + u"b", u"a" + kGrin + u"b"},
-                    FilterCase{InputKey{0}, u"", u""}),
+                    FilterCase{4, u"a" + kGrin + u"b", u"a" + kGrin + u"b"},
+                    FilterCase{0, u"", u""}),
     filterCaseName);
 
 TEST(UCFindComposedCharAtIndex, GivesTheCodePointOfAPairAndStepsOneUnit) {
