@@ -13,6 +13,7 @@
 
 #include "option_model/control_item.h"
 #include "option_model/device_protocol.h"
+#include "option_model/text_encoding.h"
 #include "platform/print_core.h"
 #include "platform/values.h"
 
@@ -56,8 +57,8 @@ class PDECommon {
       ppd_file_t* ppd, PDEControlItem* table, const std::vector<ChoiceStandIn>& standIns);
   static std::vector<std::string> commonShowControlConflicts(
       ppd_file_t* ppd, PDEControlItem* table, const std::vector<ChoiceStandIn>& standIns);
-  static uint32_t commonGetCFStringEncodingFromPPD(const ppd_file_t* ppd);
-  static uint32_t commonGetEncodingFromPPD(const ppd_file_t* ppd);
+  static CFStringEncoding commonGetCFStringEncodingFromPPD(const ppd_file_t* ppd);
+  static NSStringEncoding commonGetEncodingFromPPD(const ppd_file_t* ppd);
   static void commonReBuildMenuFromPPD(ppd_file_t* ppd, PDEControlItem* record);
   static void commonSetControlTitleFromLocalizeString(PDEControlItem* record);
   static int32_t commonFindPPDKeyPairsMatch(const ChoiceArray* choices, const std::string& option,

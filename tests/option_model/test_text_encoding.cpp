@@ -71,8 +71,8 @@ TEST_P(EncodingTable, NumbersAndChoiceTextFollowTheLanguageEncoding) {
                               "*CloseUI: *VXBrightness\n";
   PPDFile ppd = test::parsePPDText(ppdText);
   ASSERT_TRUE(ppd);
-  EXPECT_EQ(PDECommon::commonGetCFStringEncodingFromPPD(ppd.get()), c.cfEncoding);
-  EXPECT_EQ(PDECommon::commonGetEncodingFromPPD(ppd.get()), c.nsEncoding);
+  EXPECT_EQ(encodingNumber(PDECommon::commonGetCFStringEncodingFromPPD(ppd.get())), c.cfEncoding);
+  EXPECT_EQ(encodingNumber(PDECommon::commonGetEncodingFromPPD(ppd.get())), c.nsEncoding);
 
   ChoiceArray choices;
   int16_t count = 0;
