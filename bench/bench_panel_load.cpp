@@ -14,10 +14,11 @@
 #include <string>
 
 #include "panel/pde_plugin_interface.h"
-#include "platform/bundle.h"
+#include "platform/os/ppd_handle.h"
 #include "platform/pde_host.h"
 #include "platform/print_core.h"
-#include "platform/widgets.h"
+#include "platform/ui/bundle.h"
+#include "platform/ui/widgets.h"
 #include "support/run_benchmarks.h"
 #include "support/test_env.h"
 
@@ -35,14 +36,7 @@ constexpr char kLayout[] = "/Contents/Resources/PDEMain.ui";
 ppd_file_t* openExamplePPD() {
   return ppdOpenFile(zt::sourcePath("examples/ZR450-9.ppd").c_str());
 }
-void closePPD(ppd_file_t* ppd) {
-  ppdClose(ppd);
-}
 #pragma GCC diagnostic pop
-
-struct PPDCloser {
-  void operator()(ppd_file_t* p) const { closePPD(p); }
-};
 
 // The host's side for the panel: the example PPD, settings and a session.
 class Callback : public platform::PDEPluginCallback {
@@ -56,7 +50,7 @@ class Callback : public platform::PDEPluginCallback {
   bool ready() const { return ppd_ != nullptr; }
 
  private:
-  std::unique_ptr<ppd_file_t, PPDCloser> ppd_;
+  platform::PPDHandle ppd_;
   platform::PrintSettings settings_;
   platform::PrintSession session_;
 };

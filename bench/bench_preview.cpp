@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "dialog_window.h"
-#include "host_options.h"
-#include "platform/widgets.h"
-#include "plugin_loader.h"
-#include "preview_source.h"
-#include "printer_choices.h"
+#include "host/cups/printer_choices.h"
+#include "host/host_options.h"
+#include "host/plugin_loader.h"
+#include "host/script/user_input.h"
+#include "host/window/dialog_window.h"
+#include "host/window/preview_source.h"
+#include "platform/ui/widgets.h"
 #include "support/run_benchmarks.h"
 #include "support/sample_pdf.h"
 #include "support/test_env.h"
-#include "user_input.h"
 
 namespace host = ZR_NS::host;
 namespace platform = ZR_NS::platform;

@@ -13,7 +13,7 @@
 #include "constraints/constraint_engine.h"
 #include "constraints/rule_tables.h"
 #include "option_model/control_item.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 
 namespace {
 

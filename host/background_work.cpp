@@ -1,11 +1,11 @@
-#include "background_work.h"
+#include "host/background_work.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
-#include "json_text.h"
+#include "host/script/json_text.h"
 
 namespace ZR_NS::host {
 

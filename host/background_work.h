@@ -6,8 +6,8 @@
 #include <chrono>
 #include <string>
 
+#include "host/plugin_loader.h"
 #include "platform/pde_host.h"
-#include "plugin_loader.h"
 
 namespace ZR_NS::host {
 

@@ -2,8 +2,8 @@
 // print session with the current printer, and the printer's parsed PPD.
 #pragma once
 
+#include "platform/os/ppd_handle.h"
 #include "platform/pde_host.h"
-#include "ppd_file.h"
 
 namespace ZR_NS::host {
 
@@ -11,7 +11,8 @@ class HostCallback : public platform::PDEPluginCallback {
  public:
   // The settings are the host's, shared by every panel; the PPD and the
   // printer belong to this callback.
-  HostCallback(platform::PrintSettings* settings, PPDFile ppd, platform::Printer printer);
+  HostCallback(platform::PrintSettings* settings, platform::PPDHandle ppd,
+               platform::Printer printer);
   platform::PrintSettings* printSettings() override { return settings_; }
   platform::PrintSession* printSession() override { return &session_; }
   ppd_file_s* ppdFile() override { return ppd_.get(); }
@@ -19,7 +20,7 @@ class HostCallback : public platform::PDEPluginCallback {
  private:
   platform::PrintSettings* settings_;
   platform::PrintSession session_;
-  PPDFile ppd_;
+  platform::PPDHandle ppd_;
 };
 
 }  // namespace ZR_NS::host

@@ -1,10 +1,10 @@
-#include "host_options.h"
+#include "host/host_options.h"
 
 #include <string_view>
 
-#include "install_layout.h"
-#include "platform/utf8_text.h"
-#include "step_forms.h"
+#include "host/install_layout.h"
+#include "host/script/step_forms.h"
+#include "platform/os/utf8_text.h"
 
 namespace ZR_NS::host {
 

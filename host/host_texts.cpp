@@ -1,12 +1,12 @@
-#include "host_texts.h"
+#include "host/host_texts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "platform/bundle.h"
-#include "platform/qt_text.h"
-#include "platform/user_locale.h"
+#include "platform/os/user_locale.h"
+#include "platform/ui/bundle.h"
+#include "platform/ui/qt_text.h"
 
 namespace ZR_NS::host {
 

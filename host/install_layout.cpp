@@ -1,9 +1,9 @@
-#include "install_layout.h"
+#include "host/install_layout.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "host_options.h"
+#include "host/host_options.h"
 
 namespace ZR_NS::host {
 

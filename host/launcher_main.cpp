@@ -9,10 +9,10 @@
 #include <iostream>
 #include <string>
 
-#include "host_options.h"
-#include "install_layout.h"
-#include "output_channel.h"
-#include "printers_report.h"
+#include "host/host_options.h"
+#include "host/install_layout.h"
+#include "host/script/output_channel.h"
+#include "host/script/printers_report.h"
 
 namespace {
 

@@ -8,20 +8,20 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "background_work.h"
-#include "dialog_window.h"
-#include "host_options.h"
-#include "host_texts.h"
-#include "job_options.h"
-#include "output_channel.h"
-#include "panel_host.h"
-#include "platform/widgets.h"
-#include "plugin_loader.h"
-#include "ppd_localize.h"
-#include "printer_choices.h"
-#include "runtime_folder.h"
-#include "script_steps.h"
-#include "settings_file.h"
+#include "host/background_work.h"
+#include "host/cups/job_options.h"
+#include "host/cups/ppd_localize.h"
+#include "host/cups/printer_choices.h"
+#include "host/host_options.h"
+#include "host/host_texts.h"
+#include "host/panel_host.h"
+#include "host/plugin_loader.h"
+#include "host/runtime_folder.h"
+#include "host/script/output_channel.h"
+#include "host/script/script_steps.h"
+#include "host/settings_file.h"
+#include "host/window/dialog_window.h"
+#include "platform/ui/widgets.h"
 
 namespace {
 

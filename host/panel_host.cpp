@@ -1,8 +1,9 @@
-#include "panel_host.h"
+#include "host/panel_host.h"
 
-#include "panel_model.h"
-#include "ppd_localize.h"
-#include "printer_defaults.h"
+#include "host/cups/panel_model.h"
+#include "host/cups/ppd_loading.h"
+#include "host/cups/ppd_localize.h"
+#include "host/cups/printer_defaults.h"
 
 namespace ZR_NS::host {
 
@@ -60,7 +61,7 @@ bool PanelHost::open(const PrinterChoice& printer, std::string* error) {
     if (!fetched.valid() && !hasNone) return false;
     ppdPath = fetched.path();
   }
-  PPDFile ppd;
+  platform::PPDHandle ppd;
   if (!ppdPath.empty()) {
     ppd = openPPDFile(ppdPath, error);
     if (!ppd) return false;

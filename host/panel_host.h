@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "cups_printers.h"
-#include "host_callback.h"
-#include "plugin_loader.h"
+#include "host/cups/cups_printers.h"
+#include "host/host_callback.h"
+#include "host/plugin_loader.h"
 
 namespace ZR_NS::host {
 

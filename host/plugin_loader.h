@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/bundle.h"
 #include "platform/pde_host.h"
+#include "platform/ui/bundle.h"
 
 namespace ZR_NS::host {
 

@@ -1,9 +1,9 @@
-#include "settings_file.h"
+#include "host/settings_file.h"
 
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/property_list.h"
+#include "platform/os/files.h"
+#include "platform/os/property_list.h"
 
 namespace ZR_NS::host {
 

@@ -8,7 +8,7 @@
 #include "constraints/disabled_reason.h"
 #include "constraints/rule_tables.h"
 #include "option_model/pde_common.h"
-#include "platform/control_hints.h"
+#include "platform/ui/control_hints.h"
 
 namespace ZR_NS {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/image.h"
-#include "platform/table_view.h"
+#include "platform/ui/image.h"
+#include "platform/ui/table_view.h"
 
 namespace ZR_NS {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/bundle.h"
+#include "platform/ui/bundle.h"
 
 namespace ZR_NS {
 

@@ -14,10 +14,10 @@
 #include "dialogs/printer_files.h"
 #include "option_model/control_item.h"
 #include "option_model/device_protocol.h"
-#include "platform/bundle.h"
 #include "platform/object.h"
 #include "platform/print_core.h"
-#include "platform/table_view.h"
+#include "platform/ui/bundle.h"
+#include "platform/ui/table_view.h"
 #include "profile_store/profile_list.h"
 #include "profile_store/user_changes.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dialogs/key_filters.h"
-#include "platform/text_field.h"
+#include "platform/ui/text_field.h"
 
 namespace ZR_NS {
 

@@ -10,7 +10,7 @@
 
 #include "option_model/discovery.h"
 #include "option_model/pde_common.h"
-#include "platform/serial_worker.h"
+#include "platform/os/serial_worker.h"
 #include "profile_store/backup_twin.h"
 #include "profile_store/list_ops.h"
 #include "profile_store/mib_walk.h"

@@ -11,7 +11,7 @@
 #include "option_model/ppd_marks.h"
 #include "option_model/record_controls.h"
 #include "option_model/text_encoding.h"
-#include "platform/control_hints.h"
+#include "platform/ui/control_hints.h"
 
 namespace ZR_NS {
 

@@ -10,7 +10,7 @@
 
 #include "option_model/profile_flag.h"
 #include "platform/names.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 
 namespace ZR_NS {
 

@@ -1,7 +1,7 @@
 #include "option_model/control_names.h"
 
-#include "platform/bundle.h"
-#include "platform/text_format.h"
+#include "platform/os/text_format.h"
+#include "platform/ui/bundle.h"
 
 namespace ZR_NS {
 

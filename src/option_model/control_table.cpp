@@ -7,7 +7,7 @@
 #include "option_model/pde_common.h"
 #include "option_model/record_controls.h"
 #include "option_model/text_encoding.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 
 namespace ZR_NS {
 

@@ -6,9 +6,9 @@
 
 #include "option_model/background_discovery.h"
 #include "option_model/pde_common.h"
-#include "platform/preferences.h"
+#include "platform/os/preferences.h"
+#include "platform/os/url.h"
 #include "platform/print_core.h"
-#include "platform/url.h"
 
 namespace ZR_NS {
 

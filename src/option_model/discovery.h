@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dns_sd.h"
 #include "platform/names.h"
+#include "platform/os/dns_sd.h"
 
 namespace ZR_NS {
 

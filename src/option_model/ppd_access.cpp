@@ -10,8 +10,8 @@
 #include "option_model/ppd_marks.h"
 #include "option_model/record_controls.h"
 #include "option_model/text_encoding.h"
-#include "platform/bundle.h"
-#include "platform/widgets.h"
+#include "platform/ui/bundle.h"
+#include "platform/ui/widgets.h"
 
 namespace ZR_NS {
 

@@ -13,7 +13,7 @@
 #include "option_model/pde_common.h"
 #include "option_model/profile_flag.h"
 #include "option_model/record_controls.h"
-#include "platform/bundle.h"
+#include "platform/ui/bundle.h"
 #include "profile_store/list_ops.h"
 #include "profile_store/profile_file_snapshot.h"
 #include "profile_store/profile_list.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "option_model/control_item.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 
 namespace ZR_NS {
 

@@ -2,7 +2,7 @@
 // added to the summary dictionary and its display order.
 #include "option_model/pde_common.h"
 #include "option_model/text_encoding.h"
-#include "platform/bundle.h"
+#include "platform/ui/bundle.h"
 
 namespace ZR_NS {
 

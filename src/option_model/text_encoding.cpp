@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/charset_conversion.h"
-#include "platform/utf8_text.h"
+#include "platform/os/charset_conversion.h"
+#include "platform/os/utf8_text.h"
 
 namespace ZR_NS {
 

@@ -5,8 +5,8 @@
 #include "option_model/control_names.h"
 #include "option_model/pde_common.h"
 #include "panel/quick_color_presets.h"
-#include "platform/launch_services.h"
-#include "platform/notice.h"
+#include "platform/os/launch_services.h"
+#include "platform/ui/notice.h"
 
 namespace ZR_NS {
 

@@ -7,7 +7,7 @@
 #include "panel/color_options.h"
 #include "panel/main_view.h"
 #include "panel/pain_change_controller.h"
-#include "platform/bundle.h"
+#include "platform/ui/bundle.h"
 
 namespace ZR_NS {
 

@@ -1,7 +1,7 @@
 // The panel's view as the layout creates it; it adds nothing to a view.
 #pragma once
 
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 
 namespace ZR_NS {
 

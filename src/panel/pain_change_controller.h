@@ -9,8 +9,8 @@
 #include "option_model/control_item.h"
 #include "platform/object.h"
 #include "platform/print_core.h"
+#include "platform/ui/widgets.h"
 #include "platform/values.h"
-#include "platform/widgets.h"
 
 struct ppd_file_s;
 

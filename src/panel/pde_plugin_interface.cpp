@@ -10,7 +10,7 @@
 #include "panel/pain_change_controller.h"
 #include "panel/pde_plugin.h"
 #include "panel/quick_color_presets.h"
-#include "platform/control_hints.h"
+#include "platform/ui/control_hints.h"
 #include "profile_store/profile_file_snapshot.h"
 
 namespace ZR_NS {

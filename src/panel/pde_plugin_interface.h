@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "option_model/control_item.h"
-#include "platform/bundle.h"
-#include "platform/control_hints.h"
 #include "platform/pde_host.h"
+#include "platform/ui/bundle.h"
+#include "platform/ui/control_hints.h"
 
 struct ppd_file_s;
 

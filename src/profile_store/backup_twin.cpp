@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "profile_store/plist_file.h"
 
 namespace ZR_NS {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "profile_store/plist_file.h"
 #include "profile_store/profile_file_lock.h"
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/property_list.h"
+#include "platform/os/files.h"
+#include "platform/os/property_list.h"
 #include "profile_store/name_text.h"
 #include "profile_store/profile_file_reader.h"
 #include "profile_store/profile_file_schema.h"

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <string>
 
-#include "platform/file_lock.h"
+#include "platform/os/file_lock.h"
 
 namespace ZR_NS {
 

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/plist_nesting.h"
-#include "platform/property_list.h"
+#include "platform/os/files.h"
+#include "platform/os/plist_nesting.h"
+#include "platform/os/property_list.h"
+#include "platform/os/xml_reader.h"
 #include "platform/values.h"
-#include "platform/xml_reader.h"
 #include "profile_store/name_text.h"
 #include "profile_store/utf8_text.h"
 

@@ -3,7 +3,7 @@
 #include <new>
 #include <utility>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "profile_store/per_thread.h"
 #include "profile_store/plist_file.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 #include "profile_store/profile_list.h"
 

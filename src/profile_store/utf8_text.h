@@ -1,7 +1,7 @@
 // UTF-8 checks for the names the profile list file holds: the platform's.
 #pragma once
 
-#include "platform/utf8_text.h"
+#include "platform/os/utf8_text.h"
 
 namespace ZR_NS {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 #include "support/avahi_network.h"
 #include "support/test_env.h"
 

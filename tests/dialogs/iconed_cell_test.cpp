@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "dialogs/iconed_cell.h"
-#include "platform/image.h"
+#include "platform/ui/image.h"
 #include "support/case_names.h"
 #include "support/test_env.h"
 

@@ -10,7 +10,7 @@
 #include "dialogs/profile_window_fixture.h"
 #include "panel/localization_access.h"
 #include "panel/localization_fit.h"
-#include "platform/accessibility.h"
+#include "platform/ui/accessibility.h"
 
 namespace ZR_NS::test {
 namespace {

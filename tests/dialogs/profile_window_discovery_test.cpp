@@ -14,7 +14,7 @@
 
 #include "option_model/background_discovery.h"
 #include "option_model/pde_common.h"
-#include "platform/serial_worker.h"
+#include "platform/os/serial_worker.h"
 #include "profile_window_fixture.h"
 #include "support/case_names.h"
 #include "support/small_tmpfs.h"

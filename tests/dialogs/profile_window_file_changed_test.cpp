@@ -1,7 +1,7 @@
 // The window's OK when another dialog changed the profile list file while
 // the window was open: the user's own changes go onto the file as it is
 // now. And the OK while another dialog holds the file's lock.
-#include "platform/file_lock.h"
+#include "platform/os/file_lock.h"
 #include "profile_store/profile_file_lock.h"
 #include "profile_window_fixture.h"
 

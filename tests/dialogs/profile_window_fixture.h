@@ -18,8 +18,8 @@
 
 #include "dialogs/profile_control.h"
 #include "panel/panel_fixture.h"
-#include "platform/bundle.h"
-#include "platform/widgets.h"
+#include "platform/ui/bundle.h"
+#include "platform/ui/widgets.h"
 #include "profile_store/plist_file.h"
 #include "profile_store/profile_list.h"
 #include "support/profile_codes.h"

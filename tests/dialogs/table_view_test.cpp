@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "dialogs/iconed_cell.h"
-#include "platform/table_view.h"
+#include "platform/ui/table_view.h"
 
 namespace ZR_NS::test {
 namespace {

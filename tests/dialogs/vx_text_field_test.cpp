@@ -11,7 +11,7 @@
 
 #include "dialogs/key_filters.h"
 #include "dialogs/vx_text_field.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 #include "support/case_names.h"
 #include "typing.h"
 

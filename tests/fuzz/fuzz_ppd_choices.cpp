@@ -14,10 +14,10 @@
 
 #include "fuzz/fuzz_support.h"
 #include "option_model/pde_common.h"
-#include "option_model/ppd_file.h"
-#include "platform/files.h"
-#include "platform/utf8_text.h"
-#include "platform/widgets.h"
+#include "option_model/ppd_open.h"
+#include "platform/os/files.h"
+#include "platform/os/utf8_text.h"
+#include "platform/ui/widgets.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = fuzz::useFuzzHome() + "/fuzz.ppd";
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   ZR_FUZZ_REQUIRE(platform::replaceFileContents(path, bytes));
-  const PPDFile ppd = openPPDFile(path);
+  const platform::PPDHandle ppd = openPPDFile(path);
   if (!ppd) return 0;
   ppdMarkDefaults(ppd.get());
 

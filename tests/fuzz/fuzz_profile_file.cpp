@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "profile_store/plist_file.h"
 #include "profile_store/profile_list.h"
 

@@ -16,7 +16,7 @@
 #include "dialogs/key_filters.h"
 #include "dialogs/vx_text_field.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 
 #include "host/dialog_window_fixture.h"
 #include "host/host_run.h"
-#include "platform/control_hints.h"
+#include "host/script/user_input.h"
+#include "platform/ui/control_hints.h"
 #include "support/case_names.h"
 #include "support/xvfb_display.h"
-#include "user_input.h"
 
 namespace ZR_NS::test {
 namespace {

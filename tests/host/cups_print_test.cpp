@@ -12,10 +12,10 @@
 #include <chrono>
 #include <thread>
 
+#include "host/cups/ppd_loading.h"
 #include "host/host_run.h"
 #include "host/refusing_bundle.h"
-#include "platform/utf8_text.h"
-#include "ppd_file.h"
+#include "platform/os/utf8_text.h"
 #include "support/case_names.h"
 #include "support/cups_scheduler.h"
 #include "support/private_scheduler_suite.h"
@@ -59,7 +59,7 @@ class CupsPrint : public PrivateSchedulerSuite<> {
 
 // The keyword of the option's choice at that position in the example PPD.
 std::string choiceKeyword(const char* option, int position) {
-  host::PPDFile ppd(ppdOpenFile(sourcePath("examples/ZR450-9.ppd").c_str()));
+  platform::PPDHandle ppd(ppdOpenFile(sourcePath("examples/ZR450-9.ppd").c_str()));
   if (!ppd) return {};
   ppd_option_t* o = ppdFindOption(ppd.get(), option);
   return o && position < o->num_choices ? o->choices[position].choice : "";

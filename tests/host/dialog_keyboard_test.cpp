@@ -20,9 +20,9 @@
 #include <set>
 
 #include "host/dialog_window_fixture.h"
-#include "host_texts.h"
+#include "host/host_texts.h"
+#include "host/script/user_input.h"
 #include "support/test_env.h"
-#include "user_input.h"
 
 namespace ZR_NS::test {
 namespace {

@@ -17,7 +17,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include "host/dialog_window_fixture.h"
-#include "host_texts.h"
+#include "host/host_texts.h"
 #include "panel/localization_fit.h"
 #include "support/test_env.h"
 

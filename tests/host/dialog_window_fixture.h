@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "dialog_window.h"
+#include "host/cups/printer_choices.h"
 #include "host/dialog_queues.h"
-#include "host_options.h"
-#include "platform/widgets.h"
-#include "plugin_loader.h"
-#include "printer_choices.h"
+#include "host/host_options.h"
+#include "host/plugin_loader.h"
+#include "host/window/dialog_window.h"
+#include "platform/ui/widgets.h"
 #include "support/cups_scheduler.h"
 #include "support/private_scheduler_suite.h"
 #include "support/test_env.h"

@@ -23,20 +23,20 @@
 #include <memory>
 #include <set>
 
-#include "dialog_window.h"
+#include "host/cups/printer_choices.h"
 #include "host/dialog_queues.h"
 #include "host/dialog_window_fixture.h"
+#include "host/host_options.h"
+#include "host/plugin_loader.h"
 #include "host/refusing_bundle.h"
-#include "host_options.h"
-#include "platform/widgets.h"
-#include "plugin_loader.h"
-#include "printer_choices.h"
+#include "host/script/tool_tip_shot.h"
+#include "host/window/dialog_window.h"
+#include "platform/ui/widgets.h"
 #include "support/case_names.h"
 #include "support/cups_scheduler.h"
 #include "support/silent_listener.h"
 #include "support/small_tmpfs.h"
 #include "support/test_env.h"
-#include "tool_tip_shot.h"
 
 namespace ZR_NS::test {
 namespace {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "host/host_texts.h"
+#include "host/window/preview_widget.h"
 #include "host_run.h"
-#include "host_texts.h"
-#include "platform/bundle.h"
-#include "platform/property_list.h"
-#include "preview_widget.h"
+#include "platform/os/property_list.h"
+#include "platform/ui/bundle.h"
 #include "support/sample_pdf.h"
 
 namespace ZR_NS::test {

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <string>
 
-#include "job_options_pane.h"
-#include "page_ranges.h"
-#include "platform/widgets.h"
-#include "user_input.h"
+#include "host/script/user_input.h"
+#include "host/window/job_options_pane.h"
+#include "host/window/page_ranges.h"
+#include "platform/ui/widgets.h"
 
 namespace ZR_NS::test {
 namespace {

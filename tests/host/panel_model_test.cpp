@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "panel_model.h"
-#include "ppd_file.h"
-#include "ppd_header.h"
+#include "host/cups/panel_model.h"
+#include "host/cups/ppd_header.h"
+#include "host/cups/ppd_loading.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::test {
@@ -38,7 +38,7 @@ TEST_P(PanelModel, DecidesWhetherThePrinterGetsThePanel) {
   const std::string path = makeTempDir("model") + "/printer.ppd";
   writeFile(path, smallPPD(c.lines));
   std::string error;
-  host::PPDFile ppd = host::openPPDFile(path, &error);
+  platform::PPDHandle ppd = host::openPPDFile(path, &error);
   ASSERT_TRUE(ppd) << error;
   EXPECT_EQ(host::isPanelPPD(ppd.get()), c.panel);
   // The printers report reads only the head, as it arrives in pieces.

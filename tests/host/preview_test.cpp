@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "host/host_run.h"
-#include "preview_colors.h"
-#include "preview_layout.h"
-#include "preview_sheet.h"
-#include "preview_source.h"
-#include "preview_widget.h"
+#include "host/window/preview_colors.h"
+#include "host/window/preview_layout.h"
+#include "host/window/preview_sheet.h"
+#include "host/window/preview_source.h"
+#include "host/window/preview_widget.h"
 #include "support/case_names.h"
 #include "support/cups_scheduler.h"
 #include "support/sample_pdf.h"

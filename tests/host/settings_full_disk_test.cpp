@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/host_run.h"
-#include "platform/property_list.h"
+#include "platform/os/property_list.h"
 #include "support/small_tmpfs.h"
 #include "support/test_env.h"
 

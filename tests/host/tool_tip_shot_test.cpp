@@ -7,7 +7,7 @@
 #include <QToolTip>
 #include <QWidget>
 
-#include "tool_tip_shot.h"
+#include "host/script/tool_tip_shot.h"
 
 namespace ZR_NS::test {
 namespace {

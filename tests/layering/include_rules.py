@@ -38,13 +38,44 @@ ANY_HEADER = "*"
 
 # The folders, their own includes and the library headers beyond the
 # standard ones they may include: (header or "prefix/", reason).
+PLATFORM = ["src/platform", "src/platform/os", "src/platform/ui"]
+HOST = ["host", "host/cups", "host/window", "host/script"]
+
 FOLDERS = {
     "src/platform": {
+        # The value types and the host protocol that both rooms below share.
         "includes": [],
-        "headers": ANY_HEADER,  # the layer for Qt, the OS and the libraries
+        "headers": [],
+    },
+    "src/platform/os": {
+        # Files, processes, the network and the libraries; no widgets.
+        "includes": ["src/platform"],
+        "headers": [
+            ("unistd.h", "files and processes"),
+            ("fcntl.h", "files and processes"),
+            ("dirent.h", "folders"),
+            ("pwd.h", "the user's home"),
+            ("signal.h", "launched processes"),
+            ("spawn.h", "launched processes"),
+            ("sys/", "files, locks, processes, times and events"),
+            ("arpa/", "addresses in URLs and DNS-SD"),
+            ("net/", "the interfaces DNS-SD resolves on"),
+            ("avahi-client/", "DNS-SD through Avahi"),
+            ("avahi-common/", "DNS-SD through Avahi"),
+            ("iconv.h", "charset conversion"),
+            ("expat.h", "the XML reader"),
+            ("plist/", "property lists through libplist"),
+            ("cups/", "the PPD handle closes what libcups parsed"),
+            ("QCoreApplication", "the serial worker's results come back as events"),
+            ("QSocketNotifier", "the serial worker's results come back as events"),
+        ],
+    },
+    "src/platform/ui": {
+        "includes": ["src/platform", "src/platform/os"],
+        "headers": ANY_HEADER,  # the layer for Qt's widgets
     },
     "src/profile_store": {
-        "includes": ["src/platform"],
+        "includes": ["src/platform", "src/platform/os"],
         "headers": [
             ("net-snmp/", "the printer's profiles are walked with net-snmp"),
             ("getopt.h", "net-snmp's argument parser scans with the C library's "
@@ -52,35 +83,57 @@ FOLDERS = {
         ],
     },
     "src/option_model": {
-        "includes": ["src/platform", "src/profile_store"],
+        "includes": PLATFORM + ["src/profile_store"],
         "headers": [("cups/", "the PPD is read with libcups")],
     },
     "src/constraints": {
-        "includes": ["src/platform", "src/profile_store", "src/option_model"],
+        "includes": PLATFORM + ["src/profile_store", "src/option_model"],
         "headers": [],
     },
     "src/dialogs": {
         # Not the panel: the panel opens the dialogs, which reach it only
         # through interfaces of their own.
-        "includes": ["src/platform", "src/profile_store", "src/option_model",
-                     "src/constraints"],
+        "includes": PLATFORM + ["src/profile_store", "src/option_model", "src/constraints"],
         "headers": [],
     },
     "src/panel": {
-        "includes": ["src/platform", "src/profile_store", "src/option_model",
-                     "src/constraints", "src/dialogs"],
+        "includes": PLATFORM + ["src/profile_store", "src/option_model", "src/constraints",
+                                "src/dialogs"],
         "headers": [],
     },
+    # The host knows the panel only through the bundle it loads.
     "host": {
-        # The host knows the panel only through the bundle it loads.
-        "includes": ["src/platform"],
+        "includes": PLATFORM + HOST,
+        "headers": ANY_HEADER,
+    },
+    "host/cups": {
+        # The scheduler, PPDs and lpoptions through libcups; no Qt, no widgets
+        # of the platform, and none of the script's steps or reports.
+        "includes": ["src/platform", "src/platform/os", "host", "host/window"],
+        "headers": [
+            ("cups/", "queues, PPDs and jobs are libcups's"),
+            ("unistd.h", "files and the user's identity"),
+            ("pwd.h", "lpoptions lies in the user's home"),
+            ("sys/stat.h", "lpoptions' mode and times"),
+            ("strings.h", "PPD keywords compare without case"),
+        ],
+    },
+    "host/window": {
+        # The window reports its state in JSON and names its controls as
+        # scripts reach them.
+        "includes": PLATFORM + HOST,
+        "headers": ANY_HEADER,
+    },
+    "host/script": {
+        "includes": PLATFORM + HOST,
         "headers": ANY_HEADER,
     },
 }
 
 # Folders the build adds to the include path, searched after the including
-# file's own folder.
-INCLUDE_ROOTS = ["src", "host"]
+# file's own folder: src/ for "platform/...", the repository's root for
+# "host/...".
+INCLUDE_ROOTS = ["src", "."]
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 
@@ -184,15 +237,17 @@ def check_tree(root):
 
 # The sources every tree of the self-test holds, beside the file of a case.
 SELF_TEST_SOURCES = [
-    "src/platform/files.h", "src/profile_store/walk.h", "src/option_model/ppd.h",
-    "src/constraints/rules.h", "src/dialogs/window.h", "src/panel/face.h",
+    "src/platform/values.h", "src/platform/os/files.h", "src/platform/ui/label.h",
+    "src/profile_store/walk.h", "src/option_model/ppd.h", "src/constraints/rules.h",
+    "src/dialogs/window.h", "src/panel/face.h", "host/script/report.h",
 ]
 
 # A file, one line of it, and whether the rules let it through.
 SELF_TEST_CASES = [
     ("src/dialogs/window.cpp", '#include "dialogs/window.h"', True),
     ("src/dialogs/window.cpp", '#include "window.h"', True),
-    ("src/dialogs/window.cpp", '#include "platform/files.h"', True),
+    ("src/dialogs/window.cpp", '#include "platform/os/files.h"', True),
+    ("src/dialogs/window.cpp", '#include "platform/ui/label.h"', True),
     ("src/dialogs/window.cpp", '#include "constraints/rules.h"', True),
     ("src/dialogs/window.cpp", '#include "panel/face.h"', False),
     ("src/dialogs/window.cpp", '#  include  "panel/face.h"', False),
@@ -213,12 +268,27 @@ SELF_TEST_CASES = [
     ("src/profile_store/walk.cpp", "#include <getopt.h>", True),
     ("src/profile_store/walk.cpp", "#include <cups/cups.h>", False),
     ("src/profile_store/walk.cpp", '#include "option_model/ppd.h"', False),
-    ("src/platform/files.cpp", "#include <sys/stat.h>", True),
+    ("src/profile_store/walk.cpp", '#include "platform/os/files.h"', True),
+    ("src/profile_store/walk.cpp", '#include "platform/ui/label.h"', False),
+    ("src/platform/os/files.cpp", "#include <sys/stat.h>", True),
+    ("src/platform/os/files.cpp", "#include <QWidget>", False),
+    ("src/platform/os/files.cpp", '#include "platform/values.h"', True),
+    ("src/platform/os/files.cpp", '#include "platform/ui/label.h"', False),
+    ("src/platform/os/files.cpp", '#include "profile_store/walk.h"', False),
     ("src/platform/ui/label.cpp", "#include <QLabel>", True),
-    ("src/platform/files.cpp", '#include "profile_store/walk.h"', False),
+    ("src/platform/ui/label.cpp", '#include "platform/os/files.h"', True),
+    ("src/platform/values.cpp", "#include <cstdio>", True),
+    ("src/platform/values.cpp", "#include <QString>", False),
+    ("src/platform/values.cpp", '#include "platform/os/files.h"', False),
     ("host/main.cpp", "#include <QApplication>", True),
     ("host/window/main_window.cpp", "#include <QApplication>", True),
-    ("host/window/main_window.cpp", '#include "platform/files.h"', True),
+    ("host/window/main_window.cpp", '#include "platform/os/files.h"', True),
+    ("host/window/main_window.cpp", '#include "host/script/report.h"', True),
+    ("host/cups/queues.cpp", "#include <cups/cups.h>", True),
+    ("host/cups/queues.cpp", "#include <QWidget>", False),
+    ("host/cups/queues.cpp", '#include "platform/os/files.h"', True),
+    ("host/cups/queues.cpp", '#include "platform/ui/label.h"', False),
+    ("host/cups/queues.cpp", '#include "host/script/report.h"', False),
     ("host/main.cpp", '#include "panel/face.h"', False),
     ("src/newfolder/thing.cpp", "#include <string>", False),
 ]

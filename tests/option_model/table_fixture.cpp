@@ -142,12 +142,12 @@ platform::CheckBox* TableFixture::checkBox(const std::string& ppdKey) {
   return dynamic_cast<platform::CheckBox*>(recordFor(ppdKey).control);
 }
 
-PPDFile openFixturePPD(const std::string& name) {
+platform::PPDHandle openFixturePPD(const std::string& name) {
   if (name == "example") return openPPDFile(sourcePath("examples/ZR450-9.ppd"));
   return openPPDFile(sourcePath("tests/fixtures/ppd/" + name + ".ppd"));
 }
 
-PPDFile parsePPDText(const std::string& text) {
+platform::PPDHandle parsePPDText(const std::string& text) {
   static int serial = 0;
   static const std::string folder = makeTempDir("ppd");
   const std::string path = folder + "/inline-" + std::to_string(++serial) + ".ppd";

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "option_model/control_item.h"
-#include "option_model/ppd_file.h"
-#include "platform/bundle.h"
-#include "platform/widgets.h"
+#include "option_model/ppd_open.h"
+#include "platform/ui/bundle.h"
+#include "platform/ui/widgets.h"
 
 namespace ZR_NS::test {
 
@@ -57,9 +57,9 @@ class TableFixture {
 };
 
 // A PPD file of tests/fixtures/ppd (or examples/ZR450-9.ppd for "example").
-PPDFile openFixturePPD(const std::string& name);
+platform::PPDHandle openFixturePPD(const std::string& name);
 // A PPD written from text into a fresh file and parsed.
-PPDFile parsePPDText(const std::string& text);
+platform::PPDHandle parsePPDText(const std::string& text);
 
 // Makes the fixture strings bundle the plug-in's bundle.
 void useFixtureBundle();

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "option_model/background_discovery.h"
-#include "platform/preferences.h"
-#include "platform/serial_worker.h"
+#include "platform/os/preferences.h"
+#include "platform/os/serial_worker.h"
 #include "support/discovery_fixture.h"
 
 namespace ZR_NS::test {

@@ -45,7 +45,7 @@ struct ChoiceRule {
 
 // What the panel assumes of the shipped PPD, option by option.
 TEST(ExamplePPD, EveryOptionHasTheChoicesThePanelAssumes) {
-  PPDFile ppd = test::openFixturePPD("example");
+  platform::PPDHandle ppd = test::openFixturePPD("example");
   ASSERT_TRUE(ppd);
   std::vector<ChoiceRule> rules = {
       {"VXQuickColor", nullptr, 4},      {"VXBrightness", nullptr, 2},
@@ -104,7 +104,7 @@ TEST(ExamplePPD, PassesTheConformanceTestWithEveryTranslation) {
 }
 
 TEST(ChoiceArrays, OptionThePPDLacksLeavesChoicesNull) {
-  PPDFile ppd = test::openFixturePPD("partial");
+  platform::PPDHandle ppd = test::openFixturePPD("partial");
   ASSERT_TRUE(ppd);
   ChoiceArray* choices = nullptr;
   EXPECT_EQ(PDECommon::commonGetPPDArrayForUIOption(ppd.get(), "VXBrightness", &choices),
@@ -117,7 +117,7 @@ TEST(ChoiceArrays, OptionThePPDLacksLeavesChoicesNull) {
 }
 
 TEST(ChoiceArrays, EntriesHoldFiveStringsInFileOrder) {
-  PPDFile ppd = test::openFixturePPD("partial");
+  platform::PPDHandle ppd = test::openFixturePPD("partial");
   ChoiceArray* choices = nullptr;
   ASSERT_EQ(PDECommon::commonGetPPDArrayForUIOption(ppd.get(), "VXQuickColor", &choices), 0);
   std::unique_ptr<ChoiceArray> owned(choices);
@@ -129,7 +129,7 @@ TEST(ChoiceArrays, EntriesHoldFiveStringsInFileOrder) {
 // A PPD without some of the options: their records stay without choices,
 // show PPD default 0 and the other records work as usual.
 TEST(ChoiceArrays, PPDLackingOptionsLeavesThoseRecordsEmpty) {
-  PPDFile ppd = test::openFixturePPD("partial");
+  platform::PPDHandle ppd = test::openFixturePPD("partial");
   TableFixture table(test::colorOptionsRows());
   table.fetchChoices(ppd.get());
   EXPECT_NE(table.recordFor("VXQuickColor").choices, nullptr);
@@ -200,7 +200,7 @@ TEST(EndRecordOnly, EveryWalkDoesNothing) {
 }
 
 TEST(Compound, JoinsTheFacesTablesAndSharesTheirControlsAndChoices) {
-  PPDFile ppd = test::openFixturePPD("example");
+  platform::PPDHandle ppd = test::openFixturePPD("example");
   TableFixture colorOptions(test::colorOptionsRows());
   TableFixture advanced(test::advancedRows());
   ASSERT_EQ(colorOptions.size(), 11u);
@@ -330,7 +330,7 @@ class BuildItems : public testing::Test {
 };
 
 TEST_F(BuildItems, ColorOptionsFaceGetsLocalizedTextsAndPPDMenus) {
-  PPDFile ppd = test::openFixturePPD("example");
+  platform::PPDHandle ppd = test::openFixturePPD("example");
   TableFixture table(test::colorOptionsRows());
   table.fetchChoices(ppd.get());
   PDECommon::commonBuildPDEItem(table.table(), ppd.get());
@@ -354,7 +354,7 @@ TEST_F(BuildItems, ColorOptionsFaceGetsLocalizedTextsAndPPDMenus) {
 }
 
 TEST_F(BuildItems, AdvancedFaceLabelsItsTabsByPosition) {
-  PPDFile ppd = test::openFixturePPD("example");
+  platform::PPDHandle ppd = test::openFixturePPD("example");
   TableFixture table(test::advancedRows());
   table.fetchChoices(ppd.get());
   PDECommon::commonBuildPDEItem(table.table(), ppd.get());

@@ -13,10 +13,10 @@
 
 #include "option_model/discovery.h"
 #include "option_model/pde_common.h"
-#include "platform/dns_sd.h"
-#include "platform/preferences.h"
+#include "platform/os/dns_sd.h"
+#include "platform/os/preferences.h"
+#include "platform/os/property_list.h"
 #include "platform/print_core.h"
-#include "platform/property_list.h"
 #include "profile_store/plist_file.h"
 #include "profile_store/profile_list.h"
 #include "support/case_names.h"

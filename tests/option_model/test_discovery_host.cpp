@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/property_list.h"
+#include "platform/os/property_list.h"
 #include "support/snmp_agent.h"
 #include "support/test_env.h"
 

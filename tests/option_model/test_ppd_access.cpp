@@ -16,7 +16,7 @@ using platform::Value;
 using test::TableFixture;
 
 TEST(Defaults, SecondOfThreeChoicesAndADefaultThatNamesNoChoice) {
-  PPDFile ppd = test::openFixturePPD("defaults");
+  platform::PPDHandle ppd = test::openFixturePPD("defaults");
   ASSERT_TRUE(ppd);
   TableFixture table({{kKindPopUp, "VXBrightness", nullptr, nullptr, "", kFlagNone},
                       {kKindPopUp, "VXQuickColor", nullptr, nullptr, "", kFlagNone},
@@ -52,7 +52,7 @@ class CheckBoxChoices : public testing::TestWithParam<CheckBoxCase> {};
 
 TEST_P(CheckBoxChoices, StateMapsToTheTrueOrFalseChoice) {
   const CheckBoxCase& c = GetParam();
-  PPDFile ppd = test::openFixturePPD("checkbox");
+  platform::PPDHandle ppd = test::openFixturePPD("checkbox");
   ASSERT_TRUE(ppd);
   TableFixture table({{kKindCheckBox, c.ppdKey, nullptr, nullptr, "", kFlagNone}});
   table.fetchChoices(ppd.get());
@@ -87,7 +87,7 @@ class StoredValues : public testing::TestWithParam<StoredCase> {};
 
 TEST_P(StoredValues, TurnIntoControlValues) {
   const StoredCase& c = GetParam();
-  PPDFile ppd = test::openFixturePPD("checkbox");
+  platform::PPDHandle ppd = test::openFixturePPD("checkbox");
   TableFixture table({{kKindCheckBox, "VXColorAsGray", nullptr, nullptr, "", kFlagNone},
                       {kKindPopUp, "VXColorAsGray", nullptr, nullptr, "", kFlagNone}});
   table.fetchChoices(ppd.get());
@@ -162,7 +162,7 @@ class Conflicts : public testing::Test {
     PDECommon::commonGetUIListFromPPD(ppd.get(), option, &choices, &count);
     return choices;
   }
-  PPDFile ppd;
+  platform::PPDHandle ppd;
 };
 
 // Testing a choice of an option with nothing marked left the library
@@ -209,7 +209,7 @@ TEST_F(Conflicts, TestingTheMarkedChoiceChangesNothing) {
 }
 
 TEST(ChoiceList, NullArrayOrMissingOptionAddsNothing) {
-  PPDFile ppd = test::openFixturePPD("conflicts");
+  platform::PPDHandle ppd = test::openFixturePPD("conflicts");
   int16_t count = 0;
   EXPECT_EQ(PDECommon::commonGetUIListFromPPD(ppd.get(), "VXEconoMode", nullptr, &count), 0);
   ChoiceArray choices;
@@ -219,7 +219,7 @@ TEST(ChoiceList, NullArrayOrMissingOptionAddsNothing) {
 }
 
 TEST(MenuRebuild, OneItemPerChoiceEvenWhenTextsRepeat) {
-  PPDFile ppd = test::parsePPDText(
+  platform::PPDHandle ppd = test::parsePPDText(
       "*PPD-Adobe: \"4.3\"\n*LanguageEncoding: ISOLatin1\n"
       "*OpenUI *VXImageHalftone/Halftone: PickOne\n*DefaultVXImageHalftone: B\n"
       "*VXImageHalftone A/Same: \"\"\n*VXImageHalftone B/Same: \"\"\n"
@@ -250,7 +250,7 @@ class EmptyKeyword : public testing::TestWithParam<EmptyKeywordCase> {};
 // The choice list gave the option's entries while the menu stayed empty, so
 // the two disagreed on what an empty keyword names (a fuzzing find).
 TEST_P(EmptyKeyword, NamesNoOptionForTheChoicesNorTheMenu) {
-  PPDFile ppd = test::parsePPDText(GetParam().ppd);
+  platform::PPDHandle ppd = test::parsePPDText(GetParam().ppd);
   ASSERT_TRUE(ppd);
   ASSERT_TRUE(ppdFindOption(ppd.get(), "")) << "the library no longer makes such an option";
   ChoiceArray* choices = nullptr;
@@ -334,7 +334,7 @@ TEST_F(ControlTexts, TabsAreLabelledByPositionWhateverTheTitleSays) {
 }
 
 TEST(DisplayedText, PopUpShowsItsSelectedItemsTitle) {
-  PPDFile ppd = test::openFixturePPD("example");
+  platform::PPDHandle ppd = test::openFixturePPD("example");
   TableFixture table({{kKindPopUp, "VXImageRGBSource", nullptr, nullptr, "", kFlagNone},
                       {kKindLabel, "", nullptr, nullptr, "", kFlagNone}});
   table.fetchChoices(ppd.get());

@@ -9,9 +9,9 @@
 
 #include "option_model/digit_pair.h"
 #include "option_model/pde_common.h"
-#include "platform/bundle.h"
 #include "platform/print_core.h"
-#include "platform/widgets.h"
+#include "platform/ui/bundle.h"
+#include "platform/ui/widgets.h"
 #include "profile_store/profile_file_lock.h"
 #include "profile_store/profile_file_snapshot.h"
 #include "profile_store/test_plist_file_fixture.h"
@@ -261,7 +261,7 @@ TEST_F(ProfileMenuTest, AdvancedTableOfTheExamplePPD) {
   store(*listOf({profile(1, 4, "R1.ICC"), profile(2, 2, "R2.ICC")}),
         *listOf({profile(1, 6, "S1.ICC", kLocationCard)}),
         *listOf({profile(1, 4, "D1.ICC"), profile(2, 3, "D2.ICC"), profile(3, 1, "D3.ICC")}));
-  PPDFile ppd = openFixturePPD("example");
+  platform::PPDHandle ppd = openFixturePPD("example");
   ASSERT_TRUE(ppd);
   TableFixture fixture(advancedRows());
   fixture.fetchChoices(ppd.get());
@@ -451,7 +451,7 @@ class ProfileMenuSyncTest : public ProfileMenuTest {
 
   platform::PrintSettings settings_;
   platform::PrintSession session_;
-  PPDFile ppd_;
+  platform::PPDHandle ppd_;
   std::unique_ptr<TableFixture> fixture_;
 };
 

@@ -33,7 +33,7 @@ class Summary : public testing::Test {
   }
   void TearDown() override { test::useFixtureBundle(); }
 
-  PPDFile ppd;
+  platform::PPDHandle ppd;
   TableFixture table{test::colorOptionsRows()};
   ValueRef dict = Value::dictionary();
   ValueRef order = Value::array();
@@ -62,7 +62,7 @@ TEST_F(Summary, PopUpWithNothingSelectedIsLeftOutAndTheOthersStayIn) {
 }
 
 TEST_F(Summary, CheckBoxWhoseOptionThePPDLacksIsLeftOut) {
-  PPDFile partial = test::openFixturePPD("partial");
+  platform::PPDHandle partial = test::openFixturePPD("partial");
   TableFixture partialTable(test::colorOptionsRows());
   partialTable.fetchChoices(partial.get());
   PDECommon::commonBuildPDEItem(partialTable.table(), partial.get());

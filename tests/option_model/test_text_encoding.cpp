@@ -6,8 +6,8 @@
 
 #include "option_model/pde_common.h"
 #include "option_model/text_encoding.h"
-#include "platform/charset_conversion.h"
-#include "platform/utf8_text.h"
+#include "platform/os/charset_conversion.h"
+#include "platform/os/utf8_text.h"
 #include "table_fixture.h"
 
 namespace ZR_NS {
@@ -69,7 +69,7 @@ TEST_P(EncodingTable, NumbersAndChoiceTextFollowTheLanguageEncoding) {
                               c.rawText +
                               ": \"\"\n"
                               "*CloseUI: *VXBrightness\n";
-  PPDFile ppd = test::parsePPDText(ppdText);
+  platform::PPDHandle ppd = test::parsePPDText(ppdText);
   ASSERT_TRUE(ppd);
   EXPECT_EQ(encodingNumber(PDECommon::commonGetCFStringEncodingFromPPD(ppd.get())), c.cfEncoding);
   EXPECT_EQ(encodingNumber(PDECommon::commonGetEncodingFromPPD(ppd.get())), c.nsEncoding);
@@ -180,7 +180,7 @@ class ChoiceTexts : public testing::TestWithParam<ChoiceTextCase> {};
 
 TEST_P(ChoiceTexts, DecodeWithThePPDsEncoding) {
   const ChoiceTextCase& c = GetParam();
-  PPDFile ppd = test::openFixturePPD(c.fixture);
+  platform::PPDHandle ppd = test::openFixturePPD(c.fixture);
   ASSERT_TRUE(ppd);
   ChoiceArray choices;
   int16_t count = 0;
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A text that does not decode once dropped its entry (and its menu item),
 // so choice indexes and menu indexes fell apart.
 TEST(UndecodableChoiceTexts, StillGiveOneEntryAndOneItemPerChoice) {
-  PPDFile ppd = test::openFixturePPD("undecodable");
+  platform::PPDHandle ppd = test::openFixturePPD("undecodable");
   ASSERT_TRUE(ppd);
   test::TableFixture table(
       {{kKindPopUp, "VXImageHalftone", nullptr, "Image Halftone", "", kFlagNone}});
@@ -246,7 +246,7 @@ TEST(UndecodableChoiceTexts, StillGiveOneEntryAndOneItemPerChoice) {
 // six-byte form FD 90 90 90 90 90 (beyond U+10FFFF), which iconv's UTF-8
 // reader passed on into the choice entry.
 TEST(StrayBytesInUTF8ChoiceTexts, SixByteFormBeyondUnicodeIsReplacedInEntriesAndMenu) {
-  PPDFile ppd = test::openFixturePPD("utf8_stray_bytes");
+  platform::PPDHandle ppd = test::openFixturePPD("utf8_stray_bytes");
   ASSERT_TRUE(ppd);
   test::TableFixture table(
       {{kKindPopUp, "VXImageHalftone", nullptr, "Image Halftone", "", kFlagNone}});

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "option_model/pde_common.h"
-#include "platform/property_list.h"
+#include "platform/os/property_list.h"
 #include "support/test_env.h"
 #include "table_fixture.h"
 
@@ -94,7 +94,7 @@ class TicketSync : public testing::Test {
     }
   }
 
-  PPDFile ppd;
+  platform::PPDHandle ppd;
   TableFixture colorOptions{test::colorOptionsRows()};
   TableFixture advanced{test::advancedRows()};
   platform::PrintSettings settings;

@@ -12,8 +12,8 @@
 
 #include "dialogs/printer_files.h"
 #include "host/host_run.h"
-#include "install_layout.h"
-#include "platform/bundle.h"
+#include "host/install_layout.h"
+#include "platform/ui/bundle.h"
 #include "support/case_names.h"
 #include "support/test_env.h"
 

@@ -12,8 +12,8 @@
 #include <QJsonObject>
 #include <map>
 
+#include "host/cups/ppd_loading.h"
 #include "host/host_run.h"
-#include "ppd_file.h"
 #include "support/case_names.h"
 #include "support/cups_scheduler.h"
 #include "support/loopback_printer.h"
@@ -99,7 +99,7 @@ class ExamplePPD {
   }
 
  private:
-  host::PPDFile ppd_;
+  platform::PPDHandle ppd_;
 };
 
 ppd_choice_t* choiceTitled(ppd_option_t* option, const std::string& text) {
@@ -170,7 +170,7 @@ TEST_F(PrinterStream, CarriesThePaperSizeAndCopiesAsThePPDCode) {
 TEST_F(PrinterStream, CarriesTwoSidedPrintingAsThePPDCodeWhereThePPDOffersIt) {
   const Printed printed = print(kQueues[1], {"select dialog_duplex 1"}, false,
                                 sourcePath("tests/fixtures/package/two-pages.pdf"));
-  host::PPDFile ppd(ppdOpenFile(sourcePath("tests/fixtures/host/other_model.ppd").c_str()));
+  platform::PPDHandle ppd(ppdOpenFile(sourcePath("tests/fixtures/host/other_model.ppd").c_str()));
   ppd_choice_t* longEdge = ppdFindChoice(ppdFindOption(ppd.get(), "Duplex"), "DuplexNoTumble");
   ASSERT_NE(longEdge, nullptr);
   EXPECT_NE(printed.stream.find(longEdge->code), std::string::npos)

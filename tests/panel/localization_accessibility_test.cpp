@@ -22,7 +22,7 @@
 
 #include "panel/localization_access.h"
 #include "panel/panel_fixture.h"
-#include "platform/accessibility.h"
+#include "platform/ui/accessibility.h"
 
 namespace ZR_NS::test {
 namespace {

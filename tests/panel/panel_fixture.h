@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "option_model/ppd_file.h"
+#include "option_model/ppd_open.h"
 #include "panel/advanced_color_options.h"
 #include "panel/color_options.h"
 #include "panel/pain_change_controller.h"
 #include "panel/pde_plugin.h"
 #include "panel/pde_plugin_interface.h"
-#include "platform/bundle.h"
 #include "platform/pde_host.h"
 #include "platform/print_core.h"
+#include "platform/ui/bundle.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::test {
@@ -28,7 +28,7 @@ namespace ZR_NS::test {
 inline constexpr const char* kPanelPrinterId = "ZR450-9";
 inline constexpr const char* kModelKey = "ZR450-9Mono";
 
-inline PPDFile openExamplePPD() {
+inline platform::PPDHandle openExamplePPD() {
   return openPPDFile(sourcePath("examples/ZR450-9.ppd"));
 }
 
@@ -48,7 +48,7 @@ class PanelCallback : public platform::PDEPluginCallback {
   bool withSession = true;
 
  private:
-  PPDFile ppd_;
+  platform::PPDHandle ppd_;
   platform::PrintSettings settings_;
   platform::PrintSession session_;
 };

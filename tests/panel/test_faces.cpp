@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "panel_fixture.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 #include "support/panel_keywords.h"
 
 namespace ZR_NS::test {
@@ -57,7 +57,7 @@ class FaceTest : public ::testing::Test {
     platform::ensureApplication();
     ASSERT_NE(ppd_, nullptr);
   }
-  PPDFile ppd_ = openExamplePPD();
+  platform::PPDHandle ppd_ = openExamplePPD();
 };
 
 template <class Face>
@@ -218,7 +218,7 @@ TEST_F(FaceTest, OptionsMissingFromThePPDLeaveTheirChoicesEmpty) {
             "*OpenUI *VXBrightness/Brightness: PickOne\n*DefaultVXBrightness: Normal\n"
             "*VXBrightness Normal/Normal: \"\"\n*VXBrightness Light/Light: \"\"\n"
             "*CloseUI: *VXBrightness\n");
-  PPDFile small(ppdOpenFile(path.c_str()));
+  platform::PPDHandle small(ppdOpenFile(path.c_str()));
   ASSERT_NE(small, nullptr);
   HandBuiltFace<ColorOptions> built(colorOptionsDescription());
   built.face.setPPDFile(small.get());

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/launch_services.h"
+#include "platform/os/launch_services.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::test {

@@ -14,7 +14,7 @@
 #include "option_model/option_keys.h"
 #include "panel/advanced_color_options.h"
 #include "panel/color_options.h"
-#include "platform/property_list.h"
+#include "platform/os/property_list.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::test {

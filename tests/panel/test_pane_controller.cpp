@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "panel_fixture.h"
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 
 namespace ZR_NS::test {
 namespace {

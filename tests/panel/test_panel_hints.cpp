@@ -8,7 +8,7 @@
 #include "constraints/constraint_engine.h"
 #include "constraints/rule_tables.h"
 #include "option_model/control_names.h"
-#include "platform/control_hints.h"
+#include "platform/ui/control_hints.h"
 #include "test_constraints_fixture.h"
 
 namespace ZR_NS::test {

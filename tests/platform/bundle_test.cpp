@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "fixture_bundle.h"
-#include "platform/bundle.h"
+#include "platform/ui/bundle.h"
 #include "support/case_names.h"
 #include "support/test_env.h"
 

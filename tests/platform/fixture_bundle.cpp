@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/property_list.h"
+#include "platform/os/property_list.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::test {

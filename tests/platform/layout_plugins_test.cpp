@@ -10,8 +10,8 @@
 #include <string>
 
 #include "fixture_bundle.h"
-#include "platform/bundle.h"
-#include "platform/widgets.h"
+#include "platform/ui/bundle.h"
+#include "platform/ui/widgets.h"
 
 namespace ZR_NS::platform {
 namespace {

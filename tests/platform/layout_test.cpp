@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "fixture_bundle.h"
-#include "platform/bundle.h"
-#include "platform/widgets.h"
+#include "platform/ui/bundle.h"
+#include "platform/ui/widgets.h"
 
 namespace ZR_NS::platform {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 #include "support/case_names.h"
 
 namespace ZR_NS::platform {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/plist_nesting.h"
-#include "platform/preferences.h"
-#include "platform/property_list.h"
+#include "platform/os/files.h"
+#include "platform/os/plist_nesting.h"
+#include "platform/os/preferences.h"
+#include "platform/os/property_list.h"
 #include "support/case_names.h"
 #include "support/test_env.h"
 

@@ -2,7 +2,7 @@
 // reorder them), percent signs, missing arguments.
 #include <gtest/gtest.h>
 
-#include "platform/text_format.h"
+#include "platform/os/text_format.h"
 
 namespace ZR_NS::test {
 namespace {

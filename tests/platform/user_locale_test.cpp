@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/user_locale.h"
+#include "platform/os/user_locale.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::platform {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/property_list.h"
 #include "platform/print_core.h"
-#include "platform/property_list.h"
 #include "support/case_names.h"
 #include "support/test_env.h"
 

@@ -1,6 +1,6 @@
 // The streaming XML reader: once the handler refuses, it is called no more,
 // though expat itself still reports the end of a refused empty element.
-#include "platform/xml_reader.h"
+#include "platform/os/xml_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/property_list.h"
+#include "platform/os/property_list.h"
 #include "platform/values.h"
 #include "profile_store/profile_file_reader.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "hostile_agents.h"
-#include "platform/property_list.h"
+#include "platform/os/property_list.h"
 #include "profile_store/list_ops.h"
 #include "profile_store/mib_walk.h"
 #include "profile_store/spool_merge.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "platform/values.h"
 #include "profile_store/profile_file_snapshot.h"
 #include "support/case_names.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/property_list.h"
+#include "platform/os/property_list.h"
 #include "platform/values.h"
 #include "support/case_names.h"
 #include "test_plist_file_fixture.h"

@@ -14,7 +14,7 @@
 #include <memory>
 #include <thread>
 
-#include "platform/file_lock.h"
+#include "platform/os/file_lock.h"
 #include "profile_store/list_ops.h"
 #include "profile_store/profile_file_lock.h"
 #include "support/case_names.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "profile_store/backup_twin.h"
 #include "profile_store/list_ops.h"
 #include "profile_store/spool_merge.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/widgets.h"
+#include "platform/ui/widgets.h"
 #include "support/test_env.h"
 
 namespace {

@@ -1,0 +1,21 @@
+// Which print settings travel with a job to the queue.
+#pragma once
+
+#include <cups/ppd.h>
+
+#include "host/cups/cups_printers.h"
+#include "platform/print_core.h"
+
+namespace ZR_NS::host {
+
+// Suffixes of the profile pop-ups' extra keys, formed from an option keyword.
+inline constexpr const char* kCustomSuffix = "Custom";
+inline constexpr const char* kCustomFilenameSuffix = "CustomFilename";
+
+// The job options from the print settings: every plain setting whose name is
+// an option keyword of the PPD, and the keyword's "Custom" and
+// "CustomFilename" companions, in key order. Strings go as they are, numbers
+// in decimal, booleans as True/False; dictionaries and arrays never go.
+JobOptions jobOptionsFromSettings(const platform::PrintSettings& settings, ppd_file_t* ppd);
+
+}  // namespace ZR_NS::host

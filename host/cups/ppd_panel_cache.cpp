@@ -1,0 +1,123 @@
+#include "host/cups/ppd_panel_cache.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/os/files.h"
+
+namespace ZR_NS::host {
+
+namespace {
+
+constexpr const char* kFirstLine = "pde-host ppd-panels 1";
+constexpr const char* kFolderName = "/pde-host";
+constexpr const char* kFileName = "/ppd-panels";
+// More lines than any scheduler's queues: a damaged or hostile file is not
+// read beyond it.
+constexpr size_t kMostEntries = 20000;
+
+bool storable(const std::string& text) {
+  return !text.empty() && text.find_first_of("\t\n\r") == std::string::npos;
+}
+
+void makeFolder(const std::string& path) {
+  // Each level of the folder, as far as it is missing.
+  for (size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    mkdir(path.substr(0, slash).c_str(), 0700);
+  }
+}
+
+}  // namespace
+
+std::string PPDPanelCache::defaultPath() {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  std::string folder;
+  if (cache && cache[0] == '/') {
+    folder = cache;
+  } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+    folder = std::string(home) + "/.cache";
+  } else {
+    return "";
+  }
+  return folder + kFolderName + kFileName;
+}
+
+PPDPanelCache::PPDPanelCache(std::string path) : path_(std::move(path)) {
+  if (path_.empty()) return;
+  std::ifstream in(path_);
+  std::string line;
+  if (!std::getline(in, line) || line != kFirstLine) return;
+  while (entries_.size() < kMostEntries && std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string server, queue, modified, panel;
+    if (!std::getline(fields, server, '\t') || !std::getline(fields, queue, '\t') ||
+        !std::getline(fields, modified, '\t') || !std::getline(fields, panel)) {
+      continue;
+    }
+    char* end = nullptr;
+    const long long time = std::strtoll(modified.c_str(), &end, 10);
+    if (!end || *end || time <= 0 || (panel != "0" && panel != "1")) continue;
+    entries_[{server, queue}] = Entry{time, panel == "1"};
+  }
+}
+
+std::optional<PPDPanelCache::Entry> PPDPanelCache::find(const std::string& server,
+                                                        const std::string& queue) const {
+  const auto it = entries_.find({server, queue});
+  if (it == entries_.end()) return std::nullopt;
+  return it->second;
+}
+
+void PPDPanelCache::store(const std::string& server, const std::string& queue, Entry entry) {
+  if (!storable(server) || !storable(queue)) return;
+  const Key key{server, queue};
+  seen_.insert(key);
+  auto it = entries_.find(key);
+  if (entry.modified <= 0) {
+    // Nothing to compare a later answer with: not kept.
+    if (it != entries_.end()) {
+      entries_.erase(it);
+      changed_ = true;
+    }
+    return;
+  }
+  if (it != entries_.end() && it->second.modified == entry.modified &&
+      it->second.panel == entry.panel) {
+    return;
+  }
+  entries_[key] = entry;
+  changed_ = true;
+}
+
+void PPDPanelCache::keep(const std::string& server, const std::string& queue) {
+  seen_.insert({server, queue});
+}
+
+bool PPDPanelCache::save(const std::string& server) {
+  // Queues of this server that are gone are forgotten.
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->first.first == server && !seen_.count(it->first)) {
+      it = entries_.erase(it);
+      changed_ = true;
+    } else {
+      ++it;
+    }
+  }
+  if (!changed_ || path_.empty()) return true;
+  std::ostringstream out;
+  out << kFirstLine << "\n";
+  for (const auto& [key, entry] : entries_) {
+    out << key.first << '\t' << key.second << '\t' << entry.modified << '\t'
+        << (entry.panel ? 1 : 0) << '\n';
+  }
+  makeFolder(path_);
+  if (!platform::replaceFileContents(path_, out.str())) return false;
+  changed_ = false;
+  return true;
+}
+
+}  // namespace ZR_NS::host

@@ -1,0 +1,123 @@
+#include "host/cups/printer_choices.h"
+
+#include "host/host_texts.h"
+#include "platform/os/files.h"
+
+namespace ZR_NS::host {
+
+namespace {
+
+constexpr const char* kDescriptionSeparator = " — ";
+
+HostText stateText(QueueState state) {
+  switch (state) {
+    case QueueState::Processing:
+      return HostText::StateProcessing;
+    case QueueState::Stopped:
+      return HostText::StateStopped;
+    case QueueState::Idle:
+      break;
+  }
+  return HostText::StateIdle;
+}
+
+}  // namespace
+
+SchedulerQueues askSchedulerAtStart(const HostOptions& options) {
+  SchedulerConnection& scheduler = threadScheduler();
+  SchedulerQueues s;
+  s.where = scheduler.address();
+  s.address = s.where.text();
+  std::optional<Destination> first = options.printer ? destinationNamed(scheduler, *options.printer)
+                                                     : defaultDestination(scheduler);
+  if (first) {
+    s.dests.push_back(std::move(*first));
+    s.complete = false;
+  } else if (!options.printer && scheduler.isOpen()) {
+    // Without a default the first queue of the list opens.
+    listDestinations(scheduler, &s.dests);
+  }
+  s.reachable = scheduler.isOpen();
+  return s;
+}
+
+PrinterChoice commandLinePrinter(const HostOptions& options) {
+  PrinterChoice p;
+  p.label = options.printerId + " (" + platform::pathFileName(options.ppd) + ")";
+  p.ppdPath = options.ppd;
+  p.printerId = options.printerId;
+  p.deviceURI = options.deviceURI;
+  return p;
+}
+
+std::string queueLabel(const Destination& dest) {
+  std::string label = dest.name;
+  std::string description = dest.info == dest.name ? std::string() : dest.info;
+  if (!dest.location.empty()) {
+    description += (description.empty() ? "" : ", ") + dest.location;
+  }
+  if (!description.empty()) label += kDescriptionSeparator + description;
+  std::string marks;
+  if (dest.isDefault) marks = hostTextUtf8(HostText::DefaultMark) + ", ";
+  marks += hostTextUtf8(stateText(dest.state));
+  if (!dest.accepting) marks += ", " + hostTextUtf8(HostText::NotAccepting);
+  return label + " (" + marks + ")";
+}
+
+PrinterChoice queuePrinter(const Destination& dest) {
+  PrinterChoice p;
+  p.label = queueLabel(dest);
+  p.queue = dest.name;
+  p.printerId = dest.name;
+  p.deviceURI = dest.deviceURI;
+  p.state = dest.state;
+  p.accepting = dest.accepting;
+  p.isDefault = dest.isDefault;
+  return p;
+}
+
+bool printerChoices(const HostOptions& options, const SchedulerQueues& scheduler,
+                    std::vector<PrinterChoice>* choices, size_t* preselected, std::string* error) {
+  choices->clear();
+  *preselected = 0;
+  if (options.printer && !scheduler.reachable) {
+    *error = hostTextUtf8(HostText::NoScheduler, scheduler.address) + ", so the CUPS queue " +
+             *options.printer + " cannot be opened";
+    return false;
+  }
+  const std::vector<Destination>& dests = scheduler.dests;
+  const bool offerCommandLine = options.ppdGiven || dests.empty() || options.mode == Mode::Demo;
+  if (offerCommandLine) {
+    PrinterChoice p = commandLinePrinter(options);
+    if (!scheduler.reachable) {
+      p.missingScheduler = scheduler.address;
+      p.label += kDescriptionSeparator + hostTextUtf8(HostText::FileOnly) + ": " +
+                 hostTextUtf8(HostText::NoScheduler, scheduler.address);
+    }
+    choices->push_back(std::move(p));
+  }
+  std::optional<size_t> wanted, fallback;
+  for (const auto& dest : dests) {
+    const size_t at = choices->size();
+    choices->push_back(queuePrinter(dest));
+    if (options.printer && dest.name == *options.printer) wanted = at;
+    if (dest.isDefault && !fallback) fallback = at;
+  }
+  if (options.printer) {
+    if (!wanted) {
+      *error = "there is no CUPS queue named " + *options.printer;
+      return false;
+    }
+    *preselected = *wanted;
+  } else if (!offerCommandLine) {
+    *preselected = fallback.value_or(0);
+  }
+  return true;
+}
+
+void completeDeviceURI(PrinterChoice* printer) {
+  if (!printer->queue || printer->deviceURI) return;
+  if (auto dest = cupsDestinationNamed(*printer->queue)) printer->deviceURI = dest->deviceURI;
+}
+
+}  // namespace ZR_NS::host

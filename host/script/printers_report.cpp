@@ -1,0 +1,69 @@
+#include "host/script/printers_report.h"
+
+#include <cups/http.h>
+
+#include "host/cups/ppd_header.h"
+#include "host/script/json_text.h"
+
+namespace ZR_NS::host {
+
+bool queueHasPanel(SchedulerConnection& scheduler, const std::string& queue, PPDPanelCache* cache) {
+  const std::string server = scheduler.address().text();
+  const std::optional<PPDPanelCache::Entry> known = cache->find(server, queue);
+  PPDHeaderReader header;
+  const HttpAnswer answer = getQueuePPD(scheduler, queue, known ? known->modified : 0,
+                                        [&](std::string_view piece) { return header.feed(piece); });
+  if (answer.status == HTTP_STATUS_NOT_MODIFIED && known) {
+    cache->keep(server, queue);
+    return known->panel;
+  }
+  if (answer.status != HTTP_STATUS_OK) return false;
+  header.finish();
+  const bool panel = header.servesPanel();
+  // A PPD changed within the second of the answer could change again in
+  // that second under the same time: such a time is not kept.
+  const bool settled = answer.lastModified > 0 && answer.lastModified < answer.date;
+  cache->store(server, queue, {settled ? answer.lastModified : 0, panel});
+  return panel;
+}
+
+std::string printersJson(const std::vector<Destination>& dests, const std::vector<bool>& panels) {
+  std::vector<std::string> entries;
+  for (size_t i = 0; i < dests.size(); ++i) {
+    const Destination& d = dests[i];
+    entries.push_back(JsonObject()
+                          .add("name", jsonString(d.name))
+                          .add("info", jsonString(d.info))
+                          .add("location", jsonString(d.location))
+                          .add("make_model", jsonString(d.makeModel))
+                          .add("state", jsonString(queueStateName(d.state)))
+                          .add("accepting", jsonBool(d.accepting))
+                          .add("default", jsonBool(d.isDefault))
+                          .add("panel", jsonBool(i < panels.size() && panels[i]))
+                          .str());
+  }
+  return JsonObject().add("printers", jsonArray(entries)).str();
+}
+
+bool printersReport(std::string* json, std::string* error) {
+  SchedulerConnection scheduler;
+  std::vector<Destination> dests;
+  const std::string noScheduler = "no print scheduler at " + scheduler.address().text();
+  if (!listDestinations(scheduler, &dests)) {
+    *error = noScheduler;
+    return false;
+  }
+  PPDPanelCache cache(PPDPanelCache::defaultPath());
+  std::vector<bool> panels;
+  for (const auto& d : dests) panels.push_back(queueHasPanel(scheduler, d.name, &cache));
+  // A scheduler that stops answering halfway leaves no half report.
+  if (!scheduler.isOpen()) {
+    *error = noScheduler;
+    return false;
+  }
+  cache.save(scheduler.address().text());
+  *json = printersJson(dests, panels);
+  return true;
+}
+
+}  // namespace ZR_NS::host

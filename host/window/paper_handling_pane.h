@@ -1,0 +1,57 @@
+// The Paper Handling pane: collated copies, reverse order, odd or even
+// pages only (manual two-sided printing on a printer without a duplexer),
+// scaling to the paper and the paper size.
+#pragma once
+
+#include <cups/ppd.h>
+
+#include <QWidget>
+#include <string>
+
+#include "host/cups/cups_printers.h"
+
+class QCheckBox;
+class QComboBox;
+
+namespace ZR_NS::host {
+
+inline constexpr const char* kCollateOutlet = "dialog_collate";
+inline constexpr const char* kReverseOutlet = "dialog_reverse";
+inline constexpr const char* kPageSetOutlet = "dialog_pageSet";
+inline constexpr const char* kFitToPageOutlet = "dialog_fitToPage";
+inline constexpr const char* kPaperSizeOutlet = "dialog_paperSize";
+
+inline constexpr const char* kCollateKeyword = "Collate";
+inline constexpr const char* kDocumentHandlingOption = "multiple-document-handling";
+inline constexpr const char* kOutputOrderOption = "outputorder";
+inline constexpr const char* kOutputOrderKeyword = "OutputOrder";
+inline constexpr const char* kPageSetOption = "page-set";
+inline constexpr const char* kFitToPageOption = "fit-to-page";
+inline constexpr const char* kPageSizeKeyword = "PageSize";
+inline constexpr const char* kPageRegionKeyword = "PageRegion";
+inline constexpr const char* kMediaOption = "media";
+
+class PaperHandlingPane : public QWidget {
+ public:
+  explicit PaperHandlingPane(QWidget* parent = nullptr);
+  // Paper sizes from the PPD's PageSize, else the queue's media-supported
+  // (caps may be null); collate and output order start at the PPD's
+  // defaults where it has them.
+  void configure(ppd_file_t* ppd, const QueueCapabilities* caps);
+  void addJobOptions(JobOptions* out) const;
+  // The choices a saved default sets back (an unknown value is left alone).
+  void applyDefaults(const JobOptions& saved);
+  const std::string& paperOption() const { return paperOption_; }
+  const std::string& collateOption() const { return collateOption_; }
+
+ private:
+  QCheckBox* collate_;
+  QCheckBox* reverse_;
+  QComboBox* pageSet_;
+  QCheckBox* fitToPage_;
+  QComboBox* paper_;
+  std::string paperOption_;    // the option the paper choice goes as, or ""
+  std::string collateOption_;  // Collate when the PPD has it
+};
+
+}  // namespace ZR_NS::host

@@ -1,0 +1,245 @@
+#include "host/window/preview_source.h"
+
+#include <poppler-qt6.h>
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <charconv>
+#include <mutex>
+
+namespace ZR_NS::host {
+
+namespace {
+
+enum class FileKind { Pdf, PostScript, Picture, Unknown };
+
+// Points per inch, Poppler's unit for a page's size.
+constexpr double kPointsPerInch = 72.0;
+// The largest picture the preview decodes, in megapixels.
+constexpr int kLargestPictureMegapixels = 256;
+// How long Ghostscript may take to turn a PostScript file into PDF.
+constexpr int kConversionMs = 20000;
+constexpr const char* kGhostscript = "gs";
+
+FileKind kindOf(const QByteArray& head) {
+  if (head.startsWith("%PDF-")) return FileKind::Pdf;
+  if (head.startsWith("%!")) return FileKind::PostScript;
+  if (head.startsWith("\x89PNG\r\n\x1a\n") || head.startsWith("\xff\xd8\xff")) {
+    return FileKind::Picture;
+  }
+  return FileKind::Unknown;
+}
+
+QImage fitted(const QImage& image, QSize box) {
+  if (image.isNull() || box.isEmpty()) return image;
+  return image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace
+
+struct PreviewSource::Opened {
+  QString path;
+  qint64 size = -1;
+  QDateTime modified;
+  FileKind kind = FileKind::Unknown;
+  std::unique_ptr<Poppler::Document> pdf;
+  std::unique_ptr<QTemporaryDir> converted;  // a PostScript file's PDF
+  QImage picture;
+  PreviewMessage message;  // the file cannot be shown: why
+};
+
+PreviewSource::PreviewSource() {
+  // A damaged file is told in the preview's own words, not on the terminal.
+  static std::once_flag quiet;
+  std::call_once(quiet, [] {
+    Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());
+  });
+}
+PreviewSource::~PreviewSource() = default;
+
+std::string previewMessageText(const PreviewMessage& message) {
+  if (!message.text) return {};
+  return message.argument.empty() ? hostTextUtf8(*message.text)
+                                  : hostTextUtf8(*message.text, message.argument);
+}
+
+bool PreviewSource::open(const std::string& path, PreviewMessage* message) {
+  const QString qpath = QString::fromStdString(path);
+  const QFileInfo info(qpath);
+  // A FIFO or a device is never opened: reading it could wait forever.
+  if (!info.exists()) {
+    *message = {HostText::PreviewNoSuchFile, path};
+    opened_.reset();
+    return false;
+  }
+  if (!info.isFile()) {
+    *message = {HostText::PreviewNotRegular, path};
+    opened_.reset();
+    return false;
+  }
+  if (opened_ && opened_->path == qpath && opened_->size == info.size() &&
+      opened_->modified == info.lastModified()) {
+    *message = opened_->message;
+    return !message->text;
+  }
+  auto opened = std::make_unique<Opened>();
+  opened->path = qpath;
+  opened->size = info.size();
+  opened->modified = info.lastModified();
+  auto fail = [&](HostText why) {
+    opened->message = {why, {}};
+    *message = opened->message;
+    opened_ = std::move(opened);
+    return false;
+  };
+  if (info.size() > kLargestPreviewFile) return fail(HostText::PreviewTooLarge);
+  QFile file(qpath);
+  if (!file.open(QIODevice::ReadOnly)) return fail(HostText::PreviewUnreadable);
+  opened->kind = kindOf(file.peek(16));
+  QString pdfPath = qpath;
+  switch (opened->kind) {
+    case FileKind::Unknown:
+      return fail(HostText::PreviewUnknownKind);
+    case FileKind::Picture: {
+      QImageReader reader(&file);
+      reader.setAllocationLimit(kLargestPictureMegapixels * 4);
+      opened->picture = reader.read();
+      if (opened->picture.isNull()) return fail(HostText::PreviewDamagedPicture);
+      *message = {};
+      opened_ = std::move(opened);
+      return true;
+    }
+    case FileKind::PostScript: {
+      opened->converted = std::make_unique<QTemporaryDir>();
+      if (!opened->converted->isValid()) return fail(HostText::PreviewPostScriptNotConverted);
+      pdfPath = opened->converted->filePath(QStringLiteral("preview.pdf"));
+      QProcess gs;
+      gs.setProgram(QString::fromLatin1(kGhostscript));
+      gs.setArguments({"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
+                       "-sOutputFile=" + pdfPath, qpath});
+      gs.setStandardInputFile(QProcess::nullDevice());
+      gs.start();
+      if (!gs.waitForFinished(kConversionMs) || gs.exitStatus() != QProcess::NormalExit ||
+          gs.exitCode() != 0) {
+        gs.kill();
+        gs.waitForFinished();
+        return fail(HostText::PreviewPostScriptFailed);
+      }
+      break;
+    }
+    case FileKind::Pdf:
+      break;
+  }
+  file.close();
+  opened->pdf = Poppler::Document::load(pdfPath);
+  if (!opened->pdf || opened->pdf->isLocked() || opened->pdf->numPages() <= 0) {
+    opened->pdf.reset();
+    return fail(HostText::PreviewDamagedOrLocked);
+  }
+  opened->pdf->setRenderHint(Poppler::Document::Antialiasing);
+  opened->pdf->setRenderHint(Poppler::Document::TextAntialiasing);
+  *message = {};
+  opened_ = std::move(opened);
+  return true;
+}
+
+PreviewPage PreviewSource::render(const std::string& path, int page, QSize box) {
+  PreviewPage out;
+  if (path.empty()) {
+    out.message = {HostText::PreviewNoFileChosen, {}};
+    return out;
+  }
+  if (!open(path, &out.message)) return out;
+  if (!opened_->pdf) {
+    out.pages = 1;
+    out.page = 1;
+    out.image = fitted(opened_->picture, box);
+    return out;
+  }
+  out.pages = opened_->pdf->numPages();
+  out.page = std::clamp(page, 1, out.pages);
+  std::unique_ptr<Poppler::Page> p = opened_->pdf->page(out.page - 1);
+  if (!p) {
+    out.message = {HostText::PreviewDamagedPage, {}};
+    return out;
+  }
+  const QSizeF points = p->pageSizeF();
+  if (points.isEmpty()) {
+    out.message = {HostText::PreviewPageWithoutSize, {}};
+    return out;
+  }
+  const double scale = std::min(box.width() / points.width(), box.height() / points.height());
+  const double dpi = kPointsPerInch * scale;
+  out.image = p->renderToImage(dpi, dpi);
+  if (out.image.isNull()) out.message = {HostText::PreviewDamagedPage, {}};
+  return out;
+}
+
+PreviewSheetPages PreviewSource::renderSheet(const std::string& path, const std::string& ranges,
+                                             int sheet, int numberUp, QSize box) {
+  PreviewSheetPages out;
+  numberUp = std::max(numberUp, 1);
+  if (path.empty()) {
+    out.message = {HostText::PreviewNoFileChosen, {}};
+    return out;
+  }
+  if (!open(path, &out.message)) return out;
+  out.pages = opened_->pdf ? opened_->pdf->numPages() : 1;
+  std::vector<int> pages = pagesInRanges(ranges, out.pages);
+  if (pages.empty()) pages = pagesInRanges({}, out.pages);
+  out.sheets = int((pages.size() + size_t(numberUp) - 1) / size_t(numberUp));
+  out.sheet = std::clamp(sheet, 1, out.sheets);
+  const size_t from = size_t(out.sheet - 1) * size_t(numberUp);
+  const size_t to = std::min(pages.size(), from + size_t(numberUp));
+  for (size_t i = from; i < to; ++i) {
+    PreviewPage page = render(path, pages[i], box);
+    if (page.image.isNull()) {
+      return PreviewSheetPages{{}, {}, 0, 0, out.pages, page.message};
+    }
+    out.images.push_back(std::move(page.image));
+    out.pageNumbers.push_back(pages[i]);
+  }
+  return out;
+}
+
+std::vector<int> pagesInRanges(const std::string& ranges, int pages) {
+  std::vector<int> out;
+  if (ranges.empty()) {
+    for (int i = 1; i <= pages; ++i) out.push_back(i);
+    return out;
+  }
+  const char* p = ranges.data();
+  const char* end = p + ranges.size();
+  while (p < end) {
+    int first = 0, last = 0;
+    auto r = std::from_chars(p, end, first);
+    if (r.ec != std::errc()) break;
+    p = r.ptr;
+    last = first;
+    if (p < end && *p == '-') {
+      ++p;
+      r = std::from_chars(p, end, last);
+      // "5-" runs to the end of the document.
+      if (r.ec != std::errc())
+        last = pages;
+      else
+        p = r.ptr;
+    }
+    for (int i = std::max(first, 1); i <= std::min(last, pages); ++i) {
+      if (out.empty() || i > out.back()) out.push_back(i);
+    }
+    if (p < end && *p == ',')
+      ++p;
+    else if (p < end)
+      break;
+  }
+  return out;
+}
+
+}  // namespace ZR_NS::host

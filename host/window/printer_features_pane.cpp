@@ -1,0 +1,237 @@
+#include "host/window/printer_features_pane.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "host/host_texts.h"
+#include "host/script/outlets.h"
+#include "host/window/job_options_pane.h"
+#include "host/window/pane_widgets.h"
+#include "platform/ui/control_hints.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/widgets.h"
+
+namespace ZR_NS::host {
+
+namespace {
+
+using platform::toQt;
+
+// The option's title on its label, before the mnemonic is placed.
+constexpr const char* kTitleProperty = "pdehostOptionTitle";
+
+QString optionTitle(const ppd_option_t* option) {
+  return toQt(*option->text ? option->text : option->keyword);
+}
+
+QString choiceTitle(const ppd_choice_t* choice) {
+  return toQt(*choice->text ? choice->text : choice->choice);
+}
+
+// The marks of every option, put back after a conflict query: marking one
+// option changes the marks of others (PageSize and PageRegion).
+class HeldMarks {
+ public:
+  // The groups' arrays, not ppdFirstOption: the library's option iterator
+  // is the one ppdFindMarkedChoice moves.
+  explicit HeldMarks(ppd_file_t* ppd) : ppd_(ppd) {
+    for (int g = 0; g < ppd->num_groups; ++g) hold(ppd->groups[g]);
+  }
+  ~HeldMarks() {
+    for (const auto& [keyword, choice] : marks_) {
+      ppdMarkOption(ppd_, keyword.c_str(), choice.c_str());
+    }
+  }
+  HeldMarks(const HeldMarks&) = delete;
+  HeldMarks& operator=(const HeldMarks&) = delete;
+
+ private:
+  void hold(const ppd_group_t& group) {
+    for (int o = 0; o < group.num_options; ++o) {
+      const char* keyword = group.options[o].keyword;
+      if (ppd_choice_t* c = ppdFindMarkedChoice(ppd_, keyword))
+        marks_.emplace_back(keyword, c->choice);
+    }
+    for (int s = 0; s < group.num_subgroups; ++s) hold(group.subgroups[s]);
+  }
+
+  ppd_file_t* ppd_;
+  std::vector<std::pair<std::string, std::string>> marks_;
+};
+
+// "Title: Choice" of an option's choice, from the PPD's texts.
+QString optionChoiceText(ppd_file_t* ppd, const std::string& keyword, const std::string& choice) {
+  ppd_option_t* option = ppdFindOption(ppd, keyword.c_str());
+  if (!option) return hostText(HostText::OptionChoice, toQt(keyword), toQt(choice));
+  ppd_choice_t* c = ppdFindChoice(option, choice.c_str());
+  return hostText(HostText::OptionChoice, optionTitle(option), c ? choiceTitle(c) : toQt(choice));
+}
+
+}  // namespace
+
+struct PrinterFeaturesPane::Feature {
+  std::string keyword;
+  QComboBox* box;
+  std::unique_ptr<platform::View> view;  // for the conflict mark
+};
+
+PrinterFeaturesPane::PrinterFeaturesPane(QWidget* parent) : QWidget(parent) {
+  setObjectName(kPrinterFeaturesPaneName);
+  auto* scroll = named(new QScrollArea, "pdehost_printerFeaturesScroll");
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);
+  content_ = named(new QWidget, "pdehost_printerFeaturesContent");
+  layout_ = new QVBoxLayout(content_);
+  scroll->setWidget(content_);
+  auto* all = new QVBoxLayout(this);
+  all->setContentsMargins(0, 0, 0, 0);
+  all->addWidget(scroll);
+  configure(nullptr, {});
+}
+
+PrinterFeaturesPane::~PrinterFeaturesPane() = default;
+
+void PrinterFeaturesPane::configure(ppd_file_t* ppd, const std::set<std::string>& bound) {
+  ppd_ = ppd;
+  features_.clear();
+  while (QLayoutItem* item = layout_->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  setProperty(platform::kConflictPairsProperty, QStringList());
+  for (int g = 0; ppd && g < ppd->num_groups; ++g) {
+    const ppd_group_t& group = ppd->groups[g];
+    QGroupBox* box = nullptr;
+    QFormLayout* form = nullptr;
+    for (int o = 0; o < group.num_options; ++o) {
+      ppd_option_t* option = &group.options[o];
+      if (bound.count(option->keyword) || option->num_choices < 1) continue;
+      if (!box) {
+        box = new QGroupBox(toQt(*group.text ? group.text : group.name));
+        box->setObjectName(QLatin1String("pdehost_featureGroup_") + toQt(group.name));
+        form = new QFormLayout(box);
+        form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+        layout_->addWidget(box);
+      }
+      auto* popup = new QComboBox;
+      popup->setObjectName(toQt(std::string(kFeatureOutletPrefix) + option->keyword));
+      for (int c = 0; c < option->num_choices; ++c) {
+        addValueItem(popup, choiceTitle(&option->choices[c]), option->choices[c].choice);
+      }
+      selectValue(popup, option->defchoice);
+      // The mnemonic comes with giveMnemonics, once the taken ones are known.
+      QString title = optionTitle(option);
+      title.replace(QLatin1Char('&'), QLatin1String("&&"));
+      auto* label = labelFor(title, popup);
+      label->setProperty(kTitleProperty, optionTitle(option));
+      form->addRow(label, popup);
+      auto feature = std::make_unique<Feature>();
+      feature->keyword = option->keyword;
+      feature->box = popup;
+      feature->view = std::make_unique<platform::View>(popup);
+      features_.push_back(std::move(feature));
+    }
+  }
+  if (features_.empty()) {
+    auto* none = named(new QLabel(hostText(HostText::NoOtherFeatures)), "pdehost_noFeatures");
+    none->setWordWrap(true);
+    layout_->addWidget(none);
+  }
+  layout_->addStretch(1);
+}
+
+void PrinterFeaturesPane::giveMnemonics(const QString& taken) {
+  QString used = taken.toLower();
+  auto isFree = [&used](QChar c) {
+    return c.unicode() < 0x80 && c.isLetterOrNumber() && !used.contains(c.toLower());
+  };
+  for (QLabel* label : content_->findChildren<QLabel*>()) {
+    const QString title = label->property(kTitleProperty).toString();
+    if (title.isEmpty()) continue;
+    QString text = title;
+    text.replace(QLatin1Char('&'), QLatin1String("&&"));
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < title.size() && at < 0; ++i) {
+      if (isFree(title[i])) at = i;
+    }
+    if (at >= 0) {
+      used += title[at].toLower();
+      // Each "&" before it was doubled.
+      const qsizetype shift = title.left(at).count(QLatin1Char('&'));
+      text.insert(at + shift, QLatin1Char('&'));
+    } else {
+      for (char c = 'A'; c <= 'Z'; ++c) {
+        if (!isFree(QChar(c))) continue;
+        used += QChar(c).toLower();
+        text += QStringLiteral("(&%1)").arg(QChar(c));
+        break;
+      }
+    }
+    label->setText(text);
+  }
+}
+
+void PrinterFeaturesPane::addJobOptions(JobOptions* out) const {
+  for (const auto& f : features_) setJobOption(out, f->keyword, currentValue(f->box));
+}
+
+void PrinterFeaturesPane::applyDefaults(const JobOptions& saved) {
+  for (const auto& [name, value] : saved) {
+    for (const auto& f : features_) {
+      if (f->keyword != name) continue;
+      const int at = f->box->findData(toQt(value), kValueRole);
+      if (at >= 0) f->box->setCurrentIndex(at);
+    }
+  }
+}
+
+std::vector<std::string> PrinterFeaturesPane::keywords() const {
+  std::vector<std::string> out;
+  for (const auto& f : features_) out.push_back(f->keyword);
+  return out;
+}
+
+void PrinterFeaturesPane::showConflicts(const JobOptions& others) {
+  if (!ppd_ || features_.empty()) return;
+  QStringList pairs;
+  {
+    const HeldMarks held(ppd_);
+    for (const auto& [name, value] : others) {
+      if (ppdFindOption(ppd_, name.c_str())) ppdMarkOption(ppd_, name.c_str(), value.c_str());
+    }
+    for (const auto& f : features_) {
+      ppdMarkOption(ppd_, f->keyword.c_str(), currentValue(f->box).c_str());
+    }
+    for (const auto& f : features_) {
+      const std::string choice = currentValue(f->box);
+      ppd_option_t* option = ppdFindOption(ppd_, f->keyword.c_str());
+      std::vector<std::string> keywords;
+      QStringList texts;
+      if (option && option->conflicted) {
+        cups_option_t* found = nullptr;
+        const int count = cupsGetConflicts(ppd_, f->keyword.c_str(), choice.c_str(), &found);
+        const QString own = optionChoiceText(ppd_, f->keyword, choice);
+        for (int i = 0; i < count; ++i) {
+          keywords.emplace_back(found[i].name);
+          const QString other = optionChoiceText(ppd_, found[i].name, found[i].value);
+          texts << other;
+          pairs << own + QLatin1String(" — ") + other;
+        }
+        cupsFreeOptions(count, found);
+      }
+      const QString text = keywords.empty()
+                               ? QString()
+                               : hostText(HostText::ConflictsWith, texts.join(QLatin1String(", ")));
+      platform::setConflictWarning(f->view.get(), keywords, platform::fromQt(text));
+    }
+  }
+  setProperty(platform::kConflictPairsProperty, pairs);
+}
+
+}  // namespace ZR_NS::host

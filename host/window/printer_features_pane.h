@@ -1,0 +1,60 @@
+// The Printer Features pane: every PPD option that no panel and no other
+// pane of the host binds, grouped as the PPD groups them, each a pop-up
+// named dialog_feature_<Keyword>. For a printer of another model this is
+// where its own options live. A choice that conflicts with another under the
+// PPD's constraints is marked as the panel marks its controls.
+#pragma once
+
+#include <cups/ppd.h>
+
+#include <QWidget>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/cups/cups_printers.h"
+
+class QComboBox;
+class QLabel;
+class QVBoxLayout;
+
+namespace ZR_NS::platform {
+class View;
+}
+
+namespace ZR_NS::host {
+
+inline constexpr const char* kFeatureOutletPrefix = "dialog_feature_";
+
+class PrinterFeaturesPane : public QWidget {
+ public:
+  explicit PrinterFeaturesPane(QWidget* parent = nullptr);
+  ~PrinterFeaturesPane() override;
+  // One pop-up per option of the PPD not among the bound keywords, at its
+  // default choice.
+  void configure(ppd_file_t* ppd, const std::set<std::string>& bound);
+  // Keyword=Choice for every option.
+  void addJobOptions(JobOptions* out) const;
+  // The choices a saved default sets back (an unknown choice is left alone).
+  void applyDefaults(const JobOptions& saved);
+  // Marks the options whose choice conflicts with the others' (the other
+  // panes' and panels' options included) and publishes the pairs on the
+  // pane as a panel does on its view.
+  void showConflicts(const JobOptions& others);
+  // Gives every option's label a mnemonic letter of its own, none of the
+  // taken ones (the main part's): the first free letter of its title, else
+  // a free letter after it, "Paper Source(&X)" as Japanese labels have it.
+  void giveMnemonics(const QString& taken);
+  // The keywords shown, in order.
+  std::vector<std::string> keywords() const;
+
+ private:
+  struct Feature;
+  ppd_file_t* ppd_ = nullptr;
+  QWidget* content_ = nullptr;
+  QVBoxLayout* layout_;
+  std::vector<std::unique_ptr<Feature>> features_;
+};
+
+}  // namespace ZR_NS::host

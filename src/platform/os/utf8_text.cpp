@@ -1,0 +1,59 @@
+#include "platform/os/utf8_text.h"
+
+#include <cstdint>
+
+namespace ZR_NS::platform {
+
+namespace {
+
+// Length of the well-formed character that starts text, or 0 when none does.
+size_t characterLength(std::string_view text) {
+  auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+  uint8_t lead = byte(0);
+  if (lead < 0x80) return 1;
+  size_t length;
+  uint32_t code;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(i) & 0x3F);
+  }
+  constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+}  // namespace
+
+bool isValidUtf8(std::string_view text) {
+  while (!text.empty()) {
+    size_t n = characterLength(text);
+    if (n == 0) return false;
+    text.remove_prefix(n);
+  }
+  return true;
+}
+
+size_t utf8PrefixLength(std::string_view text, size_t maxBytes) {
+  size_t used = 0;
+  while (used < text.size()) {
+    size_t n = characterLength(text.substr(used));
+    if (n == 0 || used + n > maxBytes) break;
+    used += n;
+  }
+  return used;
+}
+
+}  // namespace ZR_NS::platform
