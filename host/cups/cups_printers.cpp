@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -40,6 +42,7 @@ constexpr const char* kDestinationAttributes[] = {
 // The silence a connection waits through before it asks whether to go on:
 // short, so that a cancelled worker lets go soon.
 constexpr int kSilenceSliceMs = 250;
+constexpr double kLongestTimeoutSeconds = 3600;
 
 struct StateRow {
   ipp_pstate_t ipp;
@@ -207,12 +210,24 @@ SchedulerAddress currentSchedulerAddress() {
   return SchedulerAddress{cupsServer(), ippPort(), int(cupsEncryption())};
 }
 
+SchedulerTimeouts schedulerTimeouts() {
+  const char* text = std::getenv(kSchedulerTimeoutVariable);
+  if (!text || !*text) return {};
+  char* end = nullptr;
+  const double seconds = std::strtod(text, &end);
+  if (!end || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 ||
+      seconds > kLongestTimeoutSeconds) {
+    return {};
+  }
+  const int ms = std::max(1, int(seconds * 1000));
+  return {ms, ms};
+}
+
 SchedulerConnection::SchedulerConnection(SchedulerAddress address,
                                          const std::atomic<bool>* cancelled)
-    : address_(std::move(address)), cancelled_(cancelled) {
-  http_ =
-      httpConnect2(address_.host.c_str(), address_.port, nullptr, AF_UNSPEC,
-                   http_encryption_t(address_.encryption), 1, kSchedulerConnectTimeoutMs, nullptr);
+    : address_(std::move(address)), cancelled_(cancelled), timeouts_(schedulerTimeouts()) {
+  http_ = httpConnect2(address_.host.c_str(), address_.port, nullptr, AF_UNSPEC,
+                       http_encryption_t(address_.encryption), 1, timeouts_.connectMs, nullptr);
   if (!http_) return;
   state_ = State::Open;
   httpSetTimeout(http_, kSilenceSliceMs / 1000.0, &SchedulerConnection::onSilence, this);
@@ -242,7 +257,7 @@ int SchedulerConnection::onSilence(http_t*, void* self) {
   auto* connection = static_cast<SchedulerConnection*>(self);
   connection->silentMs_ += kSilenceSliceMs;
   const bool cancelled = connection->cancelled_ && connection->cancelled_->load();
-  if (!cancelled && connection->silentMs_ < kSchedulerAnswerTimeoutMs) return 1;
+  if (!cancelled && connection->silentMs_ < connection->timeouts_.answerMs) return 1;
   // The library closes nothing itself; the connection is done with.
   connection->state_ = State::NoAnswer;
   return 0;

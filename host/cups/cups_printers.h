@@ -39,6 +39,16 @@ struct Destination {
 // request may wait in silence for its answer.
 inline constexpr int kSchedulerConnectTimeoutMs = 3000;
 inline constexpr int kSchedulerAnswerTimeoutMs = 3000;
+// Replaces both, in seconds (tests that wait out a scheduler that stays
+// silent); the silence is counted in quarters of a second.
+inline constexpr const char* kSchedulerTimeoutVariable = "ZR450_SCHEDULER_TIMEOUT";
+
+struct SchedulerTimeouts {
+  int connectMs = kSchedulerConnectTimeoutMs;
+  int answerMs = kSchedulerAnswerTimeoutMs;
+};
+// The time-outs in force: the variable's, else the defaults above.
+SchedulerTimeouts schedulerTimeouts();
 
 // Where the client library looks for the scheduler. libcups keeps the
 // server per thread, so a worker thread is handed the address its starter
@@ -82,6 +92,7 @@ class SchedulerConnection {
   const std::atomic<bool>* cancelled_;
   http_t* http_ = nullptr;
   State state_ = State::Unreachable;
+  SchedulerTimeouts timeouts_;
   int silentMs_ = 0;
 };
 

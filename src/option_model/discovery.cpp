@@ -3,6 +3,7 @@
 #include "option_model/discovery.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "option_model/background_discovery.h"
 #include "option_model/pde_common.h"
@@ -30,6 +31,8 @@ constexpr size_t kCommunityIndex = 3;
 constexpr char kHostEnd = ':';
 constexpr char kOptionMark = '-';
 constexpr char kIPv6PeerPrefix[] = "udp6:[";
+
+std::atomic<double> gBonjourResolveSeconds{kBonjourResolveSeconds};
 
 std::vector<std::string> splitAtDots(const std::string& text) {
   std::vector<std::string> parts;
@@ -63,7 +66,7 @@ std::optional<std::string> bonjourText(const std::string& uri) {
   const std::optional<BonjourService> service = splitBonjourHostName(*hostName);
   if (!service) return std::nullopt;
   return hostFromAddresses(platform::resolveServiceAddresses(
-      service->name, service->type, service->domain, kBonjourResolveSeconds));
+      service->name, service->type, service->domain, bonjourResolveSeconds()));
 }
 
 // The current printer's device URI; none without a session, a printer or a
@@ -80,6 +83,14 @@ std::optional<std::string> currentDeviceURI(const platform::PrintSession* sessio
 }
 
 }  // namespace
+
+double bonjourResolveSeconds() {
+  return gBonjourResolveSeconds.load();
+}
+
+void setBonjourResolveSeconds(double seconds) {
+  gBonjourResolveSeconds.store(seconds);
+}
 
 std::optional<BonjourService> splitBonjourHostName(const std::string& hostName) {
   const std::vector<std::string> parts = splitAtDots(hostName);

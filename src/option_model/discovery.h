@@ -18,6 +18,11 @@ inline constexpr size_t kNetLocationBytes = 254;
 inline constexpr size_t kWalkHostBytes = 255;
 inline constexpr double kBonjourResolveSeconds = 1.0;
 
+// The bound the resolutions use: kBonjourResolveSeconds unless lowered, which
+// only tests do, so that a service that never answers costs less waiting.
+double bonjourResolveSeconds();
+void setBonjourResolveSeconds(double seconds);
+
 // A Bonjour service named by the host part of a device URI.
 struct BonjourService {
   std::string name;  // escapes replaced

@@ -11,6 +11,7 @@
 #include "option_model/discovery.h"
 #include "support/avahi_network.h"
 #include "support/discovery_fixture.h"
+#include "support/scoped_setting.h"
 #include "support/snmp_agent.h"
 #include "support/test_env.h"
 
@@ -54,8 +55,12 @@ class BonjourAvahiTest : public DiscoveryTest {
 
 // The resolution's bound, with room for a loaded or sanitized run.
 double resolutionBound() {
-  return kBonjourResolveSeconds * timingAllowance();
+  return bonjourResolveSeconds() * timingAllowance();
 }
+
+// A service that is never found costs the whole bound, twice in a test:
+// there the bound is lowered to this.
+constexpr double kUnansweredResolveSeconds = 0.3;
 
 struct UriForm {
   const char* label;
@@ -98,10 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BonjourAvahiTest, UnpublishedServiceEndsWithinTheBoundWithoutAWalk) {
   startPrinter("ZR450-9 Office", "_pdl-datastream._tcp", true, false);
+  const ScopedSetting<double> bound(bonjourResolveSeconds, setBonjourResolveSeconds,
+                                    kUnansweredResolveSeconds);
   const std::string uri = "dnssd://ZR450-9%20Elsewhere._pdl-datastream._tcp.local./";
   double seconds = 0;
   EXPECT_EQ(std::nullopt, resolve(uri, &seconds));
-  EXPECT_GT(seconds, 0.9 * kBonjourResolveSeconds);
+  EXPECT_GT(seconds, 0.9 * kUnansweredResolveSeconds);
   EXPECT_LT(seconds, resolutionBound() + 0.2);
   discover(uri);
   expectBackedUp();

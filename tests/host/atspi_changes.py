@@ -12,7 +12,7 @@ import sys
 import pyatspi
 
 import atspi_tools
-from atspi_tools import application, nodes
+from atspi_tools import application, nodes, walk
 
 WAIT_SECONDS = atspi_tools.WAIT_SECONDS
 
@@ -22,7 +22,7 @@ def wait_for(what, probe):
 
 
 def control(app, role, name):
-    for node in nodes(app):
+    for node in walk(app):
         if node.getRoleName() == role and node.name == name:
             return node
     return None
@@ -52,7 +52,7 @@ def summary(app):
 def message_box(app):
     # The print dialog is a dialog itself: the question is another window.
     for window in list(app)[1:]:
-        for node in nodes(window):
+        for node in walk(window):
             if node.getRoleName() not in ("alert", "dialog"):
                 continue
             texts = [n.name for n in nodes(node) if n.getRoleName() == "label" and n.name]

@@ -12,7 +12,7 @@ import sys
 import pyatspi
 
 import atspi_tools
-from atspi_tools import application, nodes
+from atspi_tools import application, nodes, walk
 
 CONTROL_ROLES = ("combo box", "push button", "check box", "text", "spin button", "tree table",
                  "tree", "table", "label", "icon", "image")
@@ -37,9 +37,8 @@ def main():
     try:
         app = wait_for("pde-host on the bus", lambda: application(os.path.basename(host)))
         window = wait_for("the window", lambda: app[0] if app.childCount else None)
-        wait_for("the Print button", lambda: [n for n in nodes(window)
-                                              if n.getRoleName() == "push button"
-                                              and n.name == "Print"])
+        wait_for("the Print button", lambda: any(n.getRoleName() == "push button"
+                                                 and n.name == "Print" for n in walk(window)))
         controls = []
         for node in nodes(window):
             role = node.getRoleName()

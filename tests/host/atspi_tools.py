@@ -23,12 +23,17 @@ def wait_for(what, probe, script="atspi"):
     raise SystemExit(script + ": no " + what + " within %d s" % WAIT_SECONDS)
 
 
-def nodes(root):
-    out = [root]
+def walk(root):
+    """The tree in the order of nodes(), asked of the bus only as far as the
+    caller reads it: each node costs the bus a few calls."""
+    yield root
     for child in root:
         if child:
-            out.extend(nodes(child))
-    return out
+            yield from walk(child)
+
+
+def nodes(root):
+    return list(walk(root))
 
 
 def application(name):

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -335,10 +336,16 @@ TEST_F(DialogWindowCupsTest, AListThatNeverComesLeavesTheOpenQueue) {
   SilentListener silent;
   ASSERT_TRUE(silent.listening());
   openWindow({"--printer", kQueue}, {*host::cupsDestinationNamed(kQueue)});
+  // The worker gives up after the time-out set here, not the user's 3 s.
+  constexpr double kTimeoutSeconds = 0.5;
+  ScopedEnvironment timeout({{host::kSchedulerTimeoutVariable, std::to_string(kTimeoutSeconds)}});
+  const auto asked = std::chrono::steady_clock::now();
   window_->lookForPrinters(host::SchedulerAddress{"127.0.0.1", silent.port(), 0});
   auto* popup = child<QComboBox>(window_.get(), "pdehost_printerPopup");
   EXPECT_EQ(popup->count(), 2);
   window_->waitForPrinterList();
+  EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count(),
+            kTimeoutSeconds);
   ASSERT_EQ(popup->count(), 1);
   EXPECT_EQ(popup->itemText(0), "ZR450 (stopped)");
   EXPECT_TRUE(child<QWidget>(window_.get(), "pdeMainView"));

@@ -2,7 +2,9 @@
 // pde-host for ever. Here a listener of the test's own on loopback accepts
 // and stays silent, and a real private cupsd is stopped (SIGSTOP) while a
 // dialog sleeps before its submit: every command ends within the
-// time-outs, in the state without a scheduler.
+// time-outs, in the state without a scheduler. The time-outs are set
+// shorter than the 3 s of a user's run, so that the waits stay short; the
+// runs still wait the whole time-out set.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -11,10 +13,12 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "host/cups/cups_printers.h"
 #include "host/dialog_queues.h"
 #include "host/host_run.h"
 #include "support/case_names.h"
@@ -31,11 +35,87 @@ constexpr const char* kTimeoutPath = "/usr/bin/timeout";
 constexpr const char* kHangLimit = "60";
 constexpr int kTimedOut = 124;
 
-// pde-host under `timeout`, pointed at the server.
-RunResult runBounded(const std::vector<std::string>& args, const std::string& server) {
+// The scheduler time-out the runs get: short against a listener that never
+// answers, longer where a real scheduler must answer first on a loaded
+// machine.
+constexpr double kSilentTimeoutSeconds = 0.5;
+double stoppedTimeoutSeconds() {
+  return 1.0 * timingAllowance();
+}
+
+using Clock = std::chrono::steady_clock;
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct BoundedRun {
+  RunResult result;
+  double seconds = 0;
+};
+
+// pde-host under `timeout`, pointed at the server, with that scheduler
+// time-out.
+BoundedRun runBounded(const std::vector<std::string>& args, const std::string& server,
+                      double timeoutSeconds) {
   std::vector<std::string> argv{kTimeoutPath, kHangLimit, pdeHostPath()};
   argv.insert(argv.end(), args.begin(), args.end());
-  return runProgram(argv, {"CUPS_SERVER=" + server, "DISPLAY=", "WAYLAND_DISPLAY="});
+  const auto start = Clock::now();
+  BoundedRun run;
+  run.result = runProgram(
+      argv, {"CUPS_SERVER=" + server, "DISPLAY=", "WAYLAND_DISPLAY=",
+             std::string(host::kSchedulerTimeoutVariable) + "=" + std::to_string(timeoutSeconds)});
+  run.seconds = secondsSince(start);
+  return run;
+}
+
+struct TimeoutCase {
+  const char* what;
+  std::optional<std::string> value;  // of the variable; nullopt: unset
+  int expectedMs;
+};
+
+void PrintTo(const TimeoutCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class SchedulerTimeoutVariable : public ::testing::TestWithParam<TimeoutCase> {};
+
+TEST_P(SchedulerTimeoutVariable, SetsBothTimeOutsOrLeavesTheDefaults) {
+  const TimeoutCase& c = GetParam();
+  ScopedEnvironment env({{host::kSchedulerTimeoutVariable, c.value}});
+  const host::SchedulerTimeouts timeouts = host::schedulerTimeouts();
+  EXPECT_EQ(timeouts.connectMs, c.expectedMs);
+  EXPECT_EQ(timeouts.answerMs, c.expectedMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SchedulerTimeoutVariable,
+                         ::testing::Values(TimeoutCase{"unset", std::nullopt, 3000},
+                                           TimeoutCase{"empty", "", 3000},
+                                           TimeoutCase{"half a second", "0.5", 500},
+                                           TimeoutCase{"ten seconds", "10", 10000},
+                                           TimeoutCase{"zero", "0", 3000},
+                                           TimeoutCase{"negative", "-1", 3000},
+                                           TimeoutCase{"not a number", "soon", 3000},
+                                           TimeoutCase{"a number and more", "1s", 3000},
+                                           TimeoutCase{"infinite", "inf", 3000},
+                                           TimeoutCase{"over an hour", "3601", 3000}),
+                         [](const auto& info) { return caseName(info.param.what); });
+
+// The request waits the whole silence set, and no more than the time-out
+// it replaced.
+TEST(SchedulerConnectionToASilentListener, GivesUpAtTheTimeOutSet) {
+  SilentListener silent;
+  ASSERT_TRUE(silent.listening());
+  ScopedEnvironment env({{host::kSchedulerTimeoutVariable, std::to_string(kSilentTimeoutSeconds)}});
+  host::SchedulerConnection scheduler(host::SchedulerAddress{"127.0.0.1", silent.port(), 0});
+  ASSERT_TRUE(scheduler.isOpen());
+  std::vector<host::Destination> dests;
+  const auto start = Clock::now();
+  EXPECT_FALSE(host::listDestinations(scheduler, &dests));
+  const double seconds = secondsSince(start);
+  EXPECT_EQ(scheduler.state(), host::SchedulerConnection::State::NoAnswer);
+  EXPECT_GE(seconds, kSilentTimeoutSeconds);
+  EXPECT_LT(seconds, host::kSchedulerAnswerTimeoutMs / 1000.0 * timingAllowance());
 }
 
 struct SilentCase {
@@ -65,11 +145,13 @@ TEST_P(SilentSchedulerCommand, EndsWithTheNoSchedulerMessage) {
     }
     args.push_back(a);
   }
-  RunResult r = runBounded(args, silent.server());
+  const BoundedRun run = runBounded(args, silent.server(), kSilentTimeoutSeconds);
+  const RunResult& r = run.result;
   ASSERT_NE(r.status, kTimedOut) << "pde-host waited for the silent scheduler";
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_TRUE(r.out.empty()) << r.out;
   EXPECT_NE(r.err.find(silent.server() + c.message), std::string::npos) << r.err;
+  EXPECT_GE(run.seconds, kSilentTimeoutSeconds) << "ended before the time-out";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,8 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SilentSchedulerDialog, OpensOnTheFileOnlyPrinter) {
   SilentListener silent;
   ASSERT_TRUE(silent.listening());
-  RunResult r = runBounded({"dialog", "window"}, silent.server());
+  const BoundedRun run = runBounded({"dialog", "window"}, silent.server(), kSilentTimeoutSeconds);
+  const RunResult& r = run.result;
   ASSERT_NE(r.status, kTimedOut) << "the dialog waited for the silent scheduler";
+  EXPECT_GE(run.seconds, kSilentTimeoutSeconds) << "ended before the time-out";
   ASSERT_EQ(r.status, 0) << r.err;
   const QJsonObject shown = parseReport(outputLines(r.out).at(0)).object();
   const QJsonArray printers = shown.value("printers").toArray();
@@ -103,20 +187,33 @@ TEST(StoppedScheduler, ASubmitAfterTheSchedulerStoppedSaysItDidNotAnswer) {
   if (!scheduler.start(&why) || !addDialogQueues(&scheduler, &why)) {
     GTEST_SKIP() << "no private CUPS scheduler can run here: " << why;
   }
-  // The dialog opens on the queue, then sleeps; the scheduler stops during
-  // the sleep, and the submit finds it silent.
-  const auto sleepMs = std::chrono::milliseconds(int(4000 * timingAllowance()));
-  RunResult r;
+  // The dialog opens on the queue, has its list and marks the moment with a
+  // screenshot, then sleeps; the scheduler stops during the sleep, and the
+  // submit finds it silent.
+  const std::string marker = makeTempDir("marker") + "/opened.png";
+  const auto sleepMs = std::chrono::milliseconds(int(300 * timingAllowance()));
+  const double timeoutSeconds = stoppedTimeoutSeconds();
+  BoundedRun run;
   std::thread dialog([&] {
-    r = runBounded({"--printer", kDialogQueue, "dialog", "sleep " + std::to_string(sleepMs.count()),
-                    "submit " + sourcePath("examples/test.pdf")},
-                   scheduler.server());
+    run = runBounded(
+        {"--printer", kDialogQueue, "dialog", "window", "screenshot " + marker,
+         "sleep " + std::to_string(sleepMs.count()), "submit " + sourcePath("examples/test.pdf")},
+        scheduler.server(), timeoutSeconds);
   });
-  std::this_thread::sleep_for(sleepMs / 2);
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
+  while (access(marker.c_str(), F_OK) != 0 && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const bool opened = access(marker.c_str(), F_OK) == 0;
+  const auto stopped = Clock::now();
   kill(scheduler.pid(), SIGSTOP);
   dialog.join();
+  const double sinceStop = secondsSince(stopped);
   kill(scheduler.pid(), SIGCONT);
+  const RunResult& r = run.result;
+  ASSERT_TRUE(opened) << "the dialog never opened: " << r.err;
   ASSERT_NE(r.status, kTimedOut) << "the submit waited for the stopped scheduler";
+  EXPECT_GE(sinceStop, timeoutSeconds) << "ended before the time-out";
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find("the print scheduler at " + scheduler.server() + " did not answer"),
             std::string::npos)

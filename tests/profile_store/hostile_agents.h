@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/snmp_agent.h"
+#include "walk_bound_for_tests.h"
 
 namespace ZR_NS::test {
 
@@ -30,7 +31,8 @@ struct HostileCase {
   std::vector<std::string> lines;
   int32_t result;  // the walk's answer
   WalkMerge merge;
-  double boundSeconds;  // the walk ends within this
+  double boundSeconds;        // the walk ends within this
+  int32_t variableBound = 0;  // the walk's hard bound for this table; 0: the program's
 };
 
 inline std::string cell(int column, int row, const std::string& typeAndValue) {
@@ -107,7 +109,12 @@ inline std::vector<HostileCase> hostileCases() {
                     rowLines(4, hex("caf\xC3\xA9"), hex("CAF\xC3\xA9.ICC")),
                     rowLines(5, hex(std::string(255, '\xFF')), "string LAST.ICC")}),
        0, WalkMerge::kAsSucceeded, kShortWalkSeconds});
-  cases.push_back({"TableNeverEnds", {"ENDLESS"}, 1, WalkMerge::kNone, kLongWalkSeconds});
+  cases.push_back({"TableNeverEnds",
+                   {"ENDLESS"},
+                   1,
+                   WalkMerge::kNone,
+                   kShortWalkSeconds,
+                   kEndlessTableWalkVariableBound});
   return cases;
 }
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,8 +85,14 @@ TEST_P(HostilePrinterTest, WalkEndsInTimeAndTheFileKeepsItsProfiles) {
   options.tableLines = c.lines;
   ASSERT_TRUE(agent_.start(options));
 
+  std::optional<ScopedWalkVariableBound> bound;
+  if (c.variableBound > 0) bound.emplace(c.variableBound);
+  const int32_t counted = numprinted;
   const Walked walked = walkAgent();
   agent_.stop();
+  if (c.merge == WalkMerge::kNone) {
+    EXPECT_EQ(walkVariableBound(), numprinted - counted) << "not cut at the bound";
+  }
   EXPECT_EQ(c.result, walked.result);
   EXPECT_LT(walked.seconds, c.boundSeconds * timingAllowance());
 

@@ -12,6 +12,7 @@
 #include "support/snmp_agent.h"
 #include "support/udp_relay.h"
 #include "test_merge_fixture.h"
+#include "walk_bound_for_tests.h"
 
 namespace ZR_NS::test {
 namespace {
@@ -372,6 +373,7 @@ TEST_F(WalkTest, ControlBytesInAWalkedNameLeaveTheFileValidXml) {
 // of a cut walk made a printer's profiles vanish and come back on
 // alternate walks.
 TEST_F(WalkTest, EndlessTableIsCutByTheHardBoundAndTheFileLeftAsItWas) {
+  const ScopedWalkVariableBound bound(kEndlessTableWalkVariableBound);
   storeMenuAndWalkResult();
   const std::string before = readFile(profileListPath());
   SnmpAgent::Options options;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -51,6 +52,7 @@ struct AgentCase {
   bool valid = false;
   std::chrono::microseconds answerDelay{0};
   ManyVariableAnswer manyVariableAnswer = ManyVariableAnswer::kAsAnswered;
+  int32_t variableBound = 0;  // the walks' hard bound; 0: the program's
 };
 
 void PrintTo(const AgentCase& c, std::ostream* os) {
@@ -70,6 +72,7 @@ AgentCase fromHostile(const HostileCase& hostile) {
       c.tableLines.push_back(line);
     }
   }
+  c.variableBound = hostile.variableBound;
   return c;
 }
 
@@ -281,6 +284,7 @@ std::vector<AgentCase> agentCases() {
     }
     c.name = "UncheckedOrderingGoesRoundUntilTheBound";
     c.dontCheckOrdering = true;
+    c.variableBound = kEndlessTableWalkVariableBound;
     cases.push_back(c);
   }
   std::mt19937 random(kSeed);
@@ -393,6 +397,8 @@ class WalkComparisonTest : public MergeFileTest, public testing::WithParamInterf
     UdpRelay relay;
     ASSERT_TRUE(relay.start(
         {SnmpAgent::port(), c.answerDelay, c.unanswered, c.largestAnswer, c.manyVariableAnswer}));
+    std::optional<ScopedWalkVariableBound> bound;
+    if (c.variableBound > 0) bound.emplace(c.variableBound);
 
     const WalkOutcome one = walkWith(true, relay);
     const WalkOutcome ahead = walkWith(false, relay);
@@ -400,6 +406,9 @@ class WalkComparisonTest : public MergeFileTest, public testing::WithParamInterf
     EXPECT_TRUE(one.spool == ahead.spool) << "the spools differ";
     EXPECT_EQ(one.printed, ahead.printed);
     EXPECT_EQ(one.counted, ahead.counted);
+    if (c.variableBound > 0) {
+      EXPECT_EQ(c.variableBound, one.counted) << "not cut at the bound";
+    }
     EXPECT_EQ(one.diagnostic, ahead.diagnostic);
     EXPECT_EQ(one.file, ahead.file);
     EXPECT_EQ(one.twin, ahead.twin);

@@ -39,7 +39,10 @@ bool LoopbackPrinter::start(std::string* whyNot) {
 }
 
 std::string LoopbackPrinter::deviceURI() const {
-  return "socket://127.0.0.1:" + std::to_string(port_);
+  // Without snmp=false the backend first asks the printer's address for its
+  // supplies over SNMP, where nothing answers here: two 2-second waits per
+  // job before the first byte is sent.
+  return "socket://127.0.0.1:" + std::to_string(port_) + "/?snmp=false";
 }
 
 void LoopbackPrinter::serve() {

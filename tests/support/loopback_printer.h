@@ -24,7 +24,7 @@ class LoopbackPrinter {
 
   // Listens on a free port of 127.0.0.1; false with the reason when it cannot.
   bool start(std::string* whyNot);
-  // "socket://127.0.0.1:PORT".
+  // "socket://127.0.0.1:PORT/?snmp=false": the backend asks no supplies.
   std::string deviceURI() const;
   // What the job-th connection (from 0) sent, once it was closed; nullopt
   // when it has not within the time.

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -22,6 +23,7 @@ constexpr char kSnmpd[] = "/usr/sbin/snmpd";
 constexpr char kPython[] = "/usr/bin/python3";
 constexpr char kSnmpget[] = "/usr/bin/snmpget";
 constexpr char kReadyMark[] = "NET-SNMP version";
+constexpr char kStallLine[] = "STALL";
 constexpr auto kStartLimit = std::chrono::seconds(15);
 constexpr auto kStopLimit = std::chrono::seconds(3);
 
@@ -152,6 +154,8 @@ bool SnmpAgent::start(const Options& options) {
     conf += "override " + line.substr(0, a) + " " + type + " " +
             (type == "octet_str" ? quoted(value) : value) + "\n";
   }
+  stalls_ = std::find(options.tableLines.begin(), options.tableLines.end(), kStallLine) !=
+            options.tableLines.end();
   if (!options.tableLines.empty()) {
     std::string table;
     for (const std::string& line : options.tableLines) table += line + "\n";
@@ -216,7 +220,9 @@ bool SnmpAgent::start(const Options& options) {
 
 void SnmpAgent::stop() {
   if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
+  // Once its helper stalled, the agent waits for the helper's answer and
+  // gets to a SIGTERM only after the stop limit.
+  kill(pid_, stalls_ ? SIGKILL : SIGTERM);
   const auto until = std::chrono::steady_clock::now() + kStopLimit;
   int status = 0;
   while (waitpid(pid_, &status, WNOHANG) == 0) {

@@ -75,6 +75,7 @@ class SnmpAgent {
 
  private:
   pid_t pid_ = -1;
+  bool stalls_ = false;  // its table has a STALL line
   std::string folder_;
 };
 
