@@ -18,7 +18,7 @@ using ZR_NS::ProfileList;
 namespace {
 
 // A list whose first n slots are used.
-std::unique_ptr<ProfileList> filled(int n, int state) {
+std::unique_ptr<ProfileList> filled(int n, ZR_NS::ProfileState state) {
   auto list = std::make_unique<ProfileList>();
   for (int i = 0; i < n; ++i) {
     ProfileItem& item = list->litem[i];
@@ -82,7 +82,7 @@ BENCHMARK(BM_TidySteps)->Unit(benchmark::kMicrosecond);
 void BM_MappingPap(benchmark::State& state) {
   auto files = filled(ZR_NS::kProfileSlots, ZR_NS::kStateFoundHidden);
   auto callers = filled(ZR_NS::kProfileSlots, ZR_NS::kStateUnconfirmedShown);
-  auto deleted = filled(0, 0);
+  auto deleted = filled(0, ZR_NS::kStateEmpty);
   auto out = std::make_unique<ProfileList>();
   for (auto _ : state) {
     ZR_NS::VXPListMapping_Pap(callers.get(), files.get(), out.get(), deleted.get());

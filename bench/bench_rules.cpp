@@ -81,14 +81,15 @@ struct Table {
   void add(const char* id, bool checkBox) {
     if (checkBox) {
       views.push_back(zr::platform::CheckBox::create());
-      records.push_back(
-          {views.back().get(), zr::kKindCheckBox, "", nullptr, nullptr, id, 0, nullptr});
+      records.push_back({views.back().get(), zr::kKindCheckBox, "", nullptr, nullptr, id,
+                         zr::kFlagNone, nullptr});
     } else {
       auto popUp = zr::platform::PopUpButton::create();
       for (int i = 0; i < 4; ++i) popUp->addItemWithTitle("Item");
       popUp->selectItemAtIndex(1);
       views.push_back(std::move(popUp));
-      records.push_back({views.back().get(), zr::kKindPopUp, "", nullptr, nullptr, id, 0, nullptr});
+      records.push_back(
+          {views.back().get(), zr::kKindPopUp, "", nullptr, nullptr, id, zr::kFlagNone, nullptr});
     }
   }
 
@@ -97,7 +98,8 @@ struct Table {
     for (const char* id : kAdvancedIds) add(id, false);
     for (int i = 0; i < kAdvancedLabelsAndButtons; ++i) {
       views.push_back(zr::platform::Label::create());
-      records.push_back({views.back().get(), zr::kKindLabel, "", nullptr, nullptr, "", 0, nullptr});
+      records.push_back(
+          {views.back().get(), zr::kKindLabel, "", nullptr, nullptr, "", zr::kFlagNone, nullptr});
     }
     records.push_back(zr::kEndRecord);
   }

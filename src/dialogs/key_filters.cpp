@@ -76,9 +76,11 @@ bool FileNameFilter(uint32_t code) {
   return std::iswalnum(static_cast<wint_t>(code)) != 0;
 }
 
-bool FilterEditTextInputKey(int32_t inputKey, uint32_t code) {
-  if (inputKey >= 0 && static_cast<size_t>(inputKey) < kKeyFilters.size()) {
-    return kKeyFilters[static_cast<size_t>(inputKey)](code);
+bool FilterEditTextInputKey(InputKey inputKey, uint32_t code) {
+  // The key types number the filters of the table.
+  const int32_t number = static_cast<int32_t>(inputKey);
+  if (number >= 0 && static_cast<size_t>(number) < kKeyFilters.size()) {
+    return kKeyFilters[static_cast<size_t>(number)](code);
   }
   return WideCharKeyFilter(code);
 }
@@ -98,7 +100,7 @@ uint32_t UCFindComposedCharAtIndex(const char16_t* units, int32_t count, int32_t
   return code;
 }
 
-void CheckUniCharString(const char16_t* units, int32_t count, int32_t inputKey,
+void CheckUniCharString(const char16_t* units, int32_t count, InputKey inputKey,
                         std::u16string* text) {
   if (!units || count <= 0 || !text) return;
   size_t w = 0;

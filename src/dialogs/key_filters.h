@@ -10,13 +10,14 @@
 namespace ZR_NS {
 
 // Key types of VXTextField::setInputKey.
-enum : int32_t {
+enum class InputKey : int32_t {
   kInputKeyAscii = 0,         // printable ASCII, space included
   kInputKeyAsciiAppoint = 1,  // printable ASCII without space and file-name separators
   kInputKeyAlphaNumeric = 2,  // 0-9, A-Z, a-z
   kInputKeyNumeric = 3,       // 0-9
   // any other value: everything but "+" and the double quote
 };
+using enum InputKey;
 
 // Codes from this one up lie outside the Basic Multilingual Plane.
 inline constexpr uint32_t kFirstSupplementaryCode = 0x10000;
@@ -32,7 +33,7 @@ bool WideCharKeyFilter(uint32_t code);
 bool FileNameFilter(uint32_t code);
 
 // True when the key type allows the code.
-bool FilterEditTextInputKey(int32_t inputKey, uint32_t code);
+bool FilterEditTextInputKey(InputKey inputKey, uint32_t code);
 
 // The code at `index` of `units` (count units); a surrogate gives a code of
 // at least 0x10000, combined with the unit after it when there is one.
@@ -44,7 +45,7 @@ uint32_t UCFindComposedCharAtIndex(const char16_t* units, int32_t count, int32_t
 // Removes from `text`, which holds the same text as `units`, every unit whose
 // code the key type refuses. Does nothing without units, with a count of 0 or
 // without a text.
-void CheckUniCharString(const char16_t* units, int32_t count, int32_t inputKey,
+void CheckUniCharString(const char16_t* units, int32_t count, InputKey inputKey,
                         std::u16string* text);
 
 }  // namespace ZR_NS

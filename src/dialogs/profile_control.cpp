@@ -72,7 +72,7 @@ constexpr std::array<InMenuTreatment, 6> kInMenuTreatments = {{
 
 // The window's modes: whether the table's selection may change.
 struct ModeTreatment {
-  int32_t mode;
+  WindowMode mode;
   bool selectionMayChange;
 };
 constexpr std::array<ModeTreatment, 3> kModeTreatments = {{
@@ -81,7 +81,7 @@ constexpr std::array<ModeTreatment, 3> kModeTreatments = {{
     {kModeEditing, false},
 }};
 
-bool selectionMayChangeIn(int32_t mode) {
+bool selectionMayChangeIn(WindowMode mode) {
   for (const auto& row : kModeTreatments) {
     if (row.mode == mode) return row.selectionMayChange;
   }
@@ -110,7 +110,7 @@ std::string localized(const char* key) {
   return bundle ? bundle->localizedStringForKey(key, "") : std::string(key);
 }
 
-std::string locationName(int32_t location) {
+std::string locationName(Location location) {
   if (location == kLocationDisk) return localized(kDiskKey);
   if (location == kLocationCard) return localized(kCardKey);
   return {};
@@ -136,7 +136,7 @@ bool isAcceptableBrowsedName(const std::u16string& name) {
 
 }  // namespace
 
-const InMenuTreatment* inMenuTreatment(int32_t state) {
+const InMenuTreatment* inMenuTreatment(ProfileState state) {
   for (const auto& row : kInMenuTreatments) {
     if (row.state == state) return &row;
   }
@@ -160,9 +160,10 @@ void ProfileControl::setConstTable(PDEControlItem* table) {
   constTable = table;
 }
 
-void ProfileControl::setMode(int32_t mode) {
+void ProfileControl::setMode(WindowMode mode) {
   buttonIdentify = mode;
-  platform::setReportedState(_profileManagementWindow, platform::kReportedModeProperty, mode);
+  platform::setReportedState(_profileManagementWindow, platform::kReportedModeProperty,
+                             windowModeNumber(mode));
 }
 
 bool ProfileControl::loadWindow() {
@@ -219,7 +220,8 @@ void ProfileControl::initWithProfileControl() {
 
   if (_profileMenu) {
     _profileMenu->setEnabled(true);
-    _profileMenu->selectItemAtIndex(kClassRGB);
+    // The list menu holds the lists in class order.
+    _profileMenu->selectItemAtIndex(listClassNumber(kClassRGB));
   }
 
   vProfileSettingsClearEditText();
@@ -246,7 +248,7 @@ void ProfileControl::initWithProfileControl() {
   ProfileFileSnapshot own;
   ProfileFileSnapshot* shared = ProfileFileReading::current();
   readWorkingLists(shared ? *shared : own, working, status);
-  for (int32_t c = kClassRGB; c <= kClassDST; ++c) {
+  for (int32_t c = 0; c < kClassCount; ++c) {
     asRead_[c] = *working[c];
     resetRowOrigins(&origins_[c]);
   }
@@ -257,10 +259,11 @@ void ProfileControl::initWithProfileControl() {
 
 void ProfileControl::readWorkingLists(ProfileFileSnapshot& file, ProfileList* (&lists)[3],
                                       int32_t (&status)[3]) {
-  for (int32_t c = kClassRGB; c <= kClassDST; ++c) {
+  for (ListClass listClass : kListClasses) {
+    const int32_t c = listClassNumber(listClass);
     *lists[c] = ProfileList{};
-    status[c] = usesPapStore() ? file.readClassForDirectConnection(c, lists[c])
-                               : file.readClass(c, lists[c]);
+    status[c] = usesPapStore() ? file.readClassForDirectConnection(listClass, lists[c])
+                               : file.readClass(listClass, lists[c]);
   }
 }
 
@@ -273,7 +276,7 @@ bool ProfileControl::rebaseOntoFile(bool rebaseline) {
   ProfileFileSnapshot file;
   readWorkingLists(file, lists, status);
   ProfileList* working[3] = {&plistRGBDict, &plistSIMDict, &plistDSTDict};
-  for (int32_t c = kClassRGB; c <= kClassDST; ++c) {
+  for (int32_t c = 0; c < kClassCount; ++c) {
     // Unchanged since the opening: the working list is the result as it is.
     // Unreadable now: there is nothing to carry the changes onto, and the
     // working list is written whole, as it always was.
@@ -405,15 +408,20 @@ void ProfileControl::profileMenu(platform::Object*) {
   if (_profileTableView) _profileTableView->reloadData();
 }
 
-int32_t ProfileControl::currentClass() {
-  if (!_profileMenu) return -1;
+std::optional<ListClass> ProfileControl::currentClass() {
+  if (!_profileMenu) return std::nullopt;
   const platform::ValueRef v = _profileMenu->objectValue();
   const int64_t index = v ? v->integerValue() : -1;
-  return index >= kClassRGB && index <= kClassDST ? static_cast<int32_t>(index) : -1;
+  for (ListClass listClass : kListClasses) {
+    if (index == listClassNumber(listClass)) return listClass;
+  }
+  return std::nullopt;
 }
 
 ProfileList* ProfileControl::currentProfileDict() {
-  switch (currentClass()) {
+  const std::optional<ListClass> shown = currentClass();
+  if (!shown) return nullptr;
+  switch (*shown) {
     case kClassRGB:
       return &plistRGBDict;
     case kClassSIM:
@@ -426,7 +434,9 @@ ProfileList* ProfileControl::currentProfileDict() {
 }
 
 ProfileList* ProfileControl::currentDeleteList() {
-  switch (currentClass()) {
+  const std::optional<ListClass> shown = currentClass();
+  if (!shown) return nullptr;
+  switch (*shown) {
     case kClassRGB:
       return &plistRGBDelete;
     case kClassSIM:
@@ -439,17 +449,17 @@ ProfileList* ProfileControl::currentDeleteList() {
 }
 
 RowOrigins* ProfileControl::currentOrigins() {
-  const int32_t c = currentClass();
-  return c < 0 ? nullptr : &origins_[c];
+  const std::optional<ListClass> shown = currentClass();
+  return shown ? &origins_[listClassNumber(*shown)] : nullptr;
 }
 
-const ProfileList& ProfileControl::workingList(int32_t classIndex) const {
+const ProfileList& ProfileControl::workingList(ListClass classIndex) const {
   return classIndex == kClassSIM   ? plistSIMDict
          : classIndex == kClassDST ? plistDSTDict
                                    : plistRGBDict;
 }
 
-const ProfileList& ProfileControl::deleteList(int32_t classIndex) const {
+const ProfileList& ProfileControl::deleteList(ListClass classIndex) const {
   return classIndex == kClassSIM   ? plistSIMDDelete
          : classIndex == kClassDST ? plistDSTDelete
                                    : plistRGBDelete;
@@ -575,7 +585,7 @@ void ProfileControl::profileOK(platform::Object*) {
   const std::string profileName =
       _profileNameEdit ? _profileNameEdit->stringValue() : std::string();
   const int32_t locationItem = _locationMenu ? _locationMenu->intValue() : kLocationItemDisk;
-  int32_t location = locationItem == kLocationItemDisk ? kLocationDisk : kLocationCard;
+  Location location = locationItem == kLocationItemDisk ? kLocationDisk : kLocationCard;
 
   if (!list || fileName.empty() || fileName.front() == kExtensionDot) return;
 

@@ -13,6 +13,7 @@
 
 #include "dialogs/printer_files.h"
 #include "option_model/control_item.h"
+#include "option_model/device_protocol.h"
 #include "platform/object.h"
 #include "platform/print_core.h"
 #include "platform/ui/bundle.h"
@@ -34,17 +35,22 @@ class VXTextField;
 inline constexpr const char* kProfileWindowLayout = "ProfileWindow";
 
 // The window's modes (buttonIdentify).
-enum : int32_t { kModeIdle = 0, kModeAdding = 1, kModeEditing = 2 };
+enum class WindowMode : int32_t { kModeIdle = 0, kModeAdding = 1, kModeEditing = 2 };
+using enum WindowMode;
+// The mode's number, as the host's reports give it.
+constexpr int32_t windowModeNumber(WindowMode mode) {
+  return static_cast<int32_t>(mode);
+}
 
 // How the window treats one iInMenu state.
 struct InMenuTreatment {
-  int32_t state;
+  ProfileState state;
   bool inMenu;       // the "inmenu" check box is on
   bool onPrinter;    // the "icon" column shows the icon; Delete is refused
   bool allEditable;  // an edit may change every field, not the profile name only
 };
 // The treatment of a state, or null for the free state 0 and unknown codes.
-const InMenuTreatment* inMenuTreatment(int32_t state);
+const InMenuTreatment* inMenuTreatment(ProfileState state);
 
 class ProfileFileSnapshot;
 class StoredProfileFace;
@@ -111,11 +117,11 @@ class ProfileControl : public platform::Object,
   bool performAction(std::string_view action, platform::Object* sender) override;
 
   // State for the host's reports and the tests.
-  int32_t mode() const { return buttonIdentify; }
-  int16_t protocol() const { return protocolType; }
+  WindowMode mode() const { return buttonIdentify; }
+  Protocol protocol() const { return protocolType; }
   platform::Window* window() const { return _profileManagementWindow; }
-  const ProfileList& workingList(int32_t classIndex) const;
-  const ProfileList& deleteList(int32_t classIndex) const;
+  const ProfileList& workingList(ListClass classIndex) const;
+  const ProfileList& deleteList(ListClass classIndex) const;
   // True while the window waits for the printer's profiles (its note and
   // busy indicator shown), and when its OK waits for them.
   bool waitsForDiscovery() const { return discoveryWatch_ != nullptr; }
@@ -129,7 +135,7 @@ class ProfileControl : public platform::Object,
  protected:
   platform::PrintSettings* setting = nullptr;
   const platform::PrintSession* session = nullptr;
-  int16_t protocolType = -1;
+  Protocol protocolType = kProtocolOther;
   PDEControlItem* constTable = nullptr;
   int16_t constTableCount = 0;  // kept for the record layout; unused
   platform::Window* _profileManagementWindow = nullptr;
@@ -151,7 +157,7 @@ class ProfileControl : public platform::Object,
   platform::PopUpButton* _profileMenu = nullptr;
   platform::View* _discoveryBusy = nullptr;     // the note that the printer is asked
   platform::Label* _saveProblemText = nullptr;  // why OK could not save
-  int32_t buttonIdentify = kModeIdle;
+  WindowMode buttonIdentify = kModeIdle;
   ProfileList plistRGBDict{};
   ProfileList plistSIMDict{};
   ProfileList plistDSTDict{};
@@ -161,8 +167,8 @@ class ProfileControl : public platform::Object,
 
  private:
   // Enters the mode and publishes it on the window for the host's reports.
-  void setMode(int32_t mode);
-  int32_t currentClass();
+  void setMode(WindowMode mode);
+  std::optional<ListClass> currentClass();
   ProfileList* currentDeleteList();
   bool usesPapStore() const;
   // True when the location menu offers more than one location to choose.

@@ -55,7 +55,7 @@ void VXTextField::setMaxLength(int32_t maxLength, int32_t extension) {
   maxExtension = static_cast<int16_t>(extension);
 }
 
-void VXTextField::setInputKey(int32_t key) {
+void VXTextField::setInputKey(InputKey key) {
   inputkey = key;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogs/key_filters.h"
 #include "platform/ui/text_field.h"
 
 namespace ZR_NS {
@@ -34,7 +35,7 @@ class VXTextField : public platform::TextField {
 
   // Both values are kept as 16-bit signed numbers.
   void setMaxLength(int32_t maxLength, int32_t extension);
-  void setInputKey(int32_t key);
+  void setInputKey(InputKey key);
   // The text a refused edit returns to (the owner sets it with the text).
   void setOldString(const std::string& s);
   // The control enabled only while the field holds a name; not owned.
@@ -42,7 +43,7 @@ class VXTextField : public platform::TextField {
 
   int32_t maxLength() const { return maxLen; }
   int32_t maxExtensionLength() const { return maxExtension; }
-  int32_t inputKey() const { return inputkey; }
+  InputKey inputKey() const { return inputkey; }
   const std::u16string& oldString() const { return oldValue; }
 
   // Editing hooks of the field editor.
@@ -56,7 +57,7 @@ class VXTextField : public platform::TextField {
  protected:
   platform::Control* operateOutlet = nullptr;
   int16_t index = 0;  // kept for the record layout; no operation uses it
-  int32_t inputkey = 0;
+  InputKey inputkey = kInputKeyAscii;
   int32_t maxLen = 0;
   int32_t maxExtension = 0;
   std::u16string oldValue;

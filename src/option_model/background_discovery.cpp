@@ -11,6 +11,7 @@
 #include "option_model/discovery.h"
 #include "option_model/pde_common.h"
 #include "platform/os/serial_worker.h"
+#include "profile_store/backup_twin.h"
 #include "profile_store/list_ops.h"
 #include "profile_store/mib_walk.h"
 #include "profile_store/profile_file_lock.h"
@@ -22,7 +23,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Report = platform::BackgroundWorkReport;
 
-constexpr int32_t kSwapBackUp = 2;
 // How long giving up waits for a merge that is already writing: a merge
 // takes milliseconds, and the file must not be left half written.
 constexpr std::chrono::milliseconds kGiveUpLockWait{3000};
@@ -124,7 +124,7 @@ DiscoveryOutcome runDiscovery(const DiscoveryRequest& request) {
 }
 
 void startDiscovery(DiscoveryRequest request) {
-  const int16_t protocol =
+  const Protocol protocol =
       PDECommon::commoniGetProtocolByUrl(request.deviceURI ? &*request.deviceURI : nullptr);
   if (protocol == kProtocolLPD || protocol == kProtocolBonjour) startWalkLibraryOnThisThread();
   auto job = std::make_shared<DiscoveryJob>();

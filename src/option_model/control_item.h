@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "option_model/profile_flag.h"
 #include "platform/names.h"
 #include "platform/ui/widgets.h"
 
 namespace ZR_NS {
 
-// Kind codes; they continue the numbering of the rule codes.
-enum : int32_t {
+// Kind codes; they continue the numbering of the rule codes. A record may
+// carry any other number, which every operation ignores.
+enum class ControlKind : int32_t {
   kKindEnd = 1032,
   kKindLabel = 1034,
   kKindPopUp = 1035,
@@ -23,14 +25,7 @@ enum : int32_t {
   kKindPushButton = 1039,
   kKindTabView = 1040,
 };
-
-// Profile pop-up classes of a record's flag.
-enum : int16_t {
-  kFlagNone = 0,
-  kFlagRGBSource = 1,
-  kFlagDestination = 2,
-  kFlagSimulation = 3,
-};
+using enum ControlKind;
 
 // One PPD choice: option keyword, default choice keyword, choice keyword,
 // choice text, "ConflictTrue"/"ConflictFalse".
@@ -49,16 +44,16 @@ inline constexpr const char* kConflictFalse = "ConflictFalse";
 
 struct PDEControlItem {
   platform::View* control;  // not owned; null only in the end record
-  int32_t kind;
+  ControlKind kind;
   const char* ppdKey;       // "" when the control edits no option
   const char* title;        // localization key, or null
   const char* summaryName;  // localization key, or null
   const char* identifier;   // rule identifier, "" when none
-  int16_t flag;             // profile class, 0 for other controls
+  ProfileFlag flag;         // profile class, kFlagNone for other controls
   ChoiceArray* choices;     // owned by the record, or null
 };
 
-inline constexpr PDEControlItem kEndRecord = {nullptr, kKindEnd, "", nullptr,
-                                              nullptr, "",       0,  nullptr};
+inline constexpr PDEControlItem kEndRecord = {nullptr, kKindEnd, "",        nullptr,
+                                              nullptr, "",       kFlagNone, nullptr};
 
 }  // namespace ZR_NS

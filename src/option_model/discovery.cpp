@@ -17,7 +17,7 @@ namespace {
 
 struct SchemeRule {
   const char* prefix;
-  int16_t protocol;
+  Protocol protocol;
 };
 
 // Tested in order, case-sensitive, at the very start of the URI.
@@ -150,7 +150,7 @@ void buildWalkArguments(const std::string& community, const std::string& host, W
   for (std::string& s : out->text) out->argv.push_back(s.data());
 }
 
-int16_t PDECommon::commoniGetProtocolByUrl(const std::string* uri) {
+Protocol PDECommon::commoniGetProtocolByUrl(const std::string* uri) {
   if (!uri) return kProtocolOther;
   for (const SchemeRule& rule : kSchemeRules) {
     if (uri->rfind(rule.prefix, 0) == 0) return rule.protocol;
@@ -158,7 +158,7 @@ int16_t PDECommon::commoniGetProtocolByUrl(const std::string* uri) {
   return kProtocolOther;
 }
 
-int16_t PDECommon::commoniGetProtocol(const platform::PrintSession* session) {
+Protocol PDECommon::commoniGetProtocol(const platform::PrintSession* session) {
   const std::optional<std::string> uri = currentDeviceURI(session);
   if (!uri) return kProtocolOther;
   return commoniGetProtocolByUrl(&*uri);
@@ -171,7 +171,7 @@ DiscoveryRequest discoveryRequest(const platform::PrintSession* session) {
   DiscoveryRequest request;
   request.deviceURI = currentDeviceURI(session);
   // Only a printer that may be walked needs the community.
-  const int16_t protocol =
+  const Protocol protocol =
       PDECommon::commoniGetProtocolByUrl(request.deviceURI ? &*request.deviceURI : nullptr);
   if (protocol == kProtocolLPD || protocol == kProtocolBonjour) {
     request.community = platform::snmpReadCommunity();

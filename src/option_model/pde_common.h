@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "option_model/control_item.h"
+#include "option_model/device_protocol.h"
+#include "option_model/text_encoding.h"
 #include "platform/print_core.h"
 #include "platform/values.h"
 
@@ -23,15 +25,6 @@ enum : int32_t {
   kStatusMemFull = -108,
   kStatusOptionMissing = -30888,
   kStatusArrayFailed = -30870,
-};
-
-// Device protocol codes.
-enum : int16_t {
-  kProtocolLPD = 0,
-  kProtocolBonjour = 1,
-  kProtocolAppleTalk = 2,
-  kProtocolUSB = 3,
-  kProtocolOther = -1,
 };
 
 struct ControlConflict;
@@ -64,8 +57,8 @@ class PDECommon {
       ppd_file_t* ppd, PDEControlItem* table, const std::vector<ChoiceStandIn>& standIns);
   static std::vector<std::string> commonShowControlConflicts(
       ppd_file_t* ppd, PDEControlItem* table, const std::vector<ChoiceStandIn>& standIns);
-  static uint32_t commonGetCFStringEncodingFromPPD(const ppd_file_t* ppd);
-  static uint32_t commonGetEncodingFromPPD(const ppd_file_t* ppd);
+  static CFStringEncoding commonGetCFStringEncodingFromPPD(const ppd_file_t* ppd);
+  static NSStringEncoding commonGetEncodingFromPPD(const ppd_file_t* ppd);
   static void commonReBuildMenuFromPPD(ppd_file_t* ppd, PDEControlItem* record);
   static void commonSetControlTitleFromLocalizeString(PDEControlItem* record);
   static int32_t commonFindPPDKeyPairsMatch(const ChoiceArray* choices, const std::string& option,
@@ -115,8 +108,8 @@ class PDECommon {
                                              const platform::ValueRef& dict);
 
   // --- device protocol and discovery ---
-  static int16_t commoniGetProtocolByUrl(const std::string* uri);
-  static int16_t commoniGetProtocol(const platform::PrintSession* session);
+  static Protocol commoniGetProtocolByUrl(const std::string* uri);
+  static Protocol commoniGetProtocol(const platform::PrintSession* session);
   // The whole discovery for the session's printer; answers when it has
   // merged (after any discovery asked for before it).
   static int32_t commonGetProfilesFromMIB(const platform::PrintSession* session);

@@ -39,7 +39,7 @@ int32_t checkBoxChoiceIndex(const PDEControlItem* record, const platform::CheckB
 // even where a damaged PPD gave one an empty name.
 int32_t PDECommon::commonGetUIListFromPPD(ppd_file_t* ppd, const char* key, ChoiceArray* array,
                                           int16_t* count) {
-  const uint32_t encoding = commonGetCFStringEncodingFromPPD(ppd);
+  const CFStringEncoding encoding = commonGetCFStringEncodingFromPPD(ppd);
   if (!array || !ppd || !key || !*key) return kStatusOK;
   ppd_option_t* option = ppdFindOption(ppd, key);
   if (!option || option->num_choices <= 0 || !option->choices) return kStatusOK;
@@ -73,12 +73,12 @@ bool PDECommon::commonIsPPDChoiceConflicted(ppd_file_t* ppd, const char* option,
 
 // The PPD's encoding in the string library's numbering; Mac OS Roman (0)
 // for an unknown or absent LanguageEncoding or no PPD.
-uint32_t PDECommon::commonGetCFStringEncodingFromPPD(const ppd_file_t* ppd) {
+CFStringEncoding PDECommon::commonGetCFStringEncodingFromPPD(const ppd_file_t* ppd) {
   return encodingOf(ppd).cfEncoding;
 }
 
 // The same in the toolkit's numbering; Mac OS Roman (30) by default.
-uint32_t PDECommon::commonGetEncodingFromPPD(const ppd_file_t* ppd) {
+NSStringEncoding PDECommon::commonGetEncodingFromPPD(const ppd_file_t* ppd) {
   return encodingOf(ppd).nsEncoding;
 }
 

@@ -3,6 +3,7 @@
 // dictionary by its device path and found again by its position.
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "option_model/digit_pair.h"
 #include "option_model/option_keys.h"
 #include "option_model/pde_common.h"
+#include "option_model/profile_flag.h"
 #include "option_model/record_controls.h"
 #include "platform/ui/bundle.h"
 #include "profile_store/list_ops.h"
@@ -30,21 +32,10 @@ constexpr const char* kCustomFilenameSuffix = "CustomFilename";
 // A recorded path longer than this is not looked for.
 constexpr size_t kMaxEncodedPathLength = 1023;
 
-// Which list a profile pop-up offers, by the record's flag.
-struct FlagClass {
-  int16_t flag;
-  int32_t classIndex;
-};
-constexpr FlagClass kFlagClasses[] = {
-    {kFlagRGBSource, kClassRGB},
-    {kFlagDestination, kClassDST},
-    {kFlagSimulation, kClassSIM},
-};
-
 // Where a profile of a location lies on the printer, and the key of the
 // location's name in the strings table.
 struct LocationInfo {
-  int32_t location;
+  Location location;
   const char* folder;
   const char* nameKey;
 };
@@ -53,16 +44,13 @@ constexpr LocationInfo kLocations[] = {
     {kLocationCard, "/ataCf1a/data/USfiles/Profiles/", "Card"},
 };
 
-// The class index of a profile pop-up, or -1 for another record.
-int32_t classOfRecord(const PDEControlItem* record) {
-  if (!record) return -1;
-  for (const FlagClass& entry : kFlagClasses) {
-    if (entry.flag == record->flag) return entry.classIndex;
-  }
-  return -1;
+// The list a profile pop-up offers; none for another record.
+std::optional<ListClass> classOfRecord(const PDEControlItem* record) {
+  if (!record) return std::nullopt;
+  return listClassOfFlag(record->flag);
 }
 
-const LocationInfo* locationInfo(int32_t location) {
+const LocationInfo* locationInfo(Location location) {
   for (const LocationInfo& info : kLocations) {
     if (info.location == location) return &info;
   }
@@ -117,7 +105,9 @@ bool isASCII(std::string_view text) {
 int32_t PDECommon::commonAddMenuFromProfilePlist(PDEControlItem* table) {
   if (!table) return kStatusParamErr;
   ProfileList lists[3] = {};
-  const int32_t read = readProfileLists(&lists[kClassRGB], &lists[kClassSIM], &lists[kClassDST]);
+  const int32_t read =
+      readProfileLists(&lists[listClassNumber(kClassRGB)], &lists[listClassNumber(kClassSIM)],
+                       &lists[listClassNumber(kClassDST)]);
   if (read != 0) return read;
 
   // The location names, looked up once for all the items.
@@ -132,14 +122,14 @@ int32_t PDECommon::commonAddMenuFromProfilePlist(PDEControlItem* table) {
   int32_t status = kStatusOK;
   std::vector<std::string> titles;
   for (PDEControlItem* record = table; record->control && record->kind != kKindEnd; ++record) {
-    const int32_t classIndex = classOfRecord(record);
+    const std::optional<ListClass> classIndex = classOfRecord(record);
     platform::PopUpButton* popUp = popUpOf(record);
-    if (classIndex < 0 || !popUp) {
+    if (!classIndex || !popUp) {
       status = kStatusParamErr;
       continue;
     }
     titles.clear();
-    findListed(lists[classIndex], [&](int32_t, const ProfileItem& item) {
+    findListed(lists[listClassNumber(*classIndex)], [&](int32_t, const ProfileItem& item) {
       const LocationInfo* info = locationInfo(item.iLocation);
       if (info && !bundle) {
         status = kStatusParamErr;
@@ -164,7 +154,7 @@ int32_t PDECommon::commonSetTicketAddedProfileFlag(const PDEControlItem* record,
                                                    const ValueRef& dict,
                                                    const std::string& marker) {
   std::string key;
-  if (classOfRecord(record) < 0 || !dict || !dict->isDictionary() ||
+  if (!classOfRecord(record) || !dict || !dict->isDictionary() ||
       !keyFor(record, kCustomSuffix, &key)) {
     return kStatusOK;
   }
@@ -175,16 +165,16 @@ int32_t PDECommon::commonSetTicketAddedProfileFlag(const PDEControlItem* record,
 ValueRef PDECommon::commonGetTicketAddedProfileFlag(const PDEControlItem* record,
                                                     const ValueRef& dict) {
   std::string key;
-  if (classOfRecord(record) < 0 || !dict || !keyFor(record, kCustomSuffix, &key)) return nullptr;
+  if (!classOfRecord(record) || !dict || !keyFor(record, kCustomSuffix, &key)) return nullptr;
   return dict->get(key);
 }
 
 int32_t PDECommon::commonSetTicketAddedProfile(const PDEControlItem* record, const ValueRef& dict,
                                                int16_t select) {
-  const int32_t classIndex = classOfRecord(record);
-  if (!dict || !dict->isDictionary() || classIndex < 0) return -1;
+  const std::optional<ListClass> classIndex = classOfRecord(record);
+  if (!dict || !dict->isDictionary() || !classIndex) return -1;
   ProfileList list = {};
-  readProfileClass(&list, classIndex);
+  readProfileClass(&list, *classIndex);
 
   std::string path;
   findListed(list, [&](int32_t position, const ProfileItem& item) {
@@ -206,10 +196,10 @@ int32_t PDECommon::commonSetTicketAddedProfile(const PDEControlItem* record, con
 }
 
 int32_t PDECommon::commonGetTicketAddedProfile(const PDEControlItem* record, const ValueRef& dict) {
-  const int32_t classIndex = classOfRecord(record);
-  if (!dict || classIndex < 0) return -1;
+  const std::optional<ListClass> classIndex = classOfRecord(record);
+  if (!dict || !classIndex) return -1;
   ProfileList list = {};
-  readProfileClass(&list, classIndex);
+  readProfileClass(&list, *classIndex);
 
   std::string key;
   if (!keyFor(record, kCustomFilenameSuffix, &key)) return 0;

@@ -8,7 +8,7 @@ namespace ZR_NS {
 
 // Null for a null record, another kind, or a control of another type.
 template <class Widget>
-Widget* recordControlAs(const PDEControlItem* record, int32_t kind) {
+Widget* recordControlAs(const PDEControlItem* record, ControlKind kind) {
   if (!record || record->kind != kind) return nullptr;
   return dynamic_cast<Widget*>(record->control);
 }

@@ -100,14 +100,14 @@ const PPDEncoding& encodingOf(const ppd_file_t* ppd) {
   return encodingForName(languageEncodingOf(ppd));
 }
 
-const PPDEncoding& encodingForCFNumber(uint32_t cfEncoding) {
+const PPDEncoding& encodingForCFNumber(CFStringEncoding cfEncoding) {
   for (const auto& row : kPPDEncodings) {
     if (row.cfEncoding == cfEncoding) return row;
   }
   return kPPDFallbackEncoding;
 }
 
-const PPDEncoding& encodingForNSNumber(uint32_t nsEncoding) {
+const PPDEncoding& encodingForNSNumber(NSStringEncoding nsEncoding) {
   for (const auto& row : kPPDEncodings) {
     if (row.nsEncoding == nsEncoding) return row;
   }

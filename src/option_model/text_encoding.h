@@ -14,29 +14,39 @@
 namespace ZR_NS {
 
 // The string library's numbering.
-enum : uint32_t {
+enum class CFStringEncoding : uint32_t {
   kCFStringEncodingMacRoman = 0,
   kCFStringEncodingISOLatin1 = 0x0201,
   kCFStringEncodingWindowsLatin1 = 0x0500,
   kCFStringEncodingShiftJIS = 0x0A01,
   kCFStringEncodingUTF8 = 0x08000100,
 };
+using enum CFStringEncoding;
 
-// The toolkit's numbering.
-enum : uint32_t {
+// The toolkit's numbering; the same encodings, other numbers.
+enum class NSStringEncoding : uint32_t {
   kNSUTF8StringEncoding = 4,
   kNSISOLatin1StringEncoding = 5,
   kNSShiftJISStringEncoding = 8,
   kNSWindowsCP1252StringEncoding = 12,
   kNSMacOSRomanStringEncoding = 30,
 };
+using enum NSStringEncoding;
+
+// The encoding's number in its numbering.
+constexpr uint32_t encodingNumber(CFStringEncoding encoding) {
+  return static_cast<uint32_t>(encoding);
+}
+constexpr uint32_t encodingNumber(NSStringEncoding encoding) {
+  return static_cast<uint32_t>(encoding);
+}
 
 inline constexpr const char* kPPDLanguageEncodingKeyword = "LanguageEncoding";
 
 struct PPDEncoding {
   std::string_view ppdName;  // the LanguageEncoding value; "" for the fallback
-  uint32_t cfEncoding;
-  uint32_t nsEncoding;
+  CFStringEncoding cfEncoding;
+  NSStringEncoding nsEncoding;
   const char* iconvName;
 };
 
@@ -80,8 +90,8 @@ const char* languageEncodingOf(const ppd_file_t* ppd);
 // The row of the PPD's encoding; the fallback without a PPD.
 const PPDEncoding& encodingOf(const ppd_file_t* ppd);
 // The row with that number in either numbering; the fallback when none.
-const PPDEncoding& encodingForCFNumber(uint32_t cfEncoding);
-const PPDEncoding& encodingForNSNumber(uint32_t nsEncoding);
+const PPDEncoding& encodingForCFNumber(CFStringEncoding cfEncoding);
+const PPDEncoding& encodingForNSNumber(NSStringEncoding nsEncoding);
 
 // UTF-8 text in `toEncoding`; false when a character has no form there.
 bool encodeFromUTF8(std::string_view utf8, const char* toEncoding, std::string* bytes);

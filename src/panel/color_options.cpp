@@ -5,20 +5,22 @@ namespace ZR_NS {
 namespace {
 
 constexpr FaceControlSpec kColorOptionsControls[] = {
-    {"menu_QuickColor", kKindPopUp, "VXQuickColor", nullptr, "Quick Color", "QuickColorPopup", 0},
-    {"menu_Brightness", kKindPopUp, "VXBrightness", nullptr, "Brightness", "", 0},
+    {"menu_QuickColor", kKindPopUp, "VXQuickColor", nullptr, "Quick Color", "QuickColorPopup",
+     kFlagNone},
+    {"menu_Brightness", kKindPopUp, "VXBrightness", nullptr, "Brightness", "", kFlagNone},
     {"check_ColorAsGrayscale", kKindCheckBox, "VXColorAsGray", "Color as Grayscale",
-     "Color as Grayscale", "ColorAsGrayCheckBox", 0},
+     "Color as Grayscale", "ColorAsGrayCheckBox", kFlagNone},
     {"check_EconomyPrint", kKindCheckBox, "VXEconoMode", "EconoMode", "EconoMode",
-     "EconoModeCheckBox", 0},
-    {"menu_EdgeStrength", kKindPopUp, "VXEdgeType", nullptr, "EdgeType", "EdgeTypePopup", 0},
+     "EconoModeCheckBox", kFlagNone},
+    {"menu_EdgeStrength", kKindPopUp, "VXEdgeType", nullptr, "EdgeType", "EdgeTypePopup",
+     kFlagNone},
     {"check_GlossyMode", kKindCheckBox, "VXGlossyMode", "GlossyMode", "GlossyMode",
-     "GlossyModeCheckBox", 0},
-    {"text_QuickColor", kKindLabel, "", "Quick Color:", nullptr, "", 0},
-    {"text_Brightness", kKindLabel, "", "Brightness:", nullptr, "", 0},
-    {"text_Strength", kKindLabel, "", "EdgeType:", nullptr, "", 0},
+     "GlossyModeCheckBox", kFlagNone},
+    {"text_QuickColor", kKindLabel, "", "Quick Color:", nullptr, "", kFlagNone},
+    {"text_Brightness", kKindLabel, "", "Brightness:", nullptr, "", kFlagNone},
+    {"text_Strength", kKindLabel, "", "EdgeType:", nullptr, "", kFlagNone},
     {"button_AdvanceColorOptions", kKindPushButton, "", "Advanced Color Options", nullptr,
-     "GoToAdvancedOptionsButton", 0},
+     "GoToAdvancedOptionsButton", kFlagNone},
 };
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 // The outlet a layout object may fill for a row of this kind; another type
 // leaves the outlet null, as a missing one.
-platform::View* asKind(int32_t kind, platform::Object* value) {
+platform::View* asKind(ControlKind kind, platform::Object* value) {
   switch (kind) {
     case kKindPopUp:
       return dynamic_cast<platform::PopUpButton*>(value);

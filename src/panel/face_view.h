@@ -23,12 +23,12 @@ namespace ZR_NS {
 // control table without the control itself, which is the outlet of that name.
 struct FaceControlSpec {
   std::string_view outlet;
-  int32_t kind;
+  ControlKind kind;
   const char* ppdKey;       // "" when the control edits no option
   const char* title;        // localization key, or null
   const char* summaryName;  // localization key, or null
   const char* identifier;   // rule identifier, "" when none
-  int16_t flag;             // profile class of a profile pop-up, else 0
+  ProfileFlag flag;         // profile class of a profile pop-up, else kFlagNone
 };
 
 class FaceView : public platform::View {

@@ -50,7 +50,7 @@ void restore(const std::string& file, const std::string& twin) {
 
 }  // namespace
 
-void VXPListSwapProfile(int32_t mode) {
+void VXPListSwapProfile(SwapMode mode) {
   if (VXPListIsAdminProfile() == 0) return;
   std::string file = profileListPath();
   std::string twin = profileTwinPath();
@@ -69,7 +69,7 @@ void VXPListSwapProfile(int32_t mode) {
   }
 }
 
-int32_t VXPListRemove(int32_t which) {
+int32_t VXPListRemove(RemovedFile which) {
   if (VXPListIsAdminProfile() == 0) return 0;
   switch (which) {
     case kRemoveTwin:

@@ -9,9 +9,12 @@
 
 namespace ZR_NS {
 
-// Modes of VXPListSwapProfile.
-enum : int32_t { kSwapRestore = 0, kSwapDrop = 1, kSwapBackUp = 2 };
-// Files of VXPListRemove.
-enum : int32_t { kRemoveTwin = 2, kRemoveProfileList = 3 };
+// Modes of VXPListSwapProfile; any other number does nothing.
+enum class SwapMode : int32_t { kSwapRestore = 0, kSwapDrop = 1, kSwapBackUp = 2 };
+using enum SwapMode;
+// Files of VXPListRemove; any other number removes nothing. Their numbers
+// overlap the modes' (2), which is why neither passes for the other.
+enum class RemovedFile : int32_t { kRemoveTwin = 2, kRemoveProfileList = 3 };
+using enum RemovedFile;
 
 }  // namespace ZR_NS

@@ -12,13 +12,14 @@ namespace {
 
 // Index given to a menu entry that has a file name but no index of its own.
 constexpr int32_t kIndexWithoutDevice = 501;
-constexpr int32_t kStatesShown[] = {kStateEarlierShown, kStateFoundShown, kStateUnconfirmedShown};
-constexpr int32_t kStatesKeptFromFile[] = {kStateFoundHidden, kStateFoundShown};
+constexpr ProfileState kStatesShown[] = {kStateEarlierShown, kStateFoundShown,
+                                         kStateUnconfirmedShown};
+constexpr ProfileState kStatesKeptFromFile[] = {kStateFoundHidden, kStateFoundShown};
 
 // Each hidden state with its shown partner.
 struct InMenuPair {
-  int32_t hidden;
-  int32_t shown;
+  ProfileState hidden;
+  ProfileState shown;
 };
 constexpr InMenuPair kInMenuPairs[] = {
     {kStateEarlierHidden, kStateEarlierShown},
@@ -31,8 +32,8 @@ bool hasFileName(const ProfileItem& item) {
 }
 
 template <size_t N>
-bool isOneOf(int32_t state, const int32_t (&states)[N]) {
-  for (int32_t s : states) {
+bool isOneOf(ProfileState state, const ProfileState (&states)[N]) {
+  for (ProfileState s : states) {
     if (s == state) return true;
   }
   return false;
@@ -44,11 +45,11 @@ bool isSameProfile(const ProfileItem& a, const ProfileItem& b) {
   return a.iLocation == b.iLocation && std::strncmp(a.FileName, b.FileName, kProfileNameBytes) == 0;
 }
 
-bool isShownInMenus(int32_t state) {
+bool isShownInMenus(ProfileState state) {
   return isOneOf(state, kStatesShown);
 }
 
-int32_t inMenuToggled(int32_t state) {
+ProfileState inMenuToggled(ProfileState state) {
   for (const InMenuPair& pair : kInMenuPairs) {
     if (state == pair.hidden) return pair.shown;
     if (state == pair.shown) return pair.hidden;

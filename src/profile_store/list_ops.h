@@ -13,11 +13,11 @@ namespace ZR_NS {
 bool isSameProfile(const ProfileItem& a, const ProfileItem& b);
 
 // True for the states whose entries the profile menus show (3, 4, 6).
-bool isShownInMenus(int32_t state);
+bool isShownInMenus(ProfileState state);
 
 // The state that shows an entry hidden in this state, or hides one shown
 // (1 and 3, 2 and 4, 5 and 6); other codes unchanged.
-int32_t inMenuToggled(int32_t state);
+ProfileState inMenuToggled(ProfileState state);
 
 // The list's iNum limited to 0..500, so that a list handed over with a count
 // out of range is never read beyond its slots.

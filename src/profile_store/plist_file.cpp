@@ -43,7 +43,7 @@ std::string pathWithSuffix(const char* suffix) {
   return folder + "/" + kVendorPrefix + suffix;
 }
 
-int32_t readOneClass(ProfileList* list, int32_t classIndex, bool directConnection) {
+int32_t readOneClass(ProfileList* list, ListClass classIndex, bool directConnection) {
   if (!list || !profileClassKey(classIndex)) return -1;
   ProfileFileContents file;
   if (!file.read(profileListPath()) || !file.complete(classIndex)) return -1;
@@ -58,8 +58,8 @@ int32_t readOneClass(ProfileList* list, int32_t classIndex, bool directConnectio
 
 }  // namespace
 
-const char* profileClassKey(int32_t classIndex) {
-  return classIndex >= 0 && classIndex < kClassCount ? kProfileClassKeys[classIndex] : nullptr;
+const char* profileClassKey(ListClass classIndex) {
+  return isListClass(classIndex) ? kProfileClassKeys[listClassNumber(classIndex)] : nullptr;
 }
 
 std::string profileListPath() {
@@ -82,7 +82,7 @@ void ReadDictionaryStringEntry(const ValueRef& dict, const char* key, char* dst,
   copyStoredName(v->stringValue(), dst, length);
 }
 
-ValueRef CreatePropsDictionary(int32_t classIndex, const ProfileList* list) {
+ValueRef CreatePropsDictionary(ListClass classIndex, const ProfileList* list) {
   if (!list || !profileClassKey(classIndex)) return nullptr;
   ValueRef entries[kProfileFieldCount];
   for (auto& e : entries) e = Value::dictionary();
@@ -91,7 +91,7 @@ ValueRef CreatePropsDictionary(int32_t classIndex, const ProfileList* list) {
     for (int f = 0; f < kProfileFieldCount; ++f) {
       EntryKey key(kProfileFields[f].key, slot);
       if (kProfileFields[f].number) {
-        entries[f]->set(key.text, Value::integer(item.*kProfileFields[f].number));
+        entries[f]->set(key.text, Value::integer(kProfileFields[f].number(item)));
         continue;
       }
       // A name fills at most its field, terminated or not.
@@ -140,21 +140,22 @@ int32_t VXPListReadProfile_All(ProfileList* rgb, ProfileList* sim, ProfileList* 
   ProfileFileContents file;
   if (!file.read(profileListPath())) return -1;
   // Every class is checked before anything is stored.
-  for (int c = 0; c < kClassCount; ++c) {
-    if (!file.complete(c)) return -1;
+  for (ListClass listClass : kListClasses) {
+    if (!file.complete(listClass)) return -1;
   }
-  for (int c = 0; c < kClassCount; ++c) {
-    file.store(c, lists[c]);
-    VXPlistCheckWithInMenu_Dict(lists[c]);
+  for (ListClass listClass : kListClasses) {
+    ProfileList* list = lists[listClassNumber(listClass)];
+    file.store(listClass, list);
+    VXPlistCheckWithInMenu_Dict(list);
   }
   return 0;
 }
 
-int32_t VXPListReadProfile_Dict(ProfileList* list, int32_t classIndex) {
+int32_t VXPListReadProfile_Dict(ProfileList* list, ListClass classIndex) {
   return readOneClass(list, classIndex, false);
 }
 
-int32_t VXPListReadProfile_Dict_Pap(ProfileList* list, int32_t classIndex) {
+int32_t VXPListReadProfile_Dict_Pap(ProfileList* list, ListClass classIndex) {
   return readOneClass(list, classIndex, true);
 }
 
@@ -186,9 +187,9 @@ int32_t VXPListWriteProfile_All(const ProfileList* rgb, const ProfileList* sim,
   return writeProfileFile(rgb, sim, dst);
 }
 
-int32_t VXPListWriteProfile_Dict(const ProfileList* list, int32_t classIndex, ProfileList* rgbOut,
+int32_t VXPListWriteProfile_Dict(const ProfileList* list, ListClass classIndex, ProfileList* rgbOut,
                                  ProfileList* simOut, ProfileList* dstOut) {
-  if (!profileClassKey(classIndex)) return classIndex;
+  if (!isListClass(classIndex)) return listClassNumber(classIndex);
   if (!list) return -1;
   ProfileList files[kClassCount] = {};
   VXPListReadProfile_All(&files[0], &files[1], &files[2]);
@@ -196,9 +197,10 @@ int32_t VXPListWriteProfile_Dict(const ProfileList* list, int32_t classIndex, Pr
   for (int c = 0; c < kClassCount; ++c) {
     if (outs[c]) *outs[c] = files[c];
   }
-  files[classIndex] = *list;
+  const int32_t slot = listClassNumber(classIndex);
+  files[slot] = *list;
   int32_t status = VXPListWriteProfile_All(&files[0], &files[1], &files[2]);
-  if (outs[classIndex]) *outs[classIndex] = *list;
+  if (outs[slot]) *outs[slot] = *list;
   return status;
 }
 

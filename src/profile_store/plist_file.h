@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "platform/values.h"
@@ -27,10 +28,10 @@ inline constexpr const char* kClassKeySIM = "SIM";
 inline constexpr const char* kClassKeyDST = "DST";
 inline constexpr const char* kCountKey = "iNum";
 inline constexpr int32_t kPlistVersion = 1;
-inline constexpr int kClassCount = 3;
+inline constexpr int kClassCount = static_cast<int>(std::size(kListClasses));
 
 // The file's key of a class index, or null for another index.
-const char* profileClassKey(int32_t classIndex);
+const char* profileClassKey(ListClass classIndex);
 
 // <home>/Library/Preferences/<prefix>.printers.ZR450-9MonoPS.profile.plist,
 // and the backup twin beside it; "" when the home is unknown.
@@ -41,7 +42,7 @@ std::string profileTwinPath();
 // the six entry dictionaries), owned by the caller. Null for a null list or
 // a class index other than 0, 1, 2. A name that is not UTF-8 is left out;
 // a name loses the characters XML cannot carry (name_text.h).
-platform::ValueRef CreatePropsDictionary(int32_t classIndex, const ProfileList* list);
+platform::ValueRef CreatePropsDictionary(ListClass classIndex, const ProfileList* list);
 
 // Stores the number under key as a 32-bit signed integer; leaves *out
 // unchanged when the key is absent or its value is not a number.

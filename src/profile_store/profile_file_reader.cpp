@@ -318,7 +318,9 @@ class SchemaReader : public platform::XmlHandler {
     ProfileItem& item = c.values.litem[leaf.slot];
     bool held;
     if (field.number) {
-      held = leafNumber(leaf, &(item.*field.number));
+      int32_t number = field.number(item);
+      held = leafNumber(leaf, &number);
+      field.setNumber(item, number);
     } else {
       held = leaf.element == Element::String;
       if (held) copyStoredName(text_, item.*field.name, kProfileNameBytes);
@@ -482,7 +484,9 @@ void takeClassFromTree(const platform::ValueRef& classDict, ProfileFileContents:
       ProfileItem& item = c->values.litem[slot];
       bool held;
       if (field.number) {
-        held = int32FromFileValue(value, &(item.*field.number));
+        int32_t number = field.number(item);
+        held = int32FromFileValue(value, &number);
+        field.setNumber(item, number);
       } else {
         held = value->isString();
         if (held) copyStoredName(value->stringValue(), item.*field.name, kProfileNameBytes);
@@ -573,9 +577,9 @@ bool ProfileFileContents::takeTree(std::string_view bytes) {
   return true;
 }
 
-bool ProfileFileContents::complete(int32_t classIndex) const {
-  if (classIndex < 0 || classIndex >= kClassCount) return false;
-  const Class& c = classes_[classIndex];
+bool ProfileFileContents::complete(ListClass classIndex) const {
+  if (!isListClass(classIndex)) return false;
+  const Class& c = classes_[listClassNumber(classIndex)];
   if (!c.present) return false;
   for (bool entry : c.entries) {
     if (!entry) return false;
@@ -587,7 +591,7 @@ namespace {
 
 void copyField(const ProfileField& field, const ProfileItem& from, ProfileItem* to) {
   if (field.number) {
-    to->*field.number = from.*field.number;
+    field.setNumber(*to, field.number(from));
   } else {
     // Only the name and its zero: the rest of the field keeps its bytes,
     // as when the name is copied there straight from the file.
@@ -598,8 +602,8 @@ void copyField(const ProfileField& field, const ProfileItem& from, ProfileItem* 
 
 }  // namespace
 
-void ProfileFileContents::store(int32_t classIndex, ProfileList* list) const {
-  const Class& c = classes_[classIndex];
+void ProfileFileContents::store(ListClass classIndex, ProfileList* list) const {
+  const Class& c = classes_[listClassNumber(classIndex)];
   for (int slot = 0; slot < kProfileSlots; ++slot) {
     for (int f = 0; f < kProfileFieldCount; ++f) {
       if (c.held[f][slot]) copyField(kProfileFields[f], c.values.litem[slot], &list->litem[slot]);
@@ -608,8 +612,8 @@ void ProfileFileContents::store(int32_t classIndex, ProfileList* list) const {
   if (c.countPresent) list->iNum = c.count;
 }
 
-void ProfileFileContents::storeForDirectConnection(int32_t classIndex, ProfileList* list) const {
-  const Class& c = classes_[classIndex];
+void ProfileFileContents::storeForDirectConnection(ListClass classIndex, ProfileList* list) const {
+  const Class& c = classes_[listClassNumber(classIndex)];
   int out = 0;
   for (int slot = 0; slot < kProfileSlots; ++slot) {
     const ProfileItem& from = c.values.litem[slot];

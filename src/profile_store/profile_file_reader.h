@@ -37,14 +37,14 @@ class ProfileFileContents {
 
   // True when the class has its dictionary and that all six entry
   // dictionaries.
-  bool complete(int32_t classIndex) const;
+  bool complete(ListClass classIndex) const;
   // Stores what the file holds for the class into list, field by field;
   // a field the file lacks, or holds with the wrong type, keeps its value.
   // The list's count is taken from "iNum" when the file holds one.
-  void store(int32_t classIndex, ProfileList* list) const;
+  void store(ListClass classIndex, ProfileList* list) const;
   // The same for a printer connected directly (AppleTalk, USB): the file's
   // entries in state 2 are left out and state 4 is shown as state 6.
-  void storeForDirectConnection(int32_t classIndex, ProfileList* list) const;
+  void storeForDirectConnection(ListClass classIndex, ProfileList* list) const;
 
   // What the file holds of one class; known to the reader only.
   struct Class;

@@ -35,7 +35,7 @@ ProfileFileSnapshot::ProfileFileSnapshot(FileClock clock)
     : clock_(clock ? std::move(clock) : FileClock(platform::fileClockNow)) {}
 ProfileFileSnapshot::~ProfileFileSnapshot() = default;
 
-const ProfileList* ProfileFileSnapshot::plainList(int32_t classIndex) {
+const ProfileList* ProfileFileSnapshot::plainList(ListClass classIndex) {
   if (!profileClassKey(classIndex)) return nullptr;
   if (!lists_) {
     lists_.reset(new (std::nothrow) ProfileList[kClassCount]());
@@ -45,7 +45,9 @@ const ProfileList* ProfileFileSnapshot::plainList(int32_t classIndex) {
     readAll_ = true;
     // One read answers every class of a whole file.
     const std::optional<platform::FileStamp> before = platform::fileStamp(profileListPath());
-    if (VXPListReadProfile_All(&lists_[kClassRGB], &lists_[kClassSIM], &lists_[kClassDST]) == 0) {
+    if (VXPListReadProfile_All(&lists_[listClassNumber(kClassRGB)],
+                               &lists_[listClassNumber(kClassSIM)],
+                               &lists_[listClassNumber(kClassDST)]) == 0) {
       allRead_ = true;
       for (int32_t& status : status_) status = 0;
       if (before && platform::stampSettled(*before, clock_()) &&
@@ -57,21 +59,22 @@ const ProfileList* ProfileFileSnapshot::plainList(int32_t classIndex) {
     }
   }
   // A file that lacks a class may still hold the others: each is read alone.
-  if (status_[classIndex] == kNotRead) {
-    lists_[classIndex] = ProfileList{};
-    status_[classIndex] = VXPListReadProfile_Dict(&lists_[classIndex], classIndex);
+  const int32_t slot = listClassNumber(classIndex);
+  if (status_[slot] == kNotRead) {
+    lists_[slot] = ProfileList{};
+    status_[slot] = VXPListReadProfile_Dict(&lists_[slot], classIndex);
   }
-  return status_[classIndex] == 0 ? &lists_[classIndex] : nullptr;
+  return status_[slot] == 0 ? &lists_[slot] : nullptr;
 }
 
-int32_t ProfileFileSnapshot::readClass(int32_t classIndex, ProfileList* list) {
+int32_t ProfileFileSnapshot::readClass(ListClass classIndex, ProfileList* list) {
   const ProfileList* plain = list ? plainList(classIndex) : nullptr;
   if (!plain) return -1;
   *list = *plain;
   return 0;
 }
 
-int32_t ProfileFileSnapshot::readClassForDirectConnection(int32_t classIndex, ProfileList* list) {
+int32_t ProfileFileSnapshot::readClassForDirectConnection(ListClass classIndex, ProfileList* list) {
   const ProfileList* plain = list ? plainList(classIndex) : nullptr;
   if (!plain) return -1;
   directConnectionList(*plain, list);
@@ -80,9 +83,9 @@ int32_t ProfileFileSnapshot::readClassForDirectConnection(int32_t classIndex, Pr
 
 int32_t ProfileFileSnapshot::readAll(ProfileList* rgb, ProfileList* sim, ProfileList* dst) {
   if (!rgb || !sim || !dst || !plainList(kClassRGB) || !allRead_) return -1;
-  *rgb = lists_[kClassRGB];
-  *sim = lists_[kClassSIM];
-  *dst = lists_[kClassDST];
+  *rgb = lists_[listClassNumber(kClassRGB)];
+  *sim = lists_[listClassNumber(kClassSIM)];
+  *dst = lists_[listClassNumber(kClassDST)];
   return 0;
 }
 
@@ -136,7 +139,7 @@ void forgetProfileFileReading() {
   if (ProfileFileSnapshot* reading = threadReadings().mine().reading) reading->forget();
 }
 
-int32_t readProfileClass(ProfileList* list, int32_t classIndex) {
+int32_t readProfileClass(ProfileList* list, ListClass classIndex) {
   if (ProfileFileSnapshot* file = ProfileFileReading::current()) {
     return file->readClass(classIndex, list);
   }

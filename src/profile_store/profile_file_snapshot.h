@@ -30,11 +30,11 @@ class ProfileFileSnapshot {
 
   // As VXPListReadProfile_Dict into a zero-filled list: 0 with the class's
   // list in *list, or -1 with *list unchanged.
-  int32_t readClass(int32_t classIndex, ProfileList* list);
+  int32_t readClass(ListClass classIndex, ProfileList* list);
   // As VXPListReadProfile_Dict_Pap into a zero-filled list (the reading for
   // printers connected directly: walk-only entries left out, entries found
   // on the printer shown as unconfirmed).
-  int32_t readClassForDirectConnection(int32_t classIndex, ProfileList* list);
+  int32_t readClassForDirectConnection(ListClass classIndex, ProfileList* list);
   // As VXPListReadProfile_All into zero-filled lists: 0 with every list, or
   // -1 with the lists unchanged when the file lacks any of them.
   int32_t readAll(ProfileList* rgb, ProfileList* sim, ProfileList* dst);
@@ -48,7 +48,7 @@ class ProfileFileSnapshot {
 
  private:
   // The class's list as read, or null when the file holds none.
-  const ProfileList* plainList(int32_t classIndex);
+  const ProfileList* plainList(ListClass classIndex);
 
   static constexpr int32_t kNotRead = 1;
   bool readAll_ = false;
@@ -83,7 +83,7 @@ void forgetProfileFileReading();
 
 // As VXPListReadProfile_Dict and VXPListReadProfile_All, through the
 // reading in progress when there is one.
-int32_t readProfileClass(ProfileList* list, int32_t classIndex);
+int32_t readProfileClass(ProfileList* list, ListClass classIndex);
 int32_t readProfileLists(ProfileList* rgb, ProfileList* sim, ProfileList* dst);
 // As VXPListReadProfile_All, for a change made under the file's lock: the
 // reading in progress serves only while the file is provably the one read.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "profile_store/name_text.h"
@@ -19,9 +20,8 @@ constexpr std::string_view kHeader =
     "<dict>\n";
 constexpr std::string_view kFooter = "</dict>\n</plist>\n";
 
-// The top-level keys in byte order: a class index, or -1 for the version.
-constexpr int kVersionEntry = -1;
-constexpr int kTopOrder[] = {kClassDST, kVersionEntry, kClassRGB, kClassSIM};
+// The top-level keys in byte order: a class, or none for the version.
+constexpr std::optional<ListClass> kTopOrder[] = {kClassDST, std::nullopt, kClassRGB, kClassSIM};
 // The class dictionary's entry dictionaries in byte order of their keys
 // (indexes into kProfileFields); "iNum" sorts after them all.
 constexpr int kEntryOrder[] = {3, 1, 0, 5, 2, 4};
@@ -108,7 +108,7 @@ void writeEntryDictionary(Text* t, const ProfileList& list, const ProfileField& 
       if (!any) t->raw("\t\t<dict>\n");
       any = true;
       t->entryKey(kDepth, stem, slot);
-      t->integer(kDepth, item.*field.number);
+      t->integer(kDepth, field.number(item));
       continue;
     }
     // A name fills at most its field, terminated or not.
@@ -141,14 +141,14 @@ std::string profileFileText(const ProfileList* const lists[kClassCount]) {
   out.reserve(kTypicalFileBytes);
   Text t(&out);
   t.raw(kHeader);
-  for (int entry : kTopOrder) {
-    if (entry == kVersionEntry) {
+  for (const std::optional<ListClass>& entry : kTopOrder) {
+    if (!entry) {
       t.key(1, cPlistVersionKey);
       t.integer(1, kPlistVersion);
       continue;
     }
-    t.key(1, kProfileClassKeys[entry]);
-    writeClassDictionary(&t, *lists[entry]);
+    t.key(1, kProfileClassKeys[listClassNumber(*entry)]);
+    writeClassDictionary(&t, *lists[listClassNumber(*entry)]);
   }
   t.raw(kFooter);
   return out;

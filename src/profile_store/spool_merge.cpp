@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "profile_store/list_ops.h"
@@ -32,19 +33,19 @@ struct ColumnRule {
 // Per-class rule of the merge: which lists a walked row of that class joins.
 struct ClassRoute {
   int32_t profileClass;
-  int32_t lists[2];  // class indexes, -1 for none
+  std::optional<ListClass> lists[2];
 };
 
 constexpr ClassRoute kClassRoutes[] = {
-    {1, {kClassRGB, -1}},
-    {2, {kClassRGB, -1}},
+    {1, {kClassRGB, std::nullopt}},
+    {2, {kClassRGB, std::nullopt}},
     {3, {kClassSIM, kClassDST}},
 };
 
 struct StateMove {
-  int32_t before;
-  int32_t afterSuccess;
-  int32_t afterFailure;
+  ProfileState before;
+  ProfileState afterSuccess;
+  ProfileState afterFailure;
 };
 
 // Marking before the merge: found profiles go back to unconfirmed; a failed
@@ -56,8 +57,8 @@ constexpr StateMove kMarkMoves[] = {
 };
 
 struct StateChange {
-  int32_t from;
-  int32_t to;
+  ProfileState from;
+  ProfileState to;
 };
 
 // A profile that the walk finds again.
@@ -101,7 +102,7 @@ void storeValue(ProfileItem* row, Field field, const netsnmp_variable_list* var)
       ++PlistForSpool.iNum;
       break;
     case Field::Location:
-      row->iLocation = number;
+      row->iLocation = locationOfNumber(number);
       break;
     case Field::ProfileClass:
       row->iProfileClass = number;
@@ -126,7 +127,7 @@ bool sameProfile(const ProfileItem& a, const ProfileItem& b) {
   return std::memcmp(a.FileName, b.FileName, kProfileNameBytes) == 0 && a.iLocation == b.iLocation;
 }
 
-bool isTakenLocation(int32_t location) {
+bool isTakenLocation(Location location) {
   return location == kLocationDisk || location == kLocationCard;
 }
 
@@ -236,8 +237,8 @@ void vMergeSpoolIntoLists(int32_t walkFlag, ProfileList* rgb, ProfileList* sim, 
     if (!isTakenLocation(row.iLocation) || !bJudgement8point3Format(row.FileName)) continue;
     for (const ClassRoute& route : kClassRoutes) {
       if (route.profileClass != row.iProfileClass) continue;
-      for (int32_t target : route.lists) {
-        if (target >= 0) vRestructDetail(slot, lists[target]);
+      for (const std::optional<ListClass>& target : route.lists) {
+        if (target) vRestructDetail(slot, lists[listClassNumber(*target)]);
       }
     }
   }
@@ -257,11 +258,16 @@ int32_t vRestructPlistSpool2Current(int32_t walkFlag) {
   ProfileList lists[3] = {};
   // The host call's reading of the file serves when the file has not
   // changed since: the dialog then waits for no second read after the walk.
-  if (readProfileListsForChange(&lists[kClassRGB], &lists[kClassSIM], &lists[kClassDST]) != 0) {
+  if (readProfileListsForChange(&lists[listClassNumber(kClassRGB)],
+                                &lists[listClassNumber(kClassSIM)],
+                                &lists[listClassNumber(kClassDST)]) != 0) {
     for (ProfileList& list : lists) list = ProfileList{};
   }
-  vMergeSpoolIntoLists(walkFlag, &lists[kClassRGB], &lists[kClassSIM], &lists[kClassDST]);
-  return VXPListWriteProfile_All(&lists[kClassRGB], &lists[kClassSIM], &lists[kClassDST]);
+  vMergeSpoolIntoLists(walkFlag, &lists[listClassNumber(kClassRGB)],
+                       &lists[listClassNumber(kClassSIM)], &lists[listClassNumber(kClassDST)]);
+  return VXPListWriteProfile_All(&lists[listClassNumber(kClassRGB)],
+                                 &lists[listClassNumber(kClassSIM)],
+                                 &lists[listClassNumber(kClassDST)]);
 }
 
 int32_t bJudgement8point3Format(const char* name) {

@@ -113,10 +113,10 @@ class RuleTables {
   }
 
  private:
-  PDEControlItem record(platform::View* v, int32_t kind, const std::string& id) {
+  PDEControlItem record(platform::View* v, ControlKind kind, const std::string& id) {
     ids_.push_back(std::make_unique<std::string>(id));
     if (!id.empty()) byId_[id] = v;
-    return PDEControlItem{v, kind, "", nullptr, nullptr, ids_.back()->c_str(), 0, nullptr};
+    return PDEControlItem{v, kind, "", nullptr, nullptr, ids_.back()->c_str(), kFlagNone, nullptr};
   }
   void addPopUp(std::vector<PDEControlItem>& table, const std::string& id, int items,
                 int selected) {

@@ -24,7 +24,7 @@ TEST_P(CheckUniCharStringTest, RemovesWhatTheKeyTypeRefuses) {
   const FilterCase& c = GetParam();
   std::u16string text = c.input;
   const std::u16string units = c.input;
-  CheckUniCharString(units.data(), static_cast<int32_t>(units.size()), c.key, &text);
+  CheckUniCharString(units.data(), static_cast<int32_t>(units.size()), InputKey{c.key}, &text);
   EXPECT_EQ(text, c.expected);
 }
 
@@ -98,18 +98,18 @@ TEST(UCFindComposedCharAtIndex, SurrogateInTheLastUnitReadsNoFurther) {
   EXPECT_EQ(code, ((0xD83Du & 0x3FF) << 10) + kFirstSupplementaryCode);
   EXPECT_EQ(next, 2);
   std::u16string text(units, 2);
-  CheckUniCharString(units, 2, 0, &text);
+  CheckUniCharString(units, 2, InputKey{0}, &text);
   EXPECT_EQ(text, u"x");
   text.assign(units, 2);
-  CheckUniCharString(units, 2, 4, &text);
+  CheckUniCharString(units, 2, InputKey{4}, &text);
   EXPECT_EQ(text, std::u16string(units, 2));
 }
 
 TEST(CheckUniCharString, DoesNothingWithoutUnits) {
   std::u16string text = u"a+b";
-  CheckUniCharString(nullptr, 3, 4, &text);
+  CheckUniCharString(nullptr, 3, InputKey{4}, &text);
   EXPECT_EQ(text, u"a+b");
-  CheckUniCharString(text.data(), 0, 4, &text);
+  CheckUniCharString(text.data(), 0, InputKey{4}, &text);
   EXPECT_EQ(text, u"a+b");
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/widgets.h"
 #include "profile_store/plist_file.h"
 #include "profile_store/profile_list.h"
+#include "support/profile_codes.h"
 #include "support/test_env.h"
 #include "typing.h"
 
@@ -30,15 +31,15 @@ namespace ZR_NS::test {
 // Table columns in the layout's order.
 enum Column { kColInMenu = 0, kColIcon, kColFileName, kColProfileName, kColLocation };
 
-inline ProfileItem profileItem(int32_t state, const char* file, const char* name,
-                               int32_t location = kLocationDisk, int32_t index = 1) {
+inline ProfileItem profileItem(StateArgument state, const char* file, const char* name,
+                               LocationArgument location = kLocationDisk, int32_t index = 1) {
   ProfileItem item{};
   item.iIndexOnDevice = index;
-  item.iInMenu = state;
+  item.iInMenu = state.code;
   item.iProfileClass = 3;
   std::snprintf(item.FileName, sizeof item.FileName, "%s", file);
   std::snprintf(item.ProfileName, sizeof item.ProfileName, "%s", name);
-  item.iLocation = location;
+  item.iLocation = location.code;
   return item;
 }
 
@@ -128,10 +129,11 @@ class ProfileWindowTest : public ::testing::Test {
     edit->setFocus();
     typeKeys(edit, text);
   }
-  void showList(int classIndex) {
+  // The list menu holds the lists in class order.
+  void showList(ListClass classIndex) {
     auto* menu = widget<QComboBox>("_profileMenu");
-    menu->setCurrentIndex(classIndex);
-    emit menu->activated(classIndex);
+    menu->setCurrentIndex(listClassNumber(classIndex));
+    emit menu->activated(listClassNumber(classIndex));
   }
 
   int rows() { return table()->model()->rowCount(); }

@@ -8,8 +8,8 @@ namespace {
 
 struct LocationCase {
   const char* name;
-  int32_t state;
-  int32_t location;
+  ProfileState state;
+  Location location;
   const char* newFileName;  // null: only the profile name is edited
 };
 

@@ -47,7 +47,7 @@ TEST_F(ProfileWindowTest, OpensOnTheRGBListWithNothingSelected) {
 
 // How selecting and editing a row treats each state.
 struct StateCase {
-  int32_t state;
+  ProfileState state;
   bool deleteEnabled;
   bool allEditable;
 };
@@ -225,8 +225,8 @@ TEST_F(ProfileWindowTest, SelectionCannotChangeWhileAdding) {
 }
 
 struct ToggleCase {
-  int32_t state;
-  int32_t once;
+  ProfileState state;
+  ProfileState once;
 };
 
 class ProfileWindowToggles : public ProfileWindowTest,

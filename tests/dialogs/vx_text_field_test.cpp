@@ -46,7 +46,7 @@ TEST_P(VXTextFieldEdits, AsTheUserEdits) {
   auto companion = platform::PushButton::create();
   if (c.configured) {
     field.setMaxLength(c.maxLen, c.maxExtension);
-    field.setInputKey(c.key);
+    field.setInputKey(InputKey{c.key});
   }
   if (c.companionBefore) {
     companion->setEnabled(*c.companionBefore);

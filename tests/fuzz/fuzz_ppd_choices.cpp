@@ -50,7 +50,8 @@ void checkOption(ppd_file_t* ppd, ppd_option_t* option) {
   }
 
   auto popUp = platform::PopUpButton::create();
-  PDEControlItem record{popUp.get(), kKindPopUp, option->keyword, nullptr, nullptr, "", 0, nullptr};
+  PDEControlItem record{popUp.get(), kKindPopUp, option->keyword, nullptr,
+                        nullptr,     "",         kFlagNone,       nullptr};
   PDECommon::commonReBuildMenuFromPPD(ppd, &record);
   ZR_FUZZ_REQUIRE(static_cast<size_t>(popUp->numberOfItems()) == choices);
   for (int32_t i = 0; i < popUp->numberOfItems(); ++i) {

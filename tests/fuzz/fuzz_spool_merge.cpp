@@ -47,8 +47,8 @@ std::unique_ptr<Lists> zeroLists() {
   return lists;
 }
 
-void addProfile(ProfileList* list, int32_t index, int32_t state, const char* name, int32_t location,
-                int32_t profileClass) {
+void addProfile(ProfileList* list, int32_t index, ProfileState state, const char* name,
+                Location location, int32_t profileClass) {
   ProfileItem& item = list->litem[list->iNum++];
   item.iIndexOnDevice = index;
   item.iInMenu = state;
@@ -64,9 +64,10 @@ std::unique_ptr<Lists> seedLists() {
   static constexpr const char* kNames[] = {"",       "E1.ICC", "E2.ICC", "E3.ICC",
                                            "E4.ICC", "E5.ICC", "E6.ICC"};
   for (int32_t state = 1; state <= 6; ++state) {
-    addProfile(&lists->rgb, state, state, kNames[state], kLocationDisk, 1);
-    addProfile(&lists->sim, state, state, kNames[state], kLocationCard, 3);
-    addProfile(&lists->dst, state, state, kNames[state], kLocationDisk, 3);
+    const ProfileState code = profileStateOfNumber(state);
+    addProfile(&lists->rgb, state, code, kNames[state], kLocationDisk, 1);
+    addProfile(&lists->sim, state, code, kNames[state], kLocationCard, 3);
+    addProfile(&lists->dst, state, code, kNames[state], kLocationDisk, 3);
   }
   return lists;
 }

@@ -22,9 +22,9 @@ namespace {
 
 using namespace ZR_NS;
 
-constexpr int32_t kKeyTypes[] = {
-    kInputKeyAscii, kInputKeyAsciiAppoint, kInputKeyAlphaNumeric, kInputKeyNumeric, 4, -1,
-    INT32_MAX};
+constexpr InputKey kKeyTypes[] = {kInputKeyAscii,     kInputKeyAsciiAppoint, kInputKeyAlphaNumeric,
+                                  kInputKeyNumeric,   InputKey{4},           InputKey{-1},
+                                  InputKey{INT32_MAX}};
 constexpr size_t kMaxChunkUnits = 24;
 
 struct Reader {
@@ -49,7 +49,7 @@ void sendKey(QLineEdit* edit, int key, const QString& text = {}) {
   QApplication::sendEvent(edit, &release);
 }
 
-void checkAllowed(const std::u16string& text, int32_t key) {
+void checkAllowed(const std::u16string& text, InputKey key) {
   const auto count = static_cast<int32_t>(text.size());
   for (int32_t i = 0; i < count; ++i) {
     int32_t next = i;
@@ -58,7 +58,7 @@ void checkAllowed(const std::u16string& text, int32_t key) {
   }
 }
 
-void checkFilterWalk(const std::u16string& units, int32_t key) {
+void checkFilterWalk(const std::u16string& units, InputKey key) {
   std::u16string once = units;
   CheckUniCharString(units.data(), static_cast<int32_t>(units.size()), key, &once);
   ZR_FUZZ_REQUIRE(once.size() <= units.size());
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Reader in{data, size};
-  const int32_t key = kKeyTypes[in.byte() % std::size(kKeyTypes)];
+  const InputKey key = kKeyTypes[in.byte() % std::size(kKeyTypes)];
   const int32_t maxLength = in.byte() % 40;
   const int32_t extension = static_cast<int8_t>(in.byte()) % 6;
 

@@ -19,7 +19,7 @@ struct AdvancedPopUp {
   const char* keywordStem;  // after the group's keyword
   const char* title;
   const char* summaryStem;
-  int16_t flag;
+  ProfileFlag flag;
 };
 constexpr AdvancedPopUp kGroupPopUps[] = {
     {"RGBSource", "RGB Source:", "RGB Source", kFlagRGBSource},
@@ -37,7 +37,7 @@ const char* keep(std::string s) {
   return strings.back()->c_str();
 }
 
-std::unique_ptr<platform::View> widgetFor(int32_t kind) {
+std::unique_ptr<platform::View> widgetFor(ControlKind kind) {
   switch (kind) {
     case kKindPopUp:
       return platform::PopUpButton::create();
@@ -58,17 +58,18 @@ std::unique_ptr<platform::View> widgetFor(int32_t kind) {
 
 std::vector<RowSpec> colorOptionsRows() {
   return {
-      {kKindPopUp, "VXQuickColor", nullptr, "Quick Color", "QuickColorPopup", 0},
-      {kKindPopUp, "VXBrightness", nullptr, "Brightness", "", 0},
+      {kKindPopUp, "VXQuickColor", nullptr, "Quick Color", "QuickColorPopup", kFlagNone},
+      {kKindPopUp, "VXBrightness", nullptr, "Brightness", "", kFlagNone},
       {kKindCheckBox, "VXColorAsGray", "Color as Grayscale", "Color as Grayscale",
-       "ColorAsGrayCheckBox", 0},
-      {kKindCheckBox, "VXEconoMode", "EconoMode", "EconoMode", "EconoModeCheckBox", 0},
-      {kKindPopUp, "VXEdgeType", nullptr, "EdgeType", "EdgeTypePopup", 0},
-      {kKindCheckBox, "VXGlossyMode", "GlossyMode", "GlossyMode", "GlossyModeCheckBox", 0},
-      {kKindLabel, "", "Quick Color:", nullptr, "", 0},
-      {kKindLabel, "", "Brightness:", nullptr, "", 0},
-      {kKindLabel, "", "EdgeType:", nullptr, "", 0},
-      {kKindPushButton, "", "Advanced Color Options", nullptr, "GoToAdvancedOptionsButton", 0},
+       "ColorAsGrayCheckBox", kFlagNone},
+      {kKindCheckBox, "VXEconoMode", "EconoMode", "EconoMode", "EconoModeCheckBox", kFlagNone},
+      {kKindPopUp, "VXEdgeType", nullptr, "EdgeType", "EdgeTypePopup", kFlagNone},
+      {kKindCheckBox, "VXGlossyMode", "GlossyMode", "GlossyMode", "GlossyModeCheckBox", kFlagNone},
+      {kKindLabel, "", "Quick Color:", nullptr, "", kFlagNone},
+      {kKindLabel, "", "Brightness:", nullptr, "", kFlagNone},
+      {kKindLabel, "", "EdgeType:", nullptr, "", kFlagNone},
+      {kKindPushButton, "", "Advanced Color Options", nullptr, "GoToAdvancedOptionsButton",
+       kFlagNone},
   };
 }
 
@@ -84,13 +85,14 @@ std::vector<RowSpec> advancedRows() {
   rows.push_back({kKindPopUp, "VXSimSource", "Simulation Profile:", "Simulation Profile",
                   "SimulationSourcePopup", kFlagSimulation});
   rows.push_back({kKindPopUp, "VXSimRenderIntent", "Match Paper Color:", "Match Paper Color",
-                  "SimulationRenderIntentPopup", 0});
+                  "SimulationRenderIntentPopup", kFlagNone});
   rows.push_back({kKindPopUp, "VXSimGrayTreatment", "CMYK Gray Treatment:", "CMYK Gray Treatment",
-                  "SimulationGrayTreatmentPopup", 0});
-  rows.push_back({kKindTabView, "", "Image", nullptr, "", 0});
-  for (size_t i = 0; i < 21; ++i) rows.push_back({kKindLabel, "", rows[i].title, nullptr, "", 0});
+                  "SimulationGrayTreatmentPopup", kFlagNone});
+  rows.push_back({kKindTabView, "", "Image", nullptr, "", kFlagNone});
+  for (size_t i = 0; i < 21; ++i)
+    rows.push_back({kKindLabel, "", rows[i].title, nullptr, "", kFlagNone});
   for (const char* title : {"Management Profile", "Download Manager", "Hide Advanced Options"}) {
-    rows.push_back({kKindPushButton, "", title, nullptr, "", 0});
+    rows.push_back({kKindPushButton, "", title, nullptr, "", kFlagNone});
   }
   return rows;
 }

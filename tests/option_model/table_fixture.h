@@ -17,12 +17,12 @@
 namespace ZR_NS::test {
 
 struct RowSpec {
-  int32_t kind;
+  ControlKind kind;
   const char* ppdKey;
   const char* title;
   const char* summaryName;
   const char* identifier;
-  int16_t flag;
+  ProfileFlag flag;
 };
 
 // The Color Options face's 10 records and the advanced face's 46.

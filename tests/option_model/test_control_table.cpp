@@ -175,9 +175,9 @@ TEST(SupportedKeys, AdvancedTableAppendsItsTwentyOneKeywords) {
 }
 
 TEST(SupportedKeys, KeyThatIsNotASCIIIsSkippedAndTheOthersStillAppended) {
-  TableFixture table({{kKindPopUp, "VXQuickColor", nullptr, nullptr, "", 0},
-                      {kKindPopUp, "VX\xc3\xa9", nullptr, nullptr, "", 0},
-                      {kKindPopUp, "VXBrightness", nullptr, nullptr, "", 0}});
+  TableFixture table({{kKindPopUp, "VXQuickColor", nullptr, nullptr, "", kFlagNone},
+                      {kKindPopUp, "VX\xc3\xa9", nullptr, nullptr, "", kFlagNone},
+                      {kKindPopUp, "VXBrightness", nullptr, nullptr, "", kFlagNone}});
   std::vector<std::string> keys;
   EXPECT_EQ(PDECommon::commonAddPPDArray(&keys, table.table()), kStatusParamErr);
   EXPECT_EQ(keys, (std::vector<std::string>{"VXQuickColor", "VXBrightness"}));
@@ -244,7 +244,7 @@ TEST(Compound, MissingTablesAndCounts) {
 TEST(Compound, MoreRecordsThanSixteenBitPositionsIsRefused) {
   auto view = platform::View::create();
   std::vector<PDEControlItem> big(
-      20000, PDEControlItem{view.get(), kKindLabel, "", nullptr, nullptr, "", 0, nullptr});
+      20000, PDEControlItem{view.get(), kKindLabel, "", nullptr, nullptr, "", kFlagNone, nullptr});
   big.push_back(kEndRecord);
   PDEControlItem* const fits[] = {big.data()};
   std::unique_ptr<PDEControlItem[]> one(PDECommon::commonControlTableCompound(fits, 1));
@@ -255,7 +255,7 @@ TEST(Compound, MoreRecordsThanSixteenBitPositionsIsRefused) {
 }
 
 struct ConversionCase {
-  int32_t kind;
+  ControlKind kind;
   int32_t controlValue;
   int32_t constraintValue;  // commonConvertToCSTValue of controlValue
   int32_t backFrom;         // a constraint value ...
@@ -266,7 +266,7 @@ class Conversions : public testing::TestWithParam<ConversionCase> {};
 
 TEST_P(Conversions, BetweenControlAndConstraintValues) {
   const ConversionCase& c = GetParam();
-  TableFixture table({{c.kind, "", nullptr, nullptr, "", 0}});
+  TableFixture table({{c.kind, "", nullptr, nullptr, "", kFlagNone}});
   EXPECT_EQ(PDECommon::commonConvertToCSTValue(&table.record(0), c.controlValue),
             c.constraintValue);
   EXPECT_EQ(PDECommon::commonConvertFromCSTValue(&table.record(0), c.backFrom), c.backTo);
@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Conversions,
                                          ConversionCase{kKindLabel, 5, 5, 5, 5},
                                          ConversionCase{kKindTabView, -1, -1, -1, -1}),
                          [](const testing::TestParamInfo<ConversionCase>& info) {
-                           const int32_t kind = info.param.kind;
+                           const ControlKind kind = info.param.kind;
                            const std::string kindName = kind == kKindPopUp      ? "pop_up"
                                                         : kind == kKindCheckBox ? "check_box"
                                                         : kind == kKindLabel    ? "label"
@@ -297,7 +297,7 @@ TEST(Conversions, NullRecordPassesValuesThrough) {
 }
 
 TEST(ControlValues, PopUpSelectionWithinItsItems) {
-  TableFixture table({{kKindPopUp, "", nullptr, nullptr, "", 0}});
+  TableFixture table({{kKindPopUp, "", nullptr, nullptr, "", kFlagNone}});
   platform::PopUpButton* popUp = dynamic_cast<platform::PopUpButton*>(table.record(0).control);
   for (const char* title : {"a", "b", "c", "d"}) popUp->addItemWithTitle(title);
   PDEControlItem* record = &table.record(0);
@@ -312,8 +312,8 @@ TEST(ControlValues, PopUpSelectionWithinItsItems) {
 }
 
 TEST(ControlValues, CheckBoxStateAndOtherKinds) {
-  TableFixture table(
-      {{kKindCheckBox, "", nullptr, nullptr, "", 0}, {kKindLabel, "", nullptr, nullptr, "", 0}});
+  TableFixture table({{kKindCheckBox, "", nullptr, nullptr, "", kFlagNone},
+                      {kKindLabel, "", nullptr, nullptr, "", kFlagNone}});
   PDECommon::commonSetControlValueWithSInt32(&table.record(0), 1);
   EXPECT_EQ(PDECommon::commonGetControlValueWithSInt32(&table.record(0)), 1);
   PDECommon::commonSetControlValueWithSInt32(&table.record(0), 0);

@@ -32,7 +32,7 @@ using platform::PrintSession;
 
 struct ProtocolCase {
   const char* uri;
-  int16_t code;
+  Protocol code;
 };
 
 class ProtocolTest : public testing::TestWithParam<ProtocolCase> {};

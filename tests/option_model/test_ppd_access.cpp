@@ -18,9 +18,9 @@ using test::TableFixture;
 TEST(Defaults, SecondOfThreeChoicesAndADefaultThatNamesNoChoice) {
   platform::PPDHandle ppd = test::openFixturePPD("defaults");
   ASSERT_TRUE(ppd);
-  TableFixture table({{kKindPopUp, "VXBrightness", nullptr, nullptr, "", 0},
-                      {kKindPopUp, "VXQuickColor", nullptr, nullptr, "", 0},
-                      {kKindCheckBox, "VXGlossyMode", nullptr, nullptr, "", 0}});
+  TableFixture table({{kKindPopUp, "VXBrightness", nullptr, nullptr, "", kFlagNone},
+                      {kKindPopUp, "VXQuickColor", nullptr, nullptr, "", kFlagNone},
+                      {kKindCheckBox, "VXGlossyMode", nullptr, nullptr, "", kFlagNone}});
   table.fetchChoices(ppd.get());
   for (const auto& entry : *table.recordFor("VXBrightness").choices) {
     EXPECT_EQ(entry[kChoiceDefault], "Normal");
@@ -54,7 +54,7 @@ TEST_P(CheckBoxChoices, StateMapsToTheTrueOrFalseChoice) {
   const CheckBoxCase& c = GetParam();
   platform::PPDHandle ppd = test::openFixturePPD("checkbox");
   ASSERT_TRUE(ppd);
-  TableFixture table({{kKindCheckBox, c.ppdKey, nullptr, nullptr, "", 0}});
+  TableFixture table({{kKindCheckBox, c.ppdKey, nullptr, nullptr, "", kFlagNone}});
   table.fetchChoices(ppd.get());
   table.checkBox(c.ppdKey)->setIntValue(c.state);
   EXPECT_EQ(PDECommon::commonGetControlValueFromPPDWithSInt32(&table.record(0)), c.choiceIndex);
@@ -88,8 +88,8 @@ class StoredValues : public testing::TestWithParam<StoredCase> {};
 TEST_P(StoredValues, TurnIntoControlValues) {
   const StoredCase& c = GetParam();
   platform::PPDHandle ppd = test::openFixturePPD("checkbox");
-  TableFixture table({{kKindCheckBox, "VXColorAsGray", nullptr, nullptr, "", 0},
-                      {kKindPopUp, "VXColorAsGray", nullptr, nullptr, "", 0}});
+  TableFixture table({{kKindCheckBox, "VXColorAsGray", nullptr, nullptr, "", kFlagNone},
+                      {kKindPopUp, "VXColorAsGray", nullptr, nullptr, "", kFlagNone}});
   table.fetchChoices(ppd.get());
   EXPECT_EQ(PDECommon::commonGetTicketValueWithSInt32(&table.record(0), "VXColorAsGray", c.stored),
             c.checkBoxValue);
@@ -116,10 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(StoredValues, OtherKindsAndNullRecord) {
-  TableFixture table({{kKindIntegerField, "VXBrightness", nullptr, nullptr, "", 0},
-                      {kKindLabel, "VXBrightness", nullptr, nullptr, "", 0}});
+  TableFixture table({{kKindIntegerField, "VXBrightness", nullptr, nullptr, "", kFlagNone},
+                      {kKindLabel, "VXBrightness", nullptr, nullptr, "", kFlagNone}});
   // An integer-valued control: a pop-up widget stands in for it here.
-  TableFixture stand({{kKindPopUp, "", nullptr, nullptr, "", 0}});
+  TableFixture stand({{kKindPopUp, "", nullptr, nullptr, "", kFlagNone}});
   platform::PopUpButton* popUp = dynamic_cast<platform::PopUpButton*>(stand.record(0).control);
   for (const char* title : {"0", "1", "2"}) popUp->addItemWithTitle(title);
   popUp->selectItemAtIndex(2);
@@ -225,7 +225,7 @@ TEST(MenuRebuild, OneItemPerChoiceEvenWhenTextsRepeat) {
       "*VXImageHalftone A/Same: \"\"\n*VXImageHalftone B/Same: \"\"\n"
       "*VXImageHalftone C/Other: \"\"\n*CloseUI: *VXImageHalftone\n");
   ASSERT_TRUE(ppd);
-  TableFixture table({{kKindPopUp, "VXImageHalftone", nullptr, nullptr, "", 0}});
+  TableFixture table({{kKindPopUp, "VXImageHalftone", nullptr, nullptr, "", kFlagNone}});
   platform::PopUpButton* popUp = table.popUp("VXImageHalftone");
   popUp->addItemWithTitle("laid out");
   PDECommon::commonReBuildMenuFromPPD(ppd.get(), &table.record(0));
@@ -258,7 +258,7 @@ TEST_P(EmptyKeyword, NamesNoOptionForTheChoicesNorTheMenu) {
   const std::unique_ptr<ChoiceArray> owned(choices);
   ASSERT_TRUE(choices);
   EXPECT_TRUE(choices->empty());
-  TableFixture table({{kKindPopUp, "", nullptr, nullptr, "", 0}});
+  TableFixture table({{kKindPopUp, "", nullptr, nullptr, "", kFlagNone}});
   auto* popUp = dynamic_cast<platform::PopUpButton*>(table.record(0).control);
   ASSERT_TRUE(popUp);
   popUp->addItemWithTitle("laid out");
@@ -287,11 +287,11 @@ class ControlTexts : public testing::Test {
 };
 
 TEST_F(ControlTexts, EachKindTakesTheLocalizedTitleItsOwnWay) {
-  TableFixture table({{kKindLabel, "", "Brightness:", nullptr, "", 0},
-                      {kKindCheckBox, "", "EconoMode", nullptr, "", 0},
-                      {kKindPushButton, "", "Advanced Color Options", nullptr, "", 0},
-                      {kKindPopUp, "", "Quick Color", nullptr, "", 0},
-                      {kKindLabel, "", nullptr, nullptr, "", 0}});
+  TableFixture table({{kKindLabel, "", "Brightness:", nullptr, "", kFlagNone},
+                      {kKindCheckBox, "", "EconoMode", nullptr, "", kFlagNone},
+                      {kKindPushButton, "", "Advanced Color Options", nullptr, "", kFlagNone},
+                      {kKindPopUp, "", "Quick Color", nullptr, "", kFlagNone},
+                      {kKindLabel, "", nullptr, nullptr, "", kFlagNone}});
   auto* nullTitle = dynamic_cast<platform::Label*>(table.record(4).control);
   nullTitle->setStringValue("as laid out");
   auto* popUp = dynamic_cast<platform::PopUpButton*>(table.record(3).control);
@@ -309,7 +309,7 @@ TEST_F(ControlTexts, EachKindTakesTheLocalizedTitleItsOwnWay) {
 }
 
 TEST_F(ControlTexts, WithoutABundleNothingChanges) {
-  TableFixture table({{kKindLabel, "", "Brightness:", nullptr, "", 0}});
+  TableFixture table({{kKindLabel, "", "Brightness:", nullptr, "", kFlagNone}});
   auto* label = dynamic_cast<platform::Label*>(table.record(0).control);
   label->setStringValue("as laid out");
   test::useNoBundle();
@@ -321,21 +321,22 @@ TEST_F(ControlTexts, WithoutABundleNothingChanges) {
 TEST_F(ControlTexts, TabsAreLabelledByPositionWhateverTheTitleSays) {
   auto tabs = platform::TabView::create(5);
   tabs->setLabelOfTabViewItemAtIndex(4, "fifth");
-  PDEControlItem record{tabs.get(), kKindTabView, "", "Anything", nullptr, "", 0, nullptr};
+  PDEControlItem record{tabs.get(), kKindTabView, "", "Anything", nullptr, "", kFlagNone, nullptr};
   PDECommon::commonSetControlTitleFromLocalizeString(&record);
   const char* expected[] = {"Bild", "Schrift", "Grafik", "Druckfarben", "fifth"};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(tabs->labelOfTabViewItemAtIndex(i), expected[i]);
 
   auto untitled = platform::TabView::create(4);
-  PDEControlItem noTitle{untitled.get(), kKindTabView, "", nullptr, nullptr, "", 0, nullptr};
+  PDEControlItem noTitle{untitled.get(), kKindTabView, "",        nullptr,
+                         nullptr,        "",           kFlagNone, nullptr};
   PDECommon::commonSetControlTitleFromLocalizeString(&noTitle);
   EXPECT_EQ(untitled->labelOfTabViewItemAtIndex(0), "");
 }
 
 TEST(DisplayedText, PopUpShowsItsSelectedItemsTitle) {
   platform::PPDHandle ppd = test::openFixturePPD("example");
-  TableFixture table({{kKindPopUp, "VXImageRGBSource", nullptr, nullptr, "", 0},
-                      {kKindLabel, "", nullptr, nullptr, "", 0}});
+  TableFixture table({{kKindPopUp, "VXImageRGBSource", nullptr, nullptr, "", kFlagNone},
+                      {kKindLabel, "", nullptr, nullptr, "", kFlagNone}});
   table.fetchChoices(ppd.get());
   PDECommon::commonReBuildMenuFromPPD(ppd.get(), &table.record(0));
   std::string text;

@@ -99,7 +99,7 @@ class ProfileMenuTest : public ProfileFileTest {
     std::unique_ptr<platform::PopUpButton> popUp = platform::PopUpButton::create();
     ChoiceArray choices;
     PDEControlItem table[2];
-    OneRecord(int16_t flag, const char* ppdKey, std::vector<std::string> keywords) {
+    OneRecord(ProfileFlag flag, const char* ppdKey, std::vector<std::string> keywords) {
       for (const std::string& k : keywords) {
         popUp->addItemWithTitle(k);
         choices.push_back({ppdKey, keywords.front(), k, k, kConflictFalse});
@@ -140,7 +140,7 @@ struct TitleCase {
   const char* name;
   const char* fileName;
   const char* profileName;
-  int32_t location;
+  Location location;
   const char* title;
 };
 
@@ -157,16 +157,16 @@ TEST_P(ProfileTitleTest, FileNameProfileNameAndLocation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Titles, ProfileTitleTest,
-    testing::Values(TitleCase{"disk", "A.ICC", "Office", kLocationDisk, "A.ICC(Office) Festplatte"},
-                    TitleCase{"card", "B.ICC", "Proof", kLocationCard,
-                              "B.ICC(Proof) Speicherkarte"},
-                    TitleCase{"no_location_name", "C.ICC", "Other", 3, "C.ICC(Other)"},
-                    TitleCase{"utf8_names", "\xC3\x84.ICC", "\xE2\x82\xAC", kLocationCard,
-                              "\xC3\x84.ICC(\xE2\x82\xAC) Speicherkarte"}),
+    testing::Values(
+        TitleCase{"disk", "A.ICC", "Office", kLocationDisk, "A.ICC(Office) Festplatte"},
+        TitleCase{"card", "B.ICC", "Proof", kLocationCard, "B.ICC(Proof) Speicherkarte"},
+        TitleCase{"no_location_name", "C.ICC", "Other", locationOfNumber(3), "C.ICC(Other)"},
+        TitleCase{"utf8_names", "\xC3\x84.ICC", "\xE2\x82\xAC", kLocationCard,
+                  "\xC3\x84.ICC(\xE2\x82\xAC) Speicherkarte"}),
     [](const testing::TestParamInfo<TitleCase>& info) { return info.param.name; });
 
 struct FlagCase {
-  int16_t flag;
+  ProfileFlag flag;
   const char* firstTitle;
 };
 

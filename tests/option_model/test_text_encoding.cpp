@@ -71,8 +71,8 @@ TEST_P(EncodingTable, NumbersAndChoiceTextFollowTheLanguageEncoding) {
                               "*CloseUI: *VXBrightness\n";
   platform::PPDHandle ppd = test::parsePPDText(ppdText);
   ASSERT_TRUE(ppd);
-  EXPECT_EQ(PDECommon::commonGetCFStringEncodingFromPPD(ppd.get()), c.cfEncoding);
-  EXPECT_EQ(PDECommon::commonGetEncodingFromPPD(ppd.get()), c.nsEncoding);
+  EXPECT_EQ(encodingNumber(PDECommon::commonGetCFStringEncodingFromPPD(ppd.get())), c.cfEncoding);
+  EXPECT_EQ(encodingNumber(PDECommon::commonGetEncodingFromPPD(ppd.get())), c.nsEncoding);
 
   ChoiceArray choices;
   int16_t count = 0;
@@ -82,7 +82,7 @@ TEST_P(EncodingTable, NumbersAndChoiceTextFollowTheLanguageEncoding) {
   EXPECT_EQ(choices[0][kChoiceText], c.decoded);
   EXPECT_EQ(choices[0][kChoiceKeyword], "Normal");
 
-  test::TableFixture table({{kKindPopUp, "VXBrightness", nullptr, "Brightness", "", 0}});
+  test::TableFixture table({{kKindPopUp, "VXBrightness", nullptr, "Brightness", "", kFlagNone}});
   PDECommon::commonReBuildMenuFromPPD(ppd.get(), &table.record(0));
   ASSERT_EQ(table.popUp("VXBrightness")->numberOfItems(), 1);
   EXPECT_EQ(table.popUp("VXBrightness")->itemTitleAtIndex(0), c.decoded);
@@ -189,7 +189,8 @@ TEST_P(ChoiceTexts, DecodeWithThePPDsEncoding) {
   EXPECT_EQ(choices[1][kChoiceText], c.second) << c.what;
   EXPECT_EQ(choices[2][kChoiceText], c.third) << c.what;
 
-  test::TableFixture table({{kKindPopUp, "VXImageHalftone", nullptr, "Image Halftone", "", 0}});
+  test::TableFixture table(
+      {{kKindPopUp, "VXImageHalftone", nullptr, "Image Halftone", "", kFlagNone}});
   PDECommon::commonReBuildMenuFromPPD(ppd.get(), &table.record(0));
   platform::PopUpButton* popUp = table.popUp("VXImageHalftone");
   ASSERT_EQ(popUp->numberOfItems(), 3) << c.what;
@@ -218,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UndecodableChoiceTexts, StillGiveOneEntryAndOneItemPerChoice) {
   platform::PPDHandle ppd = test::openFixturePPD("undecodable");
   ASSERT_TRUE(ppd);
-  test::TableFixture table({{kKindPopUp, "VXImageHalftone", nullptr, "Image Halftone", "", 0}});
+  test::TableFixture table(
+      {{kKindPopUp, "VXImageHalftone", nullptr, "Image Halftone", "", kFlagNone}});
   table.fetchChoices(ppd.get());
   const ChoiceArray* choices = table.record(0).choices;
   ASSERT_NE(choices, nullptr);
@@ -246,7 +248,8 @@ TEST(UndecodableChoiceTexts, StillGiveOneEntryAndOneItemPerChoice) {
 TEST(StrayBytesInUTF8ChoiceTexts, SixByteFormBeyondUnicodeIsReplacedInEntriesAndMenu) {
   platform::PPDHandle ppd = test::openFixturePPD("utf8_stray_bytes");
   ASSERT_TRUE(ppd);
-  test::TableFixture table({{kKindPopUp, "VXImageHalftone", nullptr, "Image Halftone", "", 0}});
+  test::TableFixture table(
+      {{kKindPopUp, "VXImageHalftone", nullptr, "Image Halftone", "", kFlagNone}});
   table.fetchChoices(ppd.get());
   const ChoiceArray* choices = table.record(0).choices;
   ASSERT_NE(choices, nullptr);

@@ -28,7 +28,7 @@ struct HandBuiltFace {
       controls.push_back(std::move(control));
     }
   }
-  std::unique_ptr<platform::View> make(int32_t kind) {
+  std::unique_ptr<platform::View> make(ControlKind kind) {
     QWidget* parent = holder->widget();
     switch (kind) {
       case kKindPopUp:
@@ -111,12 +111,12 @@ TEST_F(FaceTest, AdvancedTableHoldsFortySixControlsAndOpensOnTheImageTab) {
 TEST_F(FaceTest, OnlyTheSevenProfilePopUpsCarryAProfileClass) {
   int flagged = 0;
   for (const FaceControlSpec& row : advancedColorOptionsDescription()) {
-    if (row.flag == 0) continue;
+    if (row.flag == kFlagNone) continue;
     ++flagged;
     const std::string name(row.outlet);
-    const int16_t expected = name.ends_with("RGBSource")            ? kFlagRGBSource
-                             : name.ends_with("DestinationProfile") ? kFlagDestination
-                                                                    : kFlagSimulation;
+    const ProfileFlag expected = name.ends_with("RGBSource")            ? kFlagRGBSource
+                                 : name.ends_with("DestinationProfile") ? kFlagDestination
+                                                                        : kFlagSimulation;
     EXPECT_EQ(row.flag, expected) << name;
     EXPECT_EQ(row.kind, kKindPopUp) << name;
   }

@@ -19,17 +19,22 @@ using platform::ValueRef;
 struct Field {
   const char* key;
   bool number;
-  int32_t ProfileItem::*integer;
+  int32_t (*integer)(const ProfileItem&);
+  void (*setInteger)(ProfileItem&, int32_t);
   char (ProfileItem::*name)[kProfileNameBytes];
 };
 
 const Field kFields[] = {
-    {cIndexOnDeviceKey, true, &ProfileItem::iIndexOnDevice, nullptr},
-    {cInMenuKey, true, &ProfileItem::iInMenu, nullptr},
-    {cProfileClassKey, true, &ProfileItem::iProfileClass, nullptr},
-    {cFileNameKey, false, nullptr, &ProfileItem::FileName},
-    {cProfileNameKey, false, nullptr, &ProfileItem::ProfileName},
-    {cLocationKey, true, &ProfileItem::iLocation, nullptr},
+    {cIndexOnDeviceKey, true, [](const ProfileItem& i) { return i.iIndexOnDevice; },
+     [](ProfileItem& i, int32_t n) { i.iIndexOnDevice = n; }, nullptr},
+    {cInMenuKey, true, [](const ProfileItem& i) { return profileStateNumber(i.iInMenu); },
+     [](ProfileItem& i, int32_t n) { i.iInMenu = profileStateOfNumber(n); }, nullptr},
+    {cProfileClassKey, true, [](const ProfileItem& i) { return i.iProfileClass; },
+     [](ProfileItem& i, int32_t n) { i.iProfileClass = n; }, nullptr},
+    {cFileNameKey, false, nullptr, nullptr, &ProfileItem::FileName},
+    {cProfileNameKey, false, nullptr, nullptr, &ProfileItem::ProfileName},
+    {cLocationKey, true, [](const ProfileItem& i) { return locationNumber(i.iLocation); },
+     [](ProfileItem& i, int32_t n) { i.iLocation = locationOfNumber(n); }, nullptr},
 };
 constexpr int kFieldCount = 6;
 constexpr int kInMenu = 1;
@@ -49,7 +54,7 @@ bool isDictionary(const ValueRef& v) {
   return v && v->isDictionary();
 }
 
-bool lookUpClass(const ValueRef& top, int32_t classIndex, ClassDictionaries* out) {
+bool lookUpClass(const ValueRef& top, ListClass classIndex, ClassDictionaries* out) {
   const char* key = profileClassKey(classIndex);
   if (!key || !isDictionary(top)) return false;
   out->classDict = top->get(key);
@@ -72,7 +77,9 @@ bool readNumber(const ValueRef& dict, const std::string& key, int32_t* out) {
 void readField(const ValueRef& entries, const Field& field, int slot, ProfileItem* item) {
   const std::string key = entryKey(field.key, slot);
   if (field.number) {
-    ReadDictionaryIntEntry(entries, key.c_str(), &(item->*field.integer));
+    int32_t number = field.integer(*item);
+    ReadDictionaryIntEntry(entries, key.c_str(), &number);
+    field.setInteger(*item, number);
   } else {
     ReadDictionaryStringEntry(entries, key.c_str(), item->*field.name, kProfileNameBytes);
   }
@@ -93,8 +100,9 @@ void readClassForDirectConnection(const ClassDictionaries& d, ProfileList* list)
     ProfileItem* item = &list->litem[out];
     int32_t state = 0;
     if (readNumber(d.entries[kInMenu], entryKey(cInMenuKey, slot), &state)) {
-      if (state == kStateFoundHidden) continue;
-      item->iInMenu = state == kStateFoundShown ? kStateUnconfirmedShown : state;
+      const ProfileState code = profileStateOfNumber(state);
+      if (code == kStateFoundHidden) continue;
+      item->iInMenu = code == kStateFoundShown ? kStateUnconfirmedShown : code;
     }
     for (int f = 0; f < kFieldCount; ++f) {
       if (f != kInMenu) readField(d.entries[f], kFields[f], slot, item);
@@ -114,14 +122,15 @@ ValueRef readFile() {
 int32_t readAll(const ValueRef& top, ProfileList* rgb, ProfileList* sim, ProfileList* dst) {
   ProfileList* lists[kClassCount] = {rgb, sim, dst};
   ClassDictionaries d[kClassCount];
-  for (int c = 0; c < kClassCount; ++c) {
-    if (!lookUpClass(top, c, &d[c])) return -1;
+  for (ListClass listClass : kListClasses) {
+    const int c = listClassNumber(listClass);
+    if (!lookUpClass(top, listClass, &d[c])) return -1;
   }
   for (int c = 0; c < kClassCount; ++c) readClass(d[c], lists[c]);
   return 0;
 }
 
-int32_t readDict(const ValueRef& top, ProfileList* list, int32_t classIndex,
+int32_t readDict(const ValueRef& top, ProfileList* list, ListClass classIndex,
                  bool directConnection) {
   ClassDictionaries d;
   if (!lookUpClass(top, classIndex, &d)) return -1;
@@ -136,8 +145,8 @@ int32_t readDict(const ValueRef& top, ProfileList* list, int32_t classIndex,
 std::string fileText(const ProfileList* rgb, const ProfileList* sim, const ProfileList* dst) {
   const ProfileList* lists[kClassCount] = {rgb, sim, dst};
   ValueRef top = Value::dictionary();
-  for (int c = 0; c < kClassCount; ++c)
-    top->set(profileClassKey(c), CreatePropsDictionary(c, lists[c]));
+  for (ListClass c : kListClasses)
+    top->set(profileClassKey(c), CreatePropsDictionary(c, lists[listClassNumber(c)]));
   top->set(cPlistVersionKey, Value::integer(kPlistVersion));
   return platform::serializePropertyList(top);
 }

@@ -19,7 +19,7 @@ platform::ValueRef readFile();
 // VXPListReadProfile_All, _Dict and _Dict_Pap over a tree readFile gave.
 int32_t readAll(const platform::ValueRef& top, ProfileList* rgb, ProfileList* sim,
                 ProfileList* dst);
-int32_t readDict(const platform::ValueRef& top, ProfileList* list, int32_t classIndex,
+int32_t readDict(const platform::ValueRef& top, ProfileList* list, ListClass classIndex,
                  bool directConnection);
 
 // The file's text for three lists, as libplist serialises the dictionaries

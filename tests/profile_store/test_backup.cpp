@@ -106,8 +106,8 @@ TEST_F(BackupTest, RestoreWithoutATwinLeavesNoFile) {
 TEST_F(BackupTest, UnknownModeDoesNothing) {
   writeRealFile();
   writeFile(twinPath(), "twin");
-  VXPListSwapProfile(3);
-  VXPListSwapProfile(-1);
+  VXPListSwapProfile(SwapMode{3});
+  VXPListSwapProfile(SwapMode{-1});
   EXPECT_EQ(readFile(twinPath()), "twin");
   EXPECT_TRUE(exists(filePath()));
 }
@@ -199,7 +199,7 @@ TEST_F(BackupTest, ASecondBackUpOfAnUnchangedFileLeavesTheTwinAlone) {
 }
 
 struct RemoveCase {
-  int32_t which;
+  RemovedFile which;
   int32_t answer;
   bool fileLeft;
   bool twinLeft;
@@ -218,13 +218,14 @@ TEST_P(RemoveTest, RemovesTheNamedFileOnly) {
 INSTANTIATE_TEST_SUITE_P(StoreWhich, RemoveTest,
                          testing::Values(RemoveCase{kRemoveTwin, 1, true, false},
                                          RemoveCase{kRemoveProfileList, 1, false, true},
-                                         RemoveCase{1, 0, true, true}, RemoveCase{0, 0, true, true},
-                                         RemoveCase{4, 0, true, true}),
+                                         RemoveCase{RemovedFile{1}, 0, true, true},
+                                         RemoveCase{RemovedFile{0}, 0, true, true},
+                                         RemoveCase{RemovedFile{4}, 0, true, true}),
                          [](const testing::TestParamInfo<RemoveCase>& info) {
-                           const int32_t which = info.param.which;
+                           const RemovedFile which = info.param.which;
                            if (which == kRemoveTwin) return std::string("the_twin");
                            if (which == kRemoveProfileList) return std::string("the_profile_list");
-                           return "unknown_code_" + numberName(which);
+                           return "unknown_code_" + numberName(static_cast<int32_t>(which));
                          });
 
 TEST_F(BackupTest, RemovingWhatIsNotThereAnswersZero) {

@@ -103,7 +103,7 @@ TEST_P(HostilePrinterTest, WalkEndsInTimeAndTheFileKeepsItsProfiles) {
     return;
   }
   const auto after = readBack();
-  for (int classIndex : {kClassRGB, kClassSIM, kClassDST}) {
+  for (ListClass classIndex : kListClasses) {
     const ProfileList& was = before->of(classIndex);
     const ProfileList& now = after->of(classIndex);
     ASSERT_LE(now.iNum, kProfileSlots);

@@ -10,7 +10,7 @@ namespace {
 
 std::vector<int32_t> states(const ProfileList& list, int n) {
   std::vector<int32_t> out;
-  for (int i = 0; i < n; ++i) out.push_back(list.litem[i].iInMenu);
+  for (int i = 0; i < n; ++i) out.push_back(profileStateNumber(list.litem[i].iInMenu));
   return out;
 }
 
@@ -61,7 +61,7 @@ TEST(PaddingTest, StaleEmptySlotBehindTheLastEntryStaysAsItWas) {
   EXPECT_STREQ(list->litem[0].FileName, "B.ICC");
   EXPECT_TRUE(isZero(list->litem[1]));
   EXPECT_STREQ(list->litem[2].FileName, "GONE.ICC");
-  EXPECT_EQ(list->litem[2].iInMenu, 0);
+  EXPECT_EQ(list->litem[2].iInMenu, kStateEmpty);
   EXPECT_EQ(list->iNum, 3);
 }
 
@@ -70,11 +70,11 @@ struct TidyCase {
   const char* name;
   int32_t index;
   const char* fileName;
-  int32_t state;
+  StateArgument state;
   int32_t cleanedIndex;  // after VXPListCleanProfile_Dict
-  int32_t cleanedState;
-  int32_t cleanedCount;   // iNum after cleaning, from 3
-  int32_t salvagedState;  // after VXPListSalvage_Dict on the cleaned slot
+  StateArgument cleanedState;
+  int32_t cleanedCount;         // iNum after cleaning, from 3
+  StateArgument salvagedState;  // after VXPListSalvage_Dict on the cleaned slot
 };
 
 class TidyTest : public testing::TestWithParam<TidyCase> {};
@@ -86,13 +86,13 @@ TEST_P(TidyTest, CleanThenSalvage) {
   list->iNum = 3;
   VXPListCleanProfile_Dict(list.get());
   EXPECT_EQ(list->litem[1].iIndexOnDevice, c.cleanedIndex);
-  EXPECT_EQ(list->litem[1].iInMenu, c.cleanedState);
+  EXPECT_EQ(list->litem[1].iInMenu, c.cleanedState.code);
   EXPECT_EQ(list->iNum, c.cleanedCount);
   if (c.cleanedCount < 3) {
     EXPECT_TRUE(isZero(list->litem[1]));
   }
   VXPListSalvage_Dict(list.get());
-  EXPECT_EQ(list->litem[1].iInMenu, c.salvagedState);
+  EXPECT_EQ(list->litem[1].iInMenu, c.salvagedState.code);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SalvageTest, StateThreeWithoutIndexStays) {
   auto list = listOf({profile(0, 3, "A.ICC")});
   VXPListSalvage_Dict(list.get());
-  EXPECT_EQ(list->litem[0].iInMenu, 3);
+  EXPECT_EQ(list->litem[0].iInMenu, kStateEarlierShown);
 }
 
 // The AppleTalk/USB merge: file entries the caller neither has nor deleted

@@ -13,9 +13,9 @@ namespace ZR_NS::test {
 namespace {
 
 struct MarkCase {
-  int32_t before;
-  int32_t afterSuccess;
-  int32_t afterFailure;
+  StateArgument before;
+  StateArgument afterSuccess;
+  StateArgument afterFailure;
 };
 
 class MarkTest : public testing::TestWithParam<MarkCase> {};
@@ -27,10 +27,10 @@ TEST_P(MarkTest, MovesEverySlot) {
   auto failed = std::make_unique<ProfileList>(*list);
   vDeleteMIBprofilesTemporary(kWalkSucceeded, list.get());
   vDeleteMIBprofilesTemporary(7, failed.get());
-  EXPECT_EQ(GetParam().afterSuccess, list->litem[0].iInMenu);
-  EXPECT_EQ(GetParam().afterSuccess, list->litem[499].iInMenu);
-  EXPECT_EQ(GetParam().afterFailure, failed->litem[0].iInMenu);
-  EXPECT_EQ(GetParam().afterFailure, failed->litem[499].iInMenu);
+  EXPECT_EQ(GetParam().afterSuccess.code, list->litem[0].iInMenu);
+  EXPECT_EQ(GetParam().afterSuccess.code, list->litem[499].iInMenu);
+  EXPECT_EQ(GetParam().afterFailure.code, failed->litem[0].iInMenu);
+  EXPECT_EQ(GetParam().afterFailure.code, failed->litem[499].iInMenu);
   // Only the state moves.
   EXPECT_EQ(17, failed->iNum);
   EXPECT_STREQ("A.ICC", failed->litem[499].FileName);
@@ -41,12 +41,12 @@ INSTANTIATE_TEST_SUITE_P(States, MarkTest,
                                          MarkCase{3, 3, 3}, MarkCase{4, 3, 6}, MarkCase{5, 5, 5},
                                          MarkCase{6, 6, 6}, MarkCase{9, 9, 9}),
                          [](const testing::TestParamInfo<MarkCase>& info) {
-                           return stateName(info.param.before);
+                           return stateName(info.param.before.code);
                          });
 
 struct FoundCase {
-  int32_t found;
-  int32_t becomes;
+  StateArgument found;
+  StateArgument becomes;
 };
 
 class DetailTest : public testing::TestWithParam<FoundCase> {
@@ -59,7 +59,7 @@ TEST_P(DetailTest, ConfirmsTheFoundEntry) {
   auto list = std::make_unique<ProfileList>();
   append(list.get(), entry(8, GetParam().found, "P.ICC"));
   vRestructDetail(0, list.get());
-  EXPECT_EQ(GetParam().becomes, list->litem[0].iInMenu);
+  EXPECT_EQ(GetParam().becomes.code, list->litem[0].iInMenu);
   EXPECT_EQ(1, list->iNum);
 }
 
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(States, DetailTest,
                                          FoundCase{6, 4}, FoundCase{0, 0}, FoundCase{2, 2},
                                          FoundCase{4, 4}),
                          [](const testing::TestParamInfo<FoundCase>& info) {
-                           return stateName(info.param.found);
+                           return stateName(info.param.found.code);
                          });
 
 TEST_F(DetailTest, SameNameOnAnotherMediumIsAnotherProfile) {
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Classes, MergeRoutes,
 struct RefusedRow {
   const char* what;
   const char* fileName;
-  int32_t location;
+  LocationArgument location;
 };
 
 class MergeRefuses : public MergeFileTest, public testing::WithParamInterface<RefusedRow> {};

@@ -13,6 +13,7 @@
 #include "profile_store/plist_file.h"
 #include "profile_store/profile_list.h"
 #include "profile_store/spool_merge.h"
+#include "support/profile_codes.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::test {
@@ -21,20 +22,20 @@ struct ThreeLists {
   ProfileList rgb{};
   ProfileList sim{};
   ProfileList dst{};
-  ProfileList& of(int classIndex) {
+  ProfileList& of(ListClass classIndex) {
     return classIndex == kClassRGB ? rgb : classIndex == kClassSIM ? sim : dst;
   }
 };
 
-inline ProfileItem entry(int32_t index, int32_t state, const char* fileName,
-                         int32_t location = kLocationDisk, int32_t profileClass = 1) {
+inline ProfileItem entry(int32_t index, StateArgument state, const char* fileName,
+                         LocationArgument location = kLocationDisk, int32_t profileClass = 1) {
   ProfileItem item{};
   item.iIndexOnDevice = index;
-  item.iInMenu = state;
+  item.iInMenu = state.code;
   item.iProfileClass = profileClass;
   std::strncpy(item.FileName, fileName, kProfileNameBytes - 1);
   std::strncpy(item.ProfileName, fileName, kProfileNameBytes - 1);
-  item.iLocation = location;
+  item.iLocation = location.code;
   return item;
 }
 
@@ -46,7 +47,7 @@ inline void append(ProfileList* list, const ProfileItem& item) {
 // would, and counts it.
 inline void spoolRow(int row, const ProfileItem& item) {
   PlistForSpool.litem[row - 1] = item;
-  PlistForSpool.litem[row - 1].iInMenu = 0;
+  PlistForSpool.litem[row - 1].iInMenu = kStateEmpty;
   ++PlistForSpool.iNum;
 }
 

@@ -59,7 +59,7 @@ TEST_P(RefusedFileTest, ReadDictChecksOnlyItsClass) {
   for (int32_t c = 0; c < kClassCount; ++c) {
     auto list = emptyList();
     sentinelFilled(list.get());
-    int32_t status = VXPListReadProfile_Dict(list.get(), c);
+    int32_t status = VXPListReadProfile_Dict(list.get(), kListClasses[c]);
     EXPECT_EQ(status, GetParam().perClass[c]) << "class " << c;
     if (status != 0) {
       EXPECT_TRUE(isSentinel(*list)) << "class " << c;
@@ -84,8 +84,8 @@ TEST_F(ProfileFileTest, ClassIndexOutOfRangeIsRefused) {
   installFixture("complete.plist");
   auto list = emptyList();
   for (int32_t c : {-1, 3, 1000}) {
-    EXPECT_EQ(VXPListReadProfile_Dict(list.get(), c), -1);
-    EXPECT_EQ(VXPListReadProfile_Dict_Pap(list.get(), c), -1);
+    EXPECT_EQ(VXPListReadProfile_Dict(list.get(), static_cast<ListClass>(c)), -1);
+    EXPECT_EQ(VXPListReadProfile_Dict_Pap(list.get(), static_cast<ListClass>(c)), -1);
   }
   EXPECT_EQ(list->iNum, 0);
 }
@@ -99,18 +99,18 @@ TEST_F(ProfileFileTest, FieldsOfWrongTypeKeepTheirValue) {
   EXPECT_EQ(rgb->iNum, 2);
   const ProfileItem& a = rgb->litem[0];
   EXPECT_EQ(a.iIndexOnDevice, -5);
-  EXPECT_EQ(a.iInMenu, 4);
+  EXPECT_EQ(profileStateNumber(a.iInMenu), 4);
   EXPECT_EQ(a.iProfileClass, 1);
   EXPECT_STREQ(a.FileName, "SRGB.ICC");
   EXPECT_STREQ(a.ProfileName, "");  // an integer where a name belongs
-  EXPECT_EQ(a.iLocation, 4);
+  EXPECT_EQ(locationNumber(a.iLocation), 4);
   const ProfileItem& b = rgb->litem[1];
   EXPECT_EQ(b.iIndexOnDevice, 99);
-  EXPECT_EQ(b.iInMenu, 2);
+  EXPECT_EQ(profileStateNumber(b.iInMenu), 2);
   EXPECT_EQ(b.iProfileClass, 2);  // a real is truncated
   EXPECT_STREQ(b.FileName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234");
   EXPECT_STREQ(b.ProfileName, std::string(30, 'a').c_str());  // é does not fit whole
-  EXPECT_EQ(b.iLocation, 0);                                  // a boolean is no number
+  EXPECT_EQ(locationNumber(b.iLocation), 0);                  // a boolean is no number
 
   EXPECT_EQ(sim->iNum, 1);
   EXPECT_STREQ(sim->litem[0].FileName, "SWOP.ICC");
@@ -137,7 +137,7 @@ TEST_F(ProfileFileTest, MatchingCountLeavesAHoleAlone) {
   auto dst = emptyList();
   ASSERT_EQ(VXPListReadProfile_Dict(dst.get(), kClassDST), 0);
   EXPECT_EQ(dst->iNum, 1);
-  EXPECT_EQ(dst->litem[0].iInMenu, 0);
+  EXPECT_EQ(dst->litem[0].iInMenu, kStateEmpty);
   EXPECT_STREQ(dst->litem[1].FileName, "B.ICC");
   EXPECT_EQ(dst->litem[1].iIndexOnDevice, 8);
 }
@@ -154,13 +154,13 @@ TEST_F(ProfileFileTest, WriteOfTheSameListsLeavesTheFileInPlace) {
   ASSERT_EQ(VXPListWriteProfile_All(rgb.get(), sim.get(), dst.get()), 0);
   ASSERT_EQ(::stat(filePath().c_str(), &again), 0);
   EXPECT_EQ(first.st_ino, again.st_ino);
-  rgb->litem[0].iInMenu = 0;
+  rgb->litem[0].iInMenu = kStateEmpty;
   ASSERT_EQ(VXPListWriteProfile_All(rgb.get(), sim.get(), dst.get()), 0);
   ASSERT_EQ(::stat(filePath().c_str(), &changed), 0);
   EXPECT_NE(first.st_ino, changed.st_ino);
   auto back = emptyList();
   ASSERT_EQ(VXPListReadProfile_Dict(back.get(), kClassRGB), 0);
-  EXPECT_EQ(back->litem[0].iInMenu, 0);
+  EXPECT_EQ(back->litem[0].iInMenu, kStateEmpty);
 }
 
 // A clock that reads `after` past the file's last change, so that no test
@@ -222,7 +222,7 @@ TEST_F(ProfileFileTest, DirectConnectionReadDropsWalkOnlyEntries) {
   EXPECT_EQ(pap->litem[1].iInMenu, kStateUnconfirmedShown);
   EXPECT_EQ(pap->litem[1].iIndexOnDevice, 3);
   EXPECT_EQ(pap->litem[1].iLocation, kLocationCard);
-  EXPECT_EQ(pap->litem[2].iInMenu, 0);
+  EXPECT_EQ(pap->litem[2].iInMenu, kStateEmpty);
   EXPECT_STREQ(pap->litem[2].FileName, "");
 
   auto plain = emptyList();

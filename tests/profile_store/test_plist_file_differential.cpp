@@ -64,15 +64,15 @@ class DifferentialTest : public ProfileFileTest {
             << what << ": read all, class " << c << ", "
             << firstDifference(ours->lists[c], theirs->lists[c]);
       }
-      for (int c = 0; c < kClassCount; ++c) {
+      for (ListClass c : kListClasses) {
         for (bool direct : {false, true}) {
           auto one = filledLists(pattern), other = filledLists(pattern);
           const int32_t x = direct ? VXPListReadProfile_Dict_Pap(&one->lists[0], c)
                                    : VXPListReadProfile_Dict(&one->lists[0], c);
           const int32_t y = reference::readDict(top, &other->lists[0], c, direct);
-          EXPECT_EQ(x, y) << what << ": class " << c << (direct ? " direct" : "");
+          EXPECT_EQ(x, y) << what << ": class " << listClassNumber(c) << (direct ? " direct" : "");
           EXPECT_TRUE(same(one->lists[0], other->lists[0]))
-              << what << ": class " << c << (direct ? " direct, " : ", ")
+              << what << ": class " << listClassNumber(c) << (direct ? " direct, " : ", ")
               << firstDifference(one->lists[0], other->lists[0]);
         }
       }
@@ -342,7 +342,7 @@ std::unique_ptr<ThreeLists> randomLists(std::mt19937* rng) {
     for (int s = 0; s < n; ++s) {
       ProfileItem& item = list.litem[s];
       item.iIndexOnDevice = (*rng)() % 5 == 0 ? any(*rng) : small(*rng);
-      item.iInMenu = state(*rng);
+      item.iInMenu = profileStateOfNumber(state(*rng));
       item.iProfileClass = small(*rng) % 4;
       item.iLocation = (*rng)() % 2 ? kLocationDisk : kLocationCard;
       item.iDriver = small(*rng);

@@ -19,6 +19,7 @@
 
 #include "profile_store/plist_file.h"
 #include "profile_store/profile_list.h"
+#include "support/profile_codes.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::test {
@@ -28,15 +29,16 @@ inline std::unique_ptr<ProfileList> emptyList() {
   return std::make_unique<ProfileList>();
 }
 
-inline ProfileItem profile(int32_t index, int32_t state, const char* fileName,
-                           int32_t location = kLocationDisk, const char* profileName = "") {
+inline ProfileItem profile(int32_t index, StateArgument state, const char* fileName,
+                           LocationArgument location = kLocationDisk,
+                           const char* profileName = "") {
   ProfileItem item{};
   item.iIndexOnDevice = index;
-  item.iInMenu = state;
+  item.iInMenu = state.code;
   item.iProfileClass = 3;
   std::strncpy(item.FileName, fileName, kProfileNameBytes - 1);
   std::strncpy(item.ProfileName, profileName, kProfileNameBytes - 1);
-  item.iLocation = location;
+  item.iLocation = location.code;
   return item;
 }
 

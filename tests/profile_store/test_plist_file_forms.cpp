@@ -29,7 +29,7 @@ std::unique_ptr<Lists> readAsTheWindowOpens() {
   auto l = std::make_unique<Lists>();
   std::memset(l.get(), 0, sizeof(Lists));
   for (int c = 0; c < kClassCount; ++c) {
-    EXPECT_EQ(VXPListReadProfile_Dict(&l->of[c], c), 0) << "class " << c;
+    EXPECT_EQ(VXPListReadProfile_Dict(&l->of[c], kListClasses[c]), 0) << "class " << c;
   }
   return l;
 }
@@ -41,7 +41,7 @@ TEST_P(ProfileFileForm, AddingAProfileKeepsEveryEntryTheFileHeld) {
 
   // The window's OK after one add to the simulation list.
   auto working = std::make_unique<Lists>(*before);
-  ProfileList& sim = working->of[kClassSIM];
+  ProfileList& sim = working->of[listClassNumber(kClassSIM)];
   sim.litem[sim.iNum] = profile(500 + sim.iNum, kStateUnconfirmedShown, "ADDED.ICC");
   ++sim.iNum;
   ASSERT_EQ(VXPListWriteProfile_All(&working->of[0], &working->of[1], &working->of[2]), 0);

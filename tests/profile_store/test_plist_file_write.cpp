@@ -76,6 +76,43 @@ TEST_F(ProfileFileTest, RoundTripKeepsEverythingButTheDriverValue) {
   EXPECT_EQ(std::memcmp(d.get(), dst.get(), sizeof(ProfileList)), 0);
 }
 
+// The state and location codes go into the file as the numbers they stand
+// for, numbers that name no code too, and lists read back from the file
+// are written again byte for byte.
+TEST_F(ProfileFileTest, CodesAreWrittenAsTheirNumbersAndRewrittenByteForByte) {
+  auto rgb = emptyList(), sim = emptyList(), dst = emptyList();
+  for (int32_t state = 1; state <= 6; ++state) {
+    const std::string name = "S" + std::to_string(state) + ".ICC";
+    rgb->litem[rgb->iNum++] =
+        profile(state, state, name.c_str(), state % 2 ? kLocationDisk : kLocationCard);
+  }
+  sim->litem[sim->iNum++] = profile(7, 9, "ODD.ICC", 7);
+  dst->litem[dst->iNum++] = profile(8, kStateFoundShown, "D.ICC", -1);
+  ASSERT_EQ(VXPListWriteProfile_All(rgb.get(), sim.get(), dst.get()), 0);
+  const std::string written = readFile(filePath());
+
+  ValueRef top = platform::readPropertyListFile(filePath());
+  ASSERT_TRUE(top);
+  auto number = [&](const char* cls, const char* field, int slot) {
+    char key[40];
+    std::snprintf(key, sizeof key, "%s%04d", field, slot);
+    return top->get(cls)->get(field)->get(key)->integerValue();
+  };
+  for (int slot = 0; slot < 6; ++slot) EXPECT_EQ(number("RGB", "InMenu", slot), slot + 1);
+  EXPECT_EQ(number("RGB", "Location", 0), 4);
+  EXPECT_EQ(number("RGB", "Location", 1), 5);
+  EXPECT_EQ(number("SIM", "InMenu", 0), 9);
+  EXPECT_EQ(number("SIM", "Location", 0), 7);
+  EXPECT_EQ(number("DST", "InMenu", 0), 4);
+  EXPECT_EQ(number("DST", "Location", 0), -1);
+
+  auto r = emptyList(), s = emptyList(), d = emptyList();
+  ASSERT_EQ(VXPListReadProfile_All(r.get(), s.get(), d.get()), 0);
+  ASSERT_EQ(::unlink(filePath().c_str()), 0);
+  ASSERT_EQ(VXPListWriteProfile_All(r.get(), s.get(), d.get()), 0);
+  EXPECT_EQ(readFile(filePath()), written);
+}
+
 TEST_F(ProfileFileTest, NameThatIsNotUtf8IsLeftOutOfItsSlotOnly) {
   auto list =
       listOf({profile(1, 4, "GOOD.ICC"), profile(2, 4, "BAD\xFF.ICC", kLocationDisk, "Ok")});
@@ -85,7 +122,7 @@ TEST_F(ProfileFileTest, NameThatIsNotUtf8IsLeftOutOfItsSlotOnly) {
   EXPECT_FALSE(classDict->get("FileName")->contains("FileName0001"));
   EXPECT_EQ(classDict->get("ProfileName")->get("ProfileName0001")->stringValue(), "Ok");
   EXPECT_EQ(classDict->get("InMenu")->get("InMenu0001")->integerValue(), 4);
-  EXPECT_FALSE(CreatePropsDictionary(3, list.get()));
+  EXPECT_FALSE(CreatePropsDictionary(static_cast<ListClass>(3), list.get()));
   EXPECT_FALSE(CreatePropsDictionary(kClassRGB, nullptr));
 }
 
@@ -166,8 +203,12 @@ TEST_F(ProfileFileTest, WriteDictWithAnUnknownClassWritesNothing) {
   installFixture("complete.plist");
   const std::string before = readFile(filePath());
   auto mine = listOf({profile(40, 6, "NEW.ICC")});
-  EXPECT_EQ(VXPListWriteProfile_Dict(mine.get(), 7, nullptr, nullptr, nullptr), 7);
-  EXPECT_EQ(VXPListWriteProfile_Dict(mine.get(), -2, nullptr, nullptr, nullptr), -2);
+  EXPECT_EQ(
+      VXPListWriteProfile_Dict(mine.get(), static_cast<ListClass>(7), nullptr, nullptr, nullptr),
+      7);
+  EXPECT_EQ(
+      VXPListWriteProfile_Dict(mine.get(), static_cast<ListClass>(-2), nullptr, nullptr, nullptr),
+      -2);
   EXPECT_EQ(readFile(filePath()), before);
 }
 

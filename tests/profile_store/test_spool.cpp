@@ -66,7 +66,7 @@ class SpoolTest : public testing::Test {
 
 TEST_F(SpoolTest, ColumnsFillTheirFields) {
   spool(cellName(1, 3), Variable::integer(42));
-  spool(cellName(2, 3), Variable::integer(kLocationCard));
+  spool(cellName(2, 3), Variable::integer(locationNumber(kLocationCard)));
   spool(cellName(3, 3), Variable::text("Office Matte"));
   spool(cellName(4, 3), Variable::text("OFFICE.ICC"));
   spool(cellName(5, 3), Variable::integer(3));
@@ -79,7 +79,7 @@ TEST_F(SpoolTest, ColumnsFillTheirFields) {
   EXPECT_STREQ("OFFICE.ICC", row.FileName);
   EXPECT_EQ(3, row.iProfileClass);
   EXPECT_EQ(9, row.iDriver);
-  EXPECT_EQ(0, row.iInMenu);
+  EXPECT_EQ(kStateEmpty, row.iInMenu);
   EXPECT_EQ(1, PlistForSpool.iNum);
 }
 
@@ -155,7 +155,7 @@ TEST_F(SpoolTest, ShorterNameLeavesNoOldBytesBehind) {
 
 TEST_F(SpoolTest, NegativeIntegerStaysNegative) {
   spool(cellName(2, 1), Variable::integer(-7));
-  EXPECT_EQ(-7, PlistForSpool.litem[0].iLocation);
+  EXPECT_EQ(-7, locationNumber(PlistForSpool.litem[0].iLocation));
 }
 
 TEST_F(SpoolTest, ColumnOneCountsEveryValue) {

@@ -20,7 +20,7 @@ ProfileItem entry(const std::string& text) {
   int state = 0;
   std::sscanf(text.c_str(), "%63s %d %63[^\n]", file, &state, name);
   std::string fileName = file;
-  int32_t location = kLocationDisk;
+  Location location = kLocationDisk;
   if (const size_t at = fileName.find("@card"); at != std::string::npos) {
     fileName.erase(at);
     location = kLocationCard;
@@ -41,7 +41,7 @@ std::vector<std::string> describe(const ProfileList& list) {
     const ProfileItem& item = list.litem[i];
     std::string text = item.FileName;
     if (item.iLocation == kLocationCard) text += "@card";
-    text += " " + std::to_string(item.iInMenu);
+    text += " " + std::to_string(profileStateNumber(item.iInMenu));
     if (item.ProfileName[0] != '\0') text += std::string(" ") + item.ProfileName;
     out.push_back(text);
   }

@@ -146,7 +146,8 @@ TEST_F(WalkTest, RepeatedOidEndsWithOneAfterSpoolingItAgain) {
   EXPECT_EQ(1, run.result);
   EXPECT_EQ("", run.err);
   EXPECT_EQ(3, PlistForSpool.iNum);
-  EXPECT_EQ(0, PlistForSpool.litem[0].iLocation);  // the walk stopped before column 2
+  EXPECT_EQ(0,
+            locationNumber(PlistForSpool.litem[0].iLocation));  // the walk stopped before column 2
   const std::string expected = std::string("[SNMP] Error: OID not increasing: ") +
                                (profileCellOid(1, 2).c_str() + 1) +
                                " >= " + (profileCellOid(1, 2).c_str() + 1);

@@ -61,7 +61,7 @@ std::string numberName(long long value) {
   return value < 0 ? "minus_" + std::to_string(-value) : std::to_string(value);
 }
 
-std::string stateName(int32_t state) {
+std::string stateName(ProfileState state) {
   switch (state) {
     case kStateEmpty:
       return "empty";
@@ -78,7 +78,7 @@ std::string stateName(int32_t state) {
     case kStateUnconfirmedShown:
       return "unconfirmed_shown";
     default:
-      return "state_" + numberName(state);
+      return "state_" + numberName(profileStateNumber(state));
   }
 }
 

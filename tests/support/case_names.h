@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/names.h"
+#include "profile_store/profile_list.h"
 
 namespace ZR_NS::test {
 
@@ -27,7 +28,7 @@ std::string numberName(long long value);
 
 // "found_shown", "unconfirmed_hidden": a profile's in-menu state as a name
 // part ("state_N" for a code outside the states).
-std::string stateName(int32_t state);
+std::string stateName(ProfileState state);
 
 // The name generator of a suite whose cases carry their description in the
 // member `name`, `what` or the like: caseNameOf(&Case::name).
