@@ -50,4 +50,14 @@ JobOptions jobOptionsFromSettings(const platform::PrintSettings& settings, ppd_f
   return out;
 }
 
+void setJobOption(JobOptions* options, const std::string& name, const std::string& value) {
+  for (auto& [key, old] : *options) {
+    if (key == name) {
+      old = value;
+      return;
+    }
+  }
+  options->emplace_back(name, value);
+}
+
 }  // namespace ZR_NS::host

@@ -18,4 +18,7 @@ inline constexpr const char* kCustomFilenameSuffix = "CustomFilename";
 // in decimal, booleans as True/False; dictionaries and arrays never go.
 JobOptions jobOptionsFromSettings(const platform::PrintSettings& settings, ppd_file_t* ppd);
 
+// Sets the option, replacing an earlier value of the same name.
+void setJobOption(JobOptions* options, const std::string& name, const std::string& value);
+
 }  // namespace ZR_NS::host

@@ -7,7 +7,6 @@
 
 #include "host/cups/job_options.h"
 #include "host/host_texts.h"
-#include "host/window/job_options_pane.h"
 #include "platform/os/files.h"
 
 namespace ZR_NS::host {

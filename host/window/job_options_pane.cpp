@@ -11,6 +11,7 @@
 #include <charconv>
 #include <limits>
 
+#include "host/cups/job_options.h"
 #include "host/cups/lpoptions.h"
 #include "host/host_texts.h"
 #include "host/window/page_ranges.h"
@@ -64,16 +65,6 @@ bool toInt(const std::string& s, int* out) {
 }
 
 }  // namespace
-
-void setJobOption(JobOptions* options, const std::string& name, const std::string& value) {
-  for (auto& [key, old] : *options) {
-    if (key == name) {
-      old = value;
-      return;
-    }
-  }
-  options->emplace_back(name, value);
-}
 
 const std::set<std::string>& hostBoundKeywords() {
   static const std::set<std::string> kBound{kPageSizeKeyword, kPageRegionKeyword, kDuplexKeyword,

@@ -99,9 +99,6 @@ class JobOptionsPane : public QWidget {
   bool configuring_ = false;
 };
 
-// Sets the option, replacing an earlier value of the same name.
-void setJobOption(JobOptions* options, const std::string& name, const std::string& value);
-
 // The PPD keywords the host's own panes bind.
 const std::set<std::string>& hostBoundKeywords();
 

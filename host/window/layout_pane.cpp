@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QLabel>
 
+#include "host/cups/job_options.h"
 #include "host/host_texts.h"
 #include "host/script/outlets.h"
 #include "host/window/job_options_pane.h"

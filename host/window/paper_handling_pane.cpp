@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <cstring>
 
+#include "host/cups/job_options.h"
 #include "host/host_texts.h"
 #include "host/script/outlets.h"
 #include "host/window/job_options_pane.h"

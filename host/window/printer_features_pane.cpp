@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "host/cups/job_options.h"
 #include "host/host_texts.h"
 #include "host/script/outlets.h"
 #include "host/window/job_options_pane.h"

@@ -108,8 +108,9 @@ FOLDERS = {
     },
     "host/cups": {
         # The scheduler, PPDs and lpoptions through libcups; no Qt, no widgets
-        # of the platform, and none of the script's steps or reports.
-        "includes": ["src/platform", "src/platform/os", "host", "host/window"],
+        # of the platform, nothing of the window, and none of the script's
+        # steps or reports.
+        "includes": ["src/platform", "src/platform/os", "host"],
         "headers": [
             ("cups/", "queues, PPDs and jobs are libcups's"),
             ("unistd.h", "files and the user's identity"),
