@@ -8,7 +8,6 @@ PreviewRenderer::PreviewRenderer(std::function<void(const PreviewSheetPages&)> d
       source_(std::make_unique<PreviewSource>()) {
   thread_.setObjectName(QStringLiteral("preview_worker"));
   worker_->moveToThread(&thread_);
-  thread_.start();
 }
 
 PreviewRenderer::~PreviewRenderer() {
@@ -28,6 +27,9 @@ void PreviewRenderer::request(const std::string& path, const std::string& ranges
     const std::lock_guard lock(mutex_);
     pending_ = Request{path, ranges, sheet, numberUp, box, ++requested_};
   }
+  // Started with the first page asked for, not with the window: while the
+  // bundle's library is being linked, a new thread waits for the linker.
+  if (!thread_.isRunning()) thread_.start();
   QMetaObject::invokeMethod(
       worker_, [this] { work(); }, Qt::QueuedConnection);
 }
