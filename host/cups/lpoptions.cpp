@@ -5,9 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <strings.h>
-
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -160,6 +157,16 @@ const std::pair<std::string, std::string>* optionNamed(const JobOptions& options
     if (sameIgnoringCase(option.first, name)) return &option;
   }
   return nullptr;
+}
+
+// The options among `names`, in the order of `names`, as CUPS looks them up
+// (in any case).
+JobOptions pickQueueOptions(const JobOptions& all, const std::vector<std::string>& names) {
+  JobOptions out;
+  for (const auto& name : names) {
+    if (const auto* found = optionNamed(all, name)) out.emplace_back(name, found->second);
+  }
+  return out;
 }
 
 // The line with the options' words given their new values in place, or,
@@ -319,7 +326,9 @@ bool writeQueueOptions(const std::string& queue, const JobOptions& options, std:
   return true;
 }
 
-JobOptions readQueueOptions(const std::string& queue, const std::vector<std::string>& names) {
+JobOptions readQueueOptions(const std::string& queue, const std::vector<std::string>& names,
+                            const QueueAnswers* fetched) {
+  if (fetched) return pickQueueOptions(fetched->options, names);
   return pickQueueOptions(readAllQueueOptions(threadScheduler(), queue), names);
 }
 
@@ -334,17 +343,6 @@ JobOptions readAllQueueOptions(SchedulerConnection& scheduler, const std::string
     out.emplace_back(dest->options[i].name, dest->options[i].value);
   }
   cupsFreeDests(1, dest);
-  return out;
-}
-
-JobOptions pickQueueOptions(const JobOptions& all, const std::vector<std::string>& names) {
-  JobOptions out;
-  for (const auto& name : names) {
-    const auto found = std::find_if(all.begin(), all.end(), [&](const auto& option) {
-      return strcasecmp(option.first.c_str(), name.c_str()) == 0;
-    });
-    if (found != all.end()) out.emplace_back(name, found->second);
-  }
   return out;
 }
 

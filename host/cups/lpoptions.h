@@ -37,12 +37,11 @@ bool writeQueueOptions(const std::string& queue, const JobOptions& options, std:
 
 // The queue's options among `names` as a CUPS client sees them (the
 // scheduler's defaults with the user's lpoptions over them), in the order
-// of `names`; empty when the queue is unknown.
-JobOptions readQueueOptions(const std::string& queue, const std::vector<std::string>& names);
+// of `names`, each found in any case as CUPS looks them up; empty when the
+// queue is unknown. From `fetched` when given (asked ahead), else asked now.
+JobOptions readQueueOptions(const std::string& queue, const std::vector<std::string>& names,
+                            const QueueAnswers* fetched = nullptr);
 // Every option of the queue, the same way, on that connection.
 JobOptions readAllQueueOptions(SchedulerConnection& scheduler, const std::string& queue);
-// The options among `names` (in any case, as CUPS looks them up), in the
-// order of `names`: what readQueueOptions answers, from readAllQueueOptions's.
-JobOptions pickQueueOptions(const JobOptions& all, const std::vector<std::string>& names);
 
 }  // namespace ZR_NS::host

@@ -73,9 +73,8 @@ bool saveQueueDefaults(PanelHost& panels, const JobOptions& jobOptions, std::str
 void seedFromQueueDefaults(PanelHost& panels) {
   const std::optional<std::string>& queue = panels.printer().queue;
   if (!queue || !holdsNothingFor(panels)) return;
-  const QueueAnswers* fetched = panels.queueAnswers();
-  const JobOptions options = fetched ? pickQueueOptions(fetched->options, panelOptionNames(panels))
-                                     : readQueueOptions(*queue, panelOptionNames(panels));
+  const JobOptions options =
+      readQueueOptions(*queue, panelOptionNames(panels), panels.queueAnswers());
   if (options.empty()) return;
   ValueRef model = modelDictionary(panels);
   if (!model) {

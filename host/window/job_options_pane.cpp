@@ -130,10 +130,7 @@ void JobOptionsPane::configure(ppd_file_t* ppd, const std::optional<std::string>
   features_->configure(ppd, bound);
   watchChoices();
   // A queue starts from what was saved as its defaults.
-  if (queue) {
-    applyDefaults(fetched ? pickQueueOptions(fetched->options, defaultNames())
-                          : readQueueOptions(*queue, defaultNames()));
-  }
+  if (queue) applyDefaults(readQueueOptions(*queue, defaultNames(), fetched));
   configuring_ = false;
   refreshConflicts();
 }
