@@ -130,10 +130,7 @@ void BM_DialogFirstPaint(benchmark::State& state) {
     }
     // The open printer's PPD, options and capabilities come while the
     // window is built, as the program asks for them.
-    if (preselected < printers.size() && printers[preselected].queue &&
-        printers[preselected].ppdPath.empty()) {
-      panels.prefetchQueue(*printers[preselected].queue);
-    }
+    if (preselected < printers.size()) panels.prefetchQueue(printers[preselected]);
     auto window = std::make_unique<host::DialogWindow>(&panels, std::move(printers), preselected,
                                                        std::nullopt);
     QEventLoop painted;

@@ -191,10 +191,7 @@ int runDialog(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
   // The window is built while the open printer's PPD is fetched and the
   // bundle's library is linked. Both threads start here: while the linker
   // runs, a new thread (its TLS) or a first thread_local waits for it.
-  if (preselected < printers.size() && printers[preselected].queue &&
-      printers[preselected].ppdPath.empty()) {
-    panels.prefetchQueue(*printers[preselected].queue);
-  }
+  if (preselected < printers.size()) panels.prefetchQueue(printers[preselected]);
   plugin->startLinking();
   fonts->wait();
   host::DialogWindow window(&panels, std::move(printers), preselected, options.fileToPrint);

@@ -45,10 +45,11 @@ PanelHost::~PanelHost() {
   close();
 }
 
-void PanelHost::prefetchQueue(const std::string& queue) {
-  if (prefetch_) return;
+void PanelHost::prefetchQueue(const PrinterChoice& printer) {
+  // Only what open() would fetch: a queue's PPD, not a printer's own file.
+  if (prefetch_ || !printer.queue || !printer.ppdPath.empty()) return;
   prefetch_ = std::make_unique<Prefetch>();
-  prefetch_->queue = queue;
+  prefetch_->queue = *printer.queue;
   // The scheduler this thread would ask (libcups keeps a server set for a
   // thread to that thread).
   prefetch_->fetching = std::thread([p = prefetch_.get(), address = currentSchedulerAddress()] {

@@ -53,12 +53,13 @@ class PanelHost {
   // False with a message in *error when the PPD cannot be read or the
   // plug-in offers no panel for a printer it serves; nothing is open then.
   bool open(const PrinterChoice& printer, std::string* error);
-  // Starts fetching the queue's PPD, options and capabilities on a thread
-  // of its own (on a connection of its own to the scheduler this thread
-  // asks), for the open() of that queue
-  // that follows: the scheduler answers while the window is built. Only
-  // CUPS runs there.
-  void prefetchQueue(const std::string& queue);
+  // Starts fetching the printer's queue's PPD, options and capabilities on
+  // a thread of its own (on a connection of its own to the scheduler this
+  // thread asks), for the open() of that printer that follows: the
+  // scheduler answers while the window is built. Only CUPS runs there.
+  // Nothing for a printer open() fetches nothing for (no queue, or a PPD
+  // file of its own).
+  void prefetchQueue(const PrinterChoice& printer);
   // The options and capabilities fetched ahead for the queue open() opened
   // (null when none were): for the opening only, which drops them when done.
   const QueueAnswers* queueAnswers() const { return answers_ ? &*answers_ : nullptr; }
