@@ -56,11 +56,10 @@ bool LoadedPlugin::finishLoading(std::string* error) {
     *error = "cannot load " + libraryPath_ + ": " + linkError_;
     return false;
   }
-  const std::string& library = libraryPath_;
   auto create = reinterpret_cast<platform::PDECreatePrincipalFn>(
       dlsym(library_.get(), platform::kPDECreatePrincipalSymbol));
   if (!create) {
-    *error = library + " has no entry point " + platform::kPDECreatePrincipalSymbol;
+    *error = libraryPath_ + " has no entry point " + platform::kPDECreatePrincipalSymbol;
     return false;
   }
   platform::ValueRef info = bundle_->infoDictionary();
