@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "profile_store/snmp_library.h"
 #include "profile_store/spool_merge.h"
 
 namespace ZR_NS {
@@ -633,9 +634,14 @@ int32_t resultForErrorStatus(long errorStatus, int32_t resultSoFar) {
 }
 
 int32_t mib_walk(int argc, char** argv) {
+  vSpoolPlist(nullptr, 0, nullptr, 1);
+  // Without the library no request goes out: a failed walk, merged as one.
+  if (!snmpLibraryLoaded()) {
+    vRestructPlistSpool2Current(kWalkFailed);
+    return kWalkResultFailed;
+  }
   quietLibrary();
   registerWalkSettings();
-  vSpoolPlist(nullptr, 0, nullptr, 1);
   bool cut = false;
   const int32_t result = walkSubtree(argc, argv, &cut);
   // A cut walk says nothing about what the printer holds: the file stays as

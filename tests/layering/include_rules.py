@@ -54,6 +54,7 @@ FOLDERS = {
             ("unistd.h", "files and processes"),
             ("fcntl.h", "files and processes"),
             ("dirent.h", "folders"),
+            ("dlfcn.h", "libraries loaded when first needed"),
             ("pwd.h", "the user's home"),
             ("signal.h", "launched processes"),
             ("spawn.h", "launched processes"),
