@@ -9,7 +9,6 @@
 
 #include "platform/os/property_list.h"
 #include "platform/os/user_locale.h"
-#include "platform/ui/layout_loader.h"
 
 namespace ZR_NS::platform {
 
@@ -23,7 +22,6 @@ constexpr const char* kExecutableKey = "CFBundleExecutable";
 constexpr const char* kDefaultStringsTable = "Localizable";
 constexpr const char* kStringsSuffix = ".strings";
 constexpr const char* kLocalizationSuffix = ".lproj";
-constexpr const char* kLayoutSuffix = ".ui";
 
 // The bundle folder of the library that holds this code; "" when the code
 // is not inside a bundle (a test program links it directly).
@@ -138,13 +136,6 @@ std::string Bundle::preferredLocalization() const {
     }
   }
   return {};
-}
-
-std::unique_ptr<Nib> Bundle::loadNibNamed(const std::string& name, Object* owner) const {
-  if (name.empty()) return nullptr;
-  return LayoutLoader::load(
-      resourcePath(name + kLayoutSuffix), resourcePath({}), owner,
-      [this](const std::string& text) { return localizedStringForKey(text, ""); });
 }
 
 }  // namespace ZR_NS::platform

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/ui/bundle.h"
 #include "platform/ui/widget_support.h"
 #include "platform/ui/widgets.h"
 
@@ -30,6 +31,7 @@ constexpr const char* kViewBase = "QWidget";
 constexpr const char* kInternalNamePrefix = "qt_";
 // The table view's column titles (table_view.h).
 constexpr const char* kColumnTitlesProperty = "columnTitles";
+constexpr const char* kLayoutSuffix = ".ui";
 
 std::vector<ClassDescription>& registry() {
   static std::vector<ClassDescription> classes;
@@ -283,6 +285,16 @@ std::unique_ptr<Nib> LayoutLoader::load(const std::string& path, const std::stri
     if (target) sender->setTargetAction(target, action);
   }
   return nib;
+}
+
+// Beside the loader rather than with the bundle's other resources, so that
+// a program that reads bundles but loads no layout of theirs (pde-host)
+// links no Qt UI Tools.
+std::unique_ptr<Nib> Bundle::loadNibNamed(const std::string& name, Object* owner) const {
+  if (name.empty()) return nullptr;
+  return LayoutLoader::load(
+      resourcePath(name + kLayoutSuffix), resourcePath({}), owner,
+      [this](const std::string& text) { return localizedStringForKey(text, ""); });
 }
 
 }  // namespace ZR_NS::platform
