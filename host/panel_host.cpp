@@ -10,6 +10,12 @@ namespace ZR_NS::host {
 
 namespace {
 
+platform::PPDHandle openLocalizedPPD(const std::string& path, std::string* error) {
+  platform::PPDHandle ppd = openPPDFile(path, error);
+  if (ppd) localizePPD(ppd.get());
+  return ppd;
+}
+
 std::string refusal(platform::PDEPanel* panel, const char* what, const std::string& why) {
   std::string message = "the panel " + panel->panelName() + " " + what;
   return why.empty() ? message : message + ": " + why;
@@ -54,14 +60,16 @@ void PanelHost::prefetchQueue(const PrinterChoice& printer) {
   // thread to that thread).
   prefetch_->fetching = std::thread([p = prefetch_.get(), address = currentSchedulerAddress()] {
     SchedulerConnection scheduler(address);
-    p->ppd = fetchQueuePPD(scheduler, p->queue, &p->error, &p->hasNone);
+    p->taken.file = fetchQueuePPD(scheduler, p->queue, &p->error, &p->hasNone);
+    // Read here too: libcups keeps a parse's error to the thread it ran on.
+    if (p->taken.file.valid()) p->taken.ppd = openLocalizedPPD(p->taken.file.path(), &p->error);
     p->answers.options = readAllQueueOptions(scheduler, p->queue);
     p->answers.capabilities = queueCapabilities(scheduler, p->queue);
   });
 }
 
-std::optional<FetchedPPD> PanelHost::takePrefetched(const std::string& queue, std::string* error,
-                                                    bool* hasNone) {
+std::optional<PanelHost::Prefetched> PanelHost::takePrefetched(const std::string& queue,
+                                                               std::string* error, bool* hasNone) {
   if (!prefetch_) return std::nullopt;
   // Taken once, by the first open: another queue's is dropped.
   const std::unique_ptr<Prefetch> prefetch = std::move(prefetch_);
@@ -70,7 +78,7 @@ std::optional<FetchedPPD> PanelHost::takePrefetched(const std::string& queue, st
   *error = prefetch->error;
   *hasNone = prefetch->hasNone;
   answers_ = std::move(prefetch->answers);
-  return std::move(prefetch->ppd);
+  return std::move(prefetch->taken);
 }
 
 void PanelHost::close() {
@@ -85,19 +93,20 @@ bool PanelHost::open(const PrinterChoice& printer, std::string* error) {
   close();
   std::string ppdPath = printer.ppdPath;
   FetchedPPD fetched;
+  platform::PPDHandle ppd;
   if (printer.queue && ppdPath.empty()) {
     bool hasNone = false;
-    std::optional<FetchedPPD> prefetched = takePrefetched(*printer.queue, error, &hasNone);
-    fetched = prefetched ? std::move(*prefetched) : fetchQueuePPD(*printer.queue, error, &hasNone);
+    std::optional<Prefetched> taken = takePrefetched(*printer.queue, error, &hasNone);
+    if (!taken) taken = Prefetched{fetchQueuePPD(*printer.queue, error, &hasNone), nullptr};
+    fetched = std::move(taken->file);
+    ppd = std::move(taken->ppd);
     // A driverless or raw queue has no PPD and still prints.
     if (!fetched.valid() && !hasNone) return false;
     ppdPath = fetched.path();
   }
-  platform::PPDHandle ppd;
-  if (!ppdPath.empty()) {
-    ppd = openPPDFile(ppdPath, error);
+  if (!ppdPath.empty() && !ppd) {
+    ppd = openLocalizedPPD(ppdPath, error);
     if (!ppd) return false;
-    localizePPD(ppd.get());
   }
   const bool served = isPanelPPD(ppd.get());
   platform::Printer current{printer.printerId, printer.deviceURI};

@@ -53,8 +53,8 @@ class PanelHost {
   // False with a message in *error when the PPD cannot be read or the
   // plug-in offers no panel for a printer it serves; nothing is open then.
   bool open(const PrinterChoice& printer, std::string* error);
-  // Starts fetching the printer's queue's PPD, options and capabilities on
-  // a thread of its own (on a connection of its own to the scheduler this
+  // Starts fetching the printer's queue's PPD (and reading it), options and
+  // capabilities on a thread of its own (on a connection of its own to the scheduler this
   // thread asks), for the open() of that printer that follows: the
   // scheduler answers while the window is built. Only CUPS runs there.
   // Nothing for a printer open() fetches nothing for (no queue, or a PPD
@@ -92,9 +92,14 @@ class PanelHost {
  private:
   LoadedPlugin* plugin_;
   platform::PrintSettings* settings_;
+  // A queue's PPD as fetched and, when it could be, read.
+  struct Prefetched {
+    FetchedPPD file;
+    platform::PPDHandle ppd;
+  };
   struct Prefetch {
     std::string queue;
-    FetchedPPD ppd;
+    Prefetched taken;
     std::string error;
     bool hasNone = false;
     QueueAnswers answers;
@@ -102,7 +107,7 @@ class PanelHost {
   };
   // The prefetched PPD when it is that queue's (waiting for it; its answers
   // go to answers_), else nothing; a prefetch is taken by the first open only.
-  std::optional<FetchedPPD> takePrefetched(const std::string& queue, std::string* error,
+  std::optional<Prefetched> takePrefetched(const std::string& queue, std::string* error,
                                            bool* hasNone);
 
   PrinterChoice printer_;
