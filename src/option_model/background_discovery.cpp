@@ -15,6 +15,7 @@
 #include "profile_store/list_ops.h"
 #include "profile_store/mib_walk.h"
 #include "profile_store/profile_file_lock.h"
+#include "profile_store/snmp_library.h"
 
 namespace ZR_NS {
 
@@ -123,10 +124,18 @@ DiscoveryOutcome runDiscovery(const DiscoveryRequest& request) {
   return outcome;
 }
 
+bool walkedProtocol(Protocol protocol) {
+  return protocol == kProtocolLPD || protocol == kProtocolBonjour;
+}
+
+void startLoadingWalkLibrary() {
+  platform::SerialWorker::shared().post([] { snmpLibraryLoaded(); }, [] {});
+}
+
 void startDiscovery(DiscoveryRequest request) {
   const Protocol protocol =
       PDECommon::commoniGetProtocolByUrl(request.deviceURI ? &*request.deviceURI : nullptr);
-  if (protocol == kProtocolLPD || protocol == kProtocolBonjour) startWalkLibraryOnThisThread();
+  if (walkedProtocol(protocol)) startWalkLibraryOnThisThread();
   auto job = std::make_shared<DiscoveryJob>();
   job->request = std::move(request);
   discoveries().inHand.push_back(job);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "option_model/device_protocol.h"
 #include "platform/names.h"
 #include "platform/pde_host.h"
 
@@ -33,6 +34,12 @@ struct DiscoveryOutcome {
 // finds the host to walk, walks it and merges.
 DiscoveryOutcome runDiscovery(const DiscoveryRequest& request);
 
+// True for the connections whose printers a discovery walks.
+bool walkedProtocol(Protocol protocol);
+// Loads the SNMP library on the worker, ahead of a walk whose start on the
+// main thread would otherwise load it there (net-snmp with OpenSSL, some
+// 5 ms). Main thread only.
+void startLoadingWalkLibrary();
 // Queues a discovery on the worker and answers at once. Main thread only.
 void startDiscovery(DiscoveryRequest request);
 // True while a discovery is queued or running.

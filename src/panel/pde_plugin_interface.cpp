@@ -2,6 +2,7 @@
 
 #include "constraints/constraint_engine.h"
 #include "dialogs/profile_control.h"
+#include "option_model/background_discovery.h"
 #include "option_model/control_conflicts.h"
 #include "option_model/pde_common.h"
 #include "panel/advanced_color_options.h"
@@ -30,6 +31,9 @@ PDEPlugInInterface::PDEPlugInInterface(platform::PDEPluginCallback* callback)
     setting = callback->printSettings();
     session = callback->printSession();
   }
+  // The view starts a walk of a printer on the network: its library loads
+  // on the worker meanwhile, while the layout is made, not with that start.
+  if (walkedProtocol(PDECommon::commoniGetProtocol(session))) startLoadingWalkLibrary();
 }
 
 PDEPlugInInterface::~PDEPlugInInterface() {
