@@ -189,11 +189,12 @@ int runDialog(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
   }
   host::PanelHost panels(plugin, settings);
   // The window is built while the open printer's PPD is fetched and the
-  // bundle's library is linked. Both threads start here: while the linker
+  // bundle's library is linked. Both threads start once fontconfig has read
+  // its files, so they do not slow that reading, and here: while the linker
   // runs, a new thread (its TLS) or a first thread_local waits for it.
+  fonts->wait();
   if (preselected < printers.size()) panels.prefetchQueue(printers[preselected]);
   plugin->startLinking();
-  fonts->wait();
   host::DialogWindow window(&panels, std::move(printers), preselected, options.fileToPrint);
   if (!plugin->finishLoading(&error)) return fail(error);
   if (!window.start(&error)) return fail(error);
