@@ -69,8 +69,9 @@ struct OptionList {
 
 std::string printerURI(const std::string& queue) {
   char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
-                   "/printers/%s", queue.c_str());
+  const std::string resource = "/printers/" + queue;
+  httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                  resource.c_str());
   return uri;
 }
 

@@ -1,5 +1,7 @@
 // The libraries a start of pde-host maps: net-snmp, with OpenSSL under it,
-// only once a printer on the network is walked, not with the bundle.
+// only once a printer on the network is walked, not with the bundle; libcups
+// with the window part's first request, where one that cannot be loaded
+// ends the dialog with its name.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -96,6 +98,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LibraryCase{"printer_without_address", "file:/dev/null", false},
                     LibraryCase{"printer_on_the_network", "lpd://127.0.0.1/queue", true}),
     caseNameOf(&LibraryCase::name));
+
+TEST(WindowPartLibcups, OneThatCannotBeLoadedEndsTheDialogNamingIt) {
+  const std::string folder = makeTempDir("broken-libcups");
+  writeFile(folder + "/libcups.so.2", "not a library");
+  const RunResult r = runProgram(
+      {pdeHostPath(), "dialog", "window"},
+      {"QT_QPA_PLATFORM=offscreen", "LD_LIBRARY_PATH=" + folder, "CUPS_SERVER=127.0.0.1:1"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("pde-host: cannot load libcups.so.2: " + folder + "/libcups.so.2"),
+            std::string::npos)
+      << r.err;
+}
 
 }  // namespace
 }  // namespace ZR_NS::test
