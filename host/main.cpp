@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QVBoxLayout>
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -85,25 +86,45 @@ class FontConfiguration {
 
 // A dialog's first requests to the scheduler (its printer, else the
 // default one) on a thread of its own, asked while the bundle opens and its
-// texts are read. Only CUPS runs there, started once the application has
-// set the process's locale.
+// texts are read; then, on the same connection, the PPD, options and
+// capabilities of the queue the window opens with, while the window is
+// built. Only CUPS runs there, started once the application has set the
+// process's locale.
 class FirstSchedulerAnswers {
  public:
   explicit FirstSchedulerAnswers(const host::HostOptions& options)
-      : asking_([this, options] { answers_ = host::askSchedulerAtStart(options); }) {}
-  ~FirstSchedulerAnswers() { wait(); }
+      : prefetch_(std::make_unique<host::PanelHost::Prefetch>()),
+        answered_(asked_.get_future()),
+        asking_([this, options, prefetch = prefetch_.get()] { ask(options, prefetch); }) {}
+  ~FirstSchedulerAnswers() {
+    if (asking_.joinable()) asking_.join();
+  }
   FirstSchedulerAnswers(const FirstSchedulerAnswers&) = delete;
   FirstSchedulerAnswers& operator=(const FirstSchedulerAnswers&) = delete;
   const host::SchedulerQueues& answers() {
-    wait();
+    answered_.wait();
     return answers_;
+  }
+  // What is fetched for the open printer, with the thread that fetches it.
+  std::unique_ptr<host::PanelHost::Prefetch> takePrefetch() {
+    answered_.wait();
+    prefetch_->fetching = std::move(asking_);
+    return std::move(prefetch_);
   }
 
  private:
-  void wait() {
-    if (asking_.joinable()) asking_.join();
+  void ask(const host::HostOptions& options, host::PanelHost::Prefetch* prefetch) {
+    answers_ = host::askSchedulerAtStart(options);
+    const std::optional<std::string> queue = host::preselectedQueue(options, answers_);
+    if (queue) prefetch->queue = *queue;
+    asked_.set_value();
+    if (queue) host::PanelHost::fetchAhead(host::threadScheduler(), prefetch);
   }
+
+  std::unique_ptr<host::PanelHost::Prefetch> prefetch_;
   host::SchedulerQueues answers_;
+  std::promise<void> asked_;
+  std::future<void> answered_;
   std::thread asking_;
 };
 
@@ -182,20 +203,22 @@ int runDialog(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
   if (!host::parseSteps(options.steps, &steps, &error)) return fail(error);
   std::vector<host::PrinterChoice> printers;
   size_t preselected = 0;
+  host::PanelHost panels(plugin, settings);
+  // The window is built while the scheduler answers and the open printer's
+  // PPD is fetched, and while the bundle's library is linked. The linking
+  // starts once fontconfig has read its files, so it does not slow that
+  // reading, and here: while the linker runs, a new thread (its TLS) or a
+  // first thread_local waits for it.
+  fonts->wait();
+  plugin->startLinking();
+  host::DialogWindow window(&panels, options.fileToPrint);
   // The window opens on its printer at once; the rest of the list fills in.
-  const host::SchedulerQueues scheduler = asked->answers();
+  const host::SchedulerQueues& scheduler = asked->answers();
   if (!host::printerChoices(options, scheduler, &printers, &preselected, &error)) {
     return fail(error);
   }
-  host::PanelHost panels(plugin, settings);
-  // The window is built while the open printer's PPD is fetched and the
-  // bundle's library is linked. Both threads start once fontconfig has read
-  // its files, so they do not slow that reading, and here: while the linker
-  // runs, a new thread (its TLS) or a first thread_local waits for it.
-  fonts->wait();
-  if (preselected < printers.size()) panels.prefetchQueue(printers[preselected]);
-  plugin->startLinking();
-  host::DialogWindow window(&panels, std::move(printers), preselected, options.fileToPrint);
+  panels.adoptPrefetch(asked->takePrefetch());
+  window.setPrinters(std::move(printers), preselected);
   if (!plugin->finishLoading(&error)) return fail(error);
   if (!window.start(&error)) return fail(error);
   window.show();

@@ -60,12 +60,21 @@ void PanelHost::prefetchQueue(const PrinterChoice& printer) {
   // thread to that thread).
   prefetch_->fetching = std::thread([p = prefetch_.get(), address = currentSchedulerAddress()] {
     SchedulerConnection scheduler(address);
-    p->taken.file = fetchQueuePPD(scheduler, p->queue, &p->error, &p->hasNone);
-    // Read here too: libcups keeps a parse's error to the thread it ran on.
-    if (p->taken.file.valid()) p->taken.ppd = openLocalizedPPD(p->taken.file.path(), &p->error);
-    p->answers.options = readAllQueueOptions(scheduler, p->queue);
-    p->answers.capabilities = queueCapabilities(scheduler, p->queue);
+    fetchAhead(scheduler, p);
   });
+}
+
+void PanelHost::fetchAhead(SchedulerConnection& scheduler, Prefetch* p) {
+  p->taken.file = fetchQueuePPD(scheduler, p->queue, &p->error, &p->hasNone);
+  // Read here too: libcups keeps a parse's error to the thread it ran on.
+  if (p->taken.file.valid()) p->taken.ppd = openLocalizedPPD(p->taken.file.path(), &p->error);
+  p->answers.options = readAllQueueOptions(scheduler, p->queue);
+  p->answers.capabilities = queueCapabilities(scheduler, p->queue);
+}
+
+void PanelHost::adoptPrefetch(std::unique_ptr<Prefetch> prefetch) {
+  if (prefetch_ && prefetch_->fetching.joinable()) prefetch_->fetching.join();
+  prefetch_ = std::move(prefetch);
 }
 
 std::optional<PanelHost::Prefetched> PanelHost::takePrefetched(const std::string& queue,

@@ -60,6 +60,26 @@ class PanelHost {
   // Nothing for a printer open() fetches nothing for (no queue, or a PPD
   // file of its own).
   void prefetchQueue(const PrinterChoice& printer);
+
+  // A queue's PPD as fetched and, when it could be, read.
+  struct Prefetched {
+    FetchedPPD file;
+    platform::PPDHandle ppd;
+  };
+  struct Prefetch {
+    std::string queue;
+    Prefetched taken;
+    std::string error;
+    bool hasNone = false;
+    QueueAnswers answers;
+    std::thread fetching;
+  };
+  // What prefetchQueue fetches for a queue, filled in by fetchAhead on the
+  // thread named fetching (its end is the prefetch's end): a caller with a
+  // thread of its own to the scheduler fetches there and hands both over
+  // with adoptPrefetch before the open().
+  static void fetchAhead(SchedulerConnection& scheduler, Prefetch* prefetch);
+  void adoptPrefetch(std::unique_ptr<Prefetch> prefetch);
   // The options and capabilities fetched ahead for the queue open() opened
   // (null when none were): for the opening only, which drops them when done.
   const QueueAnswers* queueAnswers() const { return answers_ ? &*answers_ : nullptr; }
@@ -92,19 +112,6 @@ class PanelHost {
  private:
   LoadedPlugin* plugin_;
   platform::PrintSettings* settings_;
-  // A queue's PPD as fetched and, when it could be, read.
-  struct Prefetched {
-    FetchedPPD file;
-    platform::PPDHandle ppd;
-  };
-  struct Prefetch {
-    std::string queue;
-    Prefetched taken;
-    std::string error;
-    bool hasNone = false;
-    QueueAnswers answers;
-    std::thread fetching;
-  };
   // The prefetched PPD when it is that queue's (waiting for it; its answers
   // go to answers_), else nothing; a prefetch is taken by the first open only.
   std::optional<Prefetched> takePrefetched(const std::string& queue, std::string* error,

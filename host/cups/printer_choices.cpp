@@ -21,6 +21,12 @@ HostText stateText(QueueState state) {
   return HostText::StateIdle;
 }
 
+// The command-line printer is offered when its options were given, for the
+// demo, and when CUPS has no queue.
+bool commandLineOffered(const HostOptions& options, const SchedulerQueues& scheduler) {
+  return options.ppdGiven || scheduler.dests.empty() || options.mode == Mode::Demo;
+}
+
 }  // namespace
 
 SchedulerQueues askSchedulerAtStart(const HostOptions& options) {
@@ -76,6 +82,23 @@ PrinterChoice queuePrinter(const Destination& dest) {
   return p;
 }
 
+std::optional<std::string> preselectedQueue(const HostOptions& options,
+                                            const SchedulerQueues& scheduler) {
+  const std::vector<Destination>& dests = scheduler.dests;
+  if (options.printer) {
+    if (!scheduler.reachable) return std::nullopt;
+    for (const auto& dest : dests) {
+      if (dest.name == *options.printer) return dest.name;
+    }
+    return std::nullopt;
+  }
+  if (commandLineOffered(options, scheduler)) return std::nullopt;
+  for (const auto& dest : dests) {
+    if (dest.isDefault) return dest.name;
+  }
+  return dests.front().name;
+}
+
 bool printerChoices(const HostOptions& options, const SchedulerQueues& scheduler,
                     std::vector<PrinterChoice>* choices, size_t* preselected, std::string* error) {
   choices->clear();
@@ -85,9 +108,7 @@ bool printerChoices(const HostOptions& options, const SchedulerQueues& scheduler
              *options.printer + " cannot be opened";
     return false;
   }
-  const std::vector<Destination>& dests = scheduler.dests;
-  const bool offerCommandLine = options.ppdGiven || dests.empty() || options.mode == Mode::Demo;
-  if (offerCommandLine) {
+  if (commandLineOffered(options, scheduler)) {
     PrinterChoice p = commandLinePrinter(options);
     if (!scheduler.reachable) {
       p.missingScheduler = scheduler.address;
@@ -96,21 +117,17 @@ bool printerChoices(const HostOptions& options, const SchedulerQueues& scheduler
     }
     choices->push_back(std::move(p));
   }
-  std::optional<size_t> wanted, fallback;
-  for (const auto& dest : dests) {
-    const size_t at = choices->size();
-    choices->push_back(queuePrinter(dest));
-    if (options.printer && dest.name == *options.printer) wanted = at;
-    if (dest.isDefault && !fallback) fallback = at;
+  for (const auto& dest : scheduler.dests) choices->push_back(queuePrinter(dest));
+  const std::optional<std::string> queue = preselectedQueue(options, scheduler);
+  if (options.printer && !queue) {
+    *error = "there is no CUPS queue named " + *options.printer;
+    return false;
   }
-  if (options.printer) {
-    if (!wanted) {
-      *error = "there is no CUPS queue named " + *options.printer;
-      return false;
+  for (size_t at = 0; queue && at < choices->size(); ++at) {
+    if ((*choices)[at].queue == queue) {
+      *preselected = at;
+      break;
     }
-    *preselected = *wanted;
-  } else if (!offerCommandLine) {
-    *preselected = fallback.value_or(0);
   }
   return true;
 }

@@ -3,6 +3,7 @@
 // shows for them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ std::string queueLabel(const Destination& dest);
 // file-only stand-in. False with a message when --printer names no queue.
 bool printerChoices(const HostOptions& options, const SchedulerQueues& scheduler,
                     std::vector<PrinterChoice>* choices, size_t* preselected, std::string* error);
+// The queue printerChoices preselects; nothing when it preselects the
+// command-line printer or has no queue to offer.
+std::optional<std::string> preselectedQueue(const HostOptions& options,
+                                            const SchedulerQueues& scheduler);
 
 // Fills in a queue's device URI from the scheduler when the destination
 // list did not carry it.

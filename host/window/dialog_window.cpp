@@ -64,13 +64,16 @@ std::vector<QWidget*> focusChainWithin(QWidget* root) {
 
 DialogWindow::DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printers,
                            size_t preselected, std::optional<std::string> file)
-    : panels_(panels), printers_(std::move(printers)), preselected_(preselected) {
+    : DialogWindow(panels, std::move(file)) {
+  setPrinters(std::move(printers), preselected);
+}
+
+DialogWindow::DialogWindow(PanelHost* panels, std::optional<std::string> file) : panels_(panels) {
   setObjectName("pdehost_dialog");
   // The same title for every printer and pane, as the peers' dialogs.
   setWindowTitle(hostText(HostText::PrintMessageTitle));
   setSizeGripEnabled(true);
   printerPopup_ = named(new QComboBox, "pdehost_printerPopup");
-  for (const auto& p : printers_) printerPopup_->addItem(toQt(p.label));
   printerStatus_ = named(new QLabel, "pdehost_printerStatus");
   printerStatus_->setWordWrap(true);
   panelPopup_ = named(new QComboBox, "pdehost_panelPopup");
@@ -157,6 +160,13 @@ DialogWindow::DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printer
 DialogWindow::~DialogWindow() {
   stopWorker_ = true;
   if (worker_.joinable()) worker_.join();
+}
+
+void DialogWindow::setPrinters(std::vector<PrinterChoice> printers, size_t preselected) {
+  printers_ = std::move(printers);
+  preselected_ = preselected;
+  printerPopup_->clear();
+  for (const auto& p : printers_) printerPopup_->addItem(toQt(p.label));
 }
 
 bool DialogWindow::start(std::string* error) {

@@ -29,6 +29,10 @@ class DialogWindow : public QDialog {
  public:
   DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printers, size_t preselected,
                std::optional<std::string> file);
+  // The window without its printers yet: they come by setPrinters before
+  // start(), so it can be built while the scheduler answers.
+  DialogWindow(PanelHost* panels, std::optional<std::string> file);
+  void setPrinters(std::vector<PrinterChoice> printers, size_t preselected);
   // Lets go of the printer list's worker, whose wait it cuts short.
   ~DialogWindow() override;
   // Opens the panels of the preselected printer; false with a message when
@@ -111,7 +115,7 @@ class DialogWindow : public QDialog {
 
   PanelHost* panels_;
   std::vector<PrinterChoice> printers_;
-  size_t preselected_;
+  size_t preselected_ = 0;
   std::vector<platform::View*> views_;  // per panel, as panelView answered
   std::vector<PaneEntry> panes_;        // the panel pop-up's entries
   int shown_ = -1;
