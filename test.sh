@@ -73,6 +73,14 @@ for i in "${!tsan_pids[@]}"; do
   fi
 done
 [ "$tsan_failed" = 0 ]
+# The dialog's own threads (its first requests and the fetch after them, the
+# bundle's linking, the preview's drawing of a PDF), asking no scheduler
+# (127.0.0.1:1), so that no CUPS of the machine's is asked, in a throwaway home.
+tsan_home="$(mktemp -d)"
+env "${tsan_env[@]}" CUPS_SERVER=127.0.0.1:1 HOME="$tsan_home" ZR450_HOME="$tsan_home" \
+  build-tsan/pde-host --file examples/test.pdf dialog window >build-tsan/pde-host.log 2>&1 ||
+  { cat build-tsan/pde-host.log; echo "ThreadSanitizer run of pde-host failed" >&2; exit 1; }
+rm -rf "$tsan_home"
 
 cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZR_FUZZ=ON \
   -DZR_SANITIZE=ON -DZR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,12 +1,11 @@
 // Draws preview sheets on a worker thread of its own, so a slow or large file
 // never holds up the dialog. Requests come from the main thread; a request
 // still waiting when a newer one comes is dropped, and the page drawn comes
-// back to the main thread as a queued call.
+// back to the main thread as the job's done part, from the event loop.
 #pragma once
 
-#include <QObject>
 #include <QSize>
-#include <QThread>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -14,18 +13,19 @@
 #include <string>
 
 #include "platform/names.h"
+#include "platform/os/serial_worker.h"
 
 #include "host/window/preview_source.h"
 
 namespace ZR_NS::host {
 
-class PreviewRenderer : public QObject {
+class PreviewRenderer {
  public:
   // delivered runs on the main thread with each sheet drawn for the latest
   // request.
   explicit PreviewRenderer(std::function<void(const PreviewSheetPages&)> delivered);
   // Waits for the page being drawn, if any.
-  ~PreviewRenderer() override;
+  ~PreviewRenderer();
   PreviewRenderer(const PreviewRenderer&) = delete;
   PreviewRenderer& operator=(const PreviewRenderer&) = delete;
 
@@ -43,18 +43,24 @@ class PreviewRenderer : public QObject {
     int sheet = 1;
     int numberUp = 1;
     QSize box;
-    quint64 generation = 0;
+    uint64_t generation = 0;
   };
-  void work();  // on the worker thread
+  struct Drawn {
+    PreviewSheetPages page;
+    uint64_t generation = 0;
+  };
+  std::optional<Drawn> work();  // on the worker thread
 
   std::function<void(const PreviewSheetPages&)> deliver_;
-  QThread thread_;
-  QObject* worker_;                        // lives on thread_; the context of the queued work
-  std::unique_ptr<PreviewSource> source_;  // used on thread_ only
+  std::unique_ptr<PreviewSource> source_;  // used on the worker only
   std::mutex mutex_;
   std::optional<Request> pending_;  // guarded by mutex_
-  quint64 requested_ = 0;           // main thread
-  quint64 delivered_ = 0;           // main thread
+  uint64_t requested_ = 0;          // main thread
+  uint64_t delivered_ = 0;          // main thread
+  // Last, so it ends first: its end waits for the job that uses the rest.
+  // Made with the first page asked for, not with the window: while the
+  // bundle's library is being linked, a new thread waits for the linker.
+  std::unique_ptr<platform::SerialWorker> worker_;
 };
 
 }  // namespace ZR_NS::host

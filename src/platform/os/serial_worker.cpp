@@ -11,13 +11,26 @@ namespace ZR_NS::platform {
 
 SerialWorker& SerialWorker::shared() {
   // Never destroyed: see the header.
-  static SerialWorker* const worker = new SerialWorker();
+  static SerialWorker* const worker = [] {
+    auto* made = new SerialWorker();
+    made->thread_.detach();
+    return made;
+  }();
   return *worker;
 }
 
 SerialWorker::SerialWorker()
-    : wakeUp_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), thread_([this] { run(); }) {
-  thread_.detach();
+    : wakeUp_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), thread_([this] { run(); }) {}
+
+SerialWorker::~SerialWorker() {
+  {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    ending_ = true;
+    queued_.clear();
+  }
+  changed_.notify_all();
+  if (thread_.joinable()) thread_.join();
+  delete notifier_;
 }
 
 void SerialWorker::watchWakeUps() {
@@ -83,7 +96,8 @@ void SerialWorker::run() {
     Work work, done;
     {
       std::unique_lock<std::mutex> hold(mutex_);
-      changed_.wait(hold, [this] { return !queued_.empty(); });
+      changed_.wait(hold, [this] { return ending_ || !queued_.empty(); });
+      if (ending_) return;
       std::tie(work, done) = std::move(queued_.front());
       queued_.pop_front();
       running_ = true;

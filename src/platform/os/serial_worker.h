@@ -1,6 +1,6 @@
 // One background thread that runs jobs one at a time, in the order they were
 // given, for work that would otherwise block the dialog (the profile
-// discovery). A job's work runs on the worker and must not touch the
+// discovery, the preview's drawing). A job's work runs on the worker and must not touch the
 // toolkit; what it leaves for the main thread runs there afterwards, from
 // the event loop (the worker only writes to a descriptor the loop watches)
 // or from a wait of the main thread, whichever comes first.
@@ -29,6 +29,11 @@ class SerialWorker {
   // long as the process: a job blocked in a network wait must not hold up
   // the process's exit, so the thread is never joined.
   static SerialWorker& shared();
+  // A worker of the caller's own, for jobs that always end: the object's
+  // end waits for the job that runs and drops the queued ones and every
+  // done part not yet run. Main thread only.
+  SerialWorker();
+  ~SerialWorker();
 
   // Queues work for the worker and answers at once; afterwards, once work
   // has returned, done runs on the main thread. Main thread only.
@@ -45,8 +50,6 @@ class SerialWorker {
   SerialWorker& operator=(const SerialWorker&) = delete;
 
  private:
-  SerialWorker();
-  ~SerialWorker() = delete;
   void run();
   // The event loop's watch of the wake-up descriptor, once an application
   // object exists.
@@ -57,6 +60,7 @@ class SerialWorker {
   std::deque<std::pair<Work, Work>> queued_;
   std::deque<Work> ended_;  // done parts waiting for the main thread
   bool running_ = false;
+  bool ending_ = false;
   FileDescriptor wakeUp_;  // an eventfd the worker counts up after each job
   QSocketNotifier* notifier_ = nullptr;
   std::thread thread_;
