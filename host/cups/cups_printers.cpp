@@ -1,7 +1,10 @@
 #include "host/cups/cups_printers.h"
 
+#include "host/cups/lpoptions.h"
+
 #include <cups/cups.h>
 #include <cups/ppd.h>
+#include <pwd.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -11,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -39,6 +43,17 @@ constexpr const char* kDestinationAttributes[] = {
     kNameAttribute,  kInfoAttribute,      kLocationAttribute,  kMakeModelAttribute,
     kStateAttribute, kAcceptingAttribute, kDeviceURIAttribute, kTypeAttribute,
 };
+// The scheduler's default is asked for its name only.
+constexpr const char* kDefaultAttributes[] = {kNameAttribute};
+// Where the client library finds a user's default queue before it asks the
+// scheduler: LPDEST, PRINTER, then the lpoptions files.
+constexpr const char* kOldDefaultName = "lp";
+constexpr const char* kDefaultKeyword = "Default";
+constexpr const char* kServerRootVariable = "CUPS_SERVERROOT";
+constexpr const char* kServerRoot = "/etc/cups";
+constexpr const char* kOptionsFile = "/lpoptions";
+constexpr const char* kUserOptionsFolder = "/.cups";
+constexpr size_t kPasswordBufferBytes = 16384;
 // The silence a connection waits through before it asks whether to go on:
 // short, so that a cancelled worker lets go soon.
 constexpr int kSilenceSliceMs = 250;
@@ -181,14 +196,80 @@ std::vector<Destination> readDestinations(ipp_t* response, std::string* serverDe
   return out;
 }
 
-// The default queue's name as the client library resolves it (LPDEST,
-// PRINTER, lpoptions, else the scheduler's), without an instance; "" when
-// there is none.
+// The queue the first Default line of an lpoptions file names (without an
+// instance), read as the client library reads it: lines of at most its
+// buffer's length, a '#' not after a backslash starting a comment, the
+// keyword in any case; "" when the file has none.
+std::string lpoptionsDefault(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    for (size_t at = 0; at < line.size() || at == 0; at += kLpoptionsLineBytes) {
+      std::string_view piece = std::string_view(line).substr(at, kLpoptionsLineBytes);
+      for (size_t hash = piece.find('#'); hash != std::string_view::npos;
+           hash = piece.find('#', hash + 1)) {
+        if (hash == 0 || piece[hash - 1] != '\\') {
+          piece = piece.substr(0, hash);
+          break;
+        }
+      }
+      const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+      size_t pos = 0;
+      while (pos < piece.size() && blank(piece[pos])) ++pos;
+      const size_t keyword = pos;
+      while (pos < piece.size() && !blank(piece[pos])) ++pos;
+      if (strncasecmp(piece.data() + keyword, kDefaultKeyword, pos - keyword) != 0 ||
+          pos - keyword != std::strlen(kDefaultKeyword)) {
+        continue;
+      }
+      while (pos < piece.size() && blank(piece[pos])) ++pos;
+      const size_t name = pos;
+      while (pos < piece.size() && !blank(piece[pos]) && piece[pos] != '/') ++pos;
+      if (pos > name) return std::string(piece.substr(name, pos - name));
+    }
+  }
+  return "";
+}
+
+// The user's default as the client library finds it before it asks the
+// scheduler: LPDEST, else PRINTER (but "lp", the old default's name), else
+// the Default line of the user's lpoptions, else of its server root's.
+std::string userDefaultName() {
+  if (const char* lpdest = std::getenv("LPDEST"); lpdest && *lpdest) return lpdest;
+  if (const char* printer = std::getenv("PRINTER");
+      printer && *printer && std::strcmp(printer, kOldDefaultName) != 0) {
+    return printer;
+  }
+  if (const std::string user = userLpoptionsPath(); !user.empty()) {
+    if (std::string name = lpoptionsDefault(user); !name.empty()) return name;
+  }
+  const char* root = std::getenv(kServerRootVariable);
+  return lpoptionsDefault(std::string(root && *root ? root : kServerRoot) + kOptionsFile);
+}
+
+// The scheduler's own default, asked for its name only (the client
+// library's cupsGetDefault2 asks for every attribute of the queue and then
+// may read them a field at a time: a thousand reads for one name).
+std::string schedulerDefaultName(SchedulerConnection& scheduler) {
+  IppMessage request(ippNewRequest(IPP_OP_CUPS_GET_DEFAULT));
+  if (!request) return "";
+  requestAttributes(request.get(), kDefaultAttributes, std::size(kDefaultAttributes));
+  IppMessage response = ask(scheduler, std::move(request));
+  ipp_attribute_t* name =
+      response ? ippFindAttribute(response.get(), kNameAttribute, IPP_TAG_NAME) : nullptr;
+  const char* text = name ? ippGetString(name, 0, nullptr) : nullptr;
+  return text ? text : "";
+}
+
+// The default queue's name as the client library resolves it for
+// cupsGetNamedDest (the user's, else the scheduler's), without an
+// instance; "" when there is none.
 std::string defaultQueueName(SchedulerConnection& scheduler) {
-  http_t* http = scheduler.beginRequest();
-  if (!http) return "";
-  const char* name = cupsGetDefault2(http);
-  std::string queue = name ? name : "";
+  std::string queue = userDefaultName();
+  if (queue.empty()) {
+    if (!scheduler.isOpen()) return "";
+    queue = schedulerDefaultName(scheduler);
+  }
   if (const size_t slash = queue.find('/'); slash != std::string::npos) queue.resize(slash);
   return queue;
 }
@@ -205,6 +286,22 @@ const char* queueStateName(QueueState state) {
 std::string SchedulerAddress::text() const {
   if (host.starts_with("/")) return host;
   return host + ":" + std::to_string(port);
+}
+
+std::string userLpoptionsPath() {
+  std::string home;
+  if (const char* variable = std::getenv("HOME"); variable && *variable) {
+    home = variable;
+  } else {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(kPasswordBufferBytes);
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir) {
+      home = found->pw_dir;
+    }
+  }
+  return home.empty() ? std::string() : home + kUserOptionsFolder + kOptionsFile;
 }
 
 SchedulerAddress currentSchedulerAddress() {

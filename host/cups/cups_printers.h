@@ -103,6 +103,10 @@ class SchedulerConnection {
 // or the thread points elsewhere.
 SchedulerConnection& threadScheduler();
 
+// The user's lpoptions as libcups finds it: ~/.cups/lpoptions under HOME,
+// else under the password database's home; "" without a home.
+std::string userLpoptionsPath();
+
 // The scheduler's queues in one request, the default one first and
 // marked, the others by name. False when the scheduler did not answer.
 bool listDestinations(SchedulerConnection& scheduler, std::vector<Destination>* dests);

@@ -1,7 +1,6 @@
 #include "host/cups/lpoptions.h"
 
 #include <cups/cups.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,10 +16,7 @@ namespace ZR_NS::host {
 
 namespace {
 
-constexpr const char* kUserOptionsFolder = "/.cups";
-constexpr const char* kUserOptionsFile = "/lpoptions";
 constexpr mode_t kUserOptionsFolderMode = 0700;
-constexpr size_t kPasswordBufferBytes = 16384;
 // The line keywords libcups takes, in any case.
 constexpr std::string_view kDestKeyword = "Dest";
 constexpr std::string_view kDefaultKeyword = "Default";
@@ -197,19 +193,6 @@ std::string appendedLine(const std::string& line, OptionsRange range, const std:
   return line.substr(0, range.end) + words + line.substr(range.end);
 }
 
-// The home libcups takes: HOME, else the password database's.
-std::string homeForOptions() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  struct passwd entry {};
-  struct passwd* found = nullptr;
-  std::vector<char> buffer(kPasswordBufferBytes);
-  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
-      !found->pw_dir) {
-    return {};
-  }
-  return found->pw_dir;
-}
-
 }  // namespace
 
 std::string withQueueOptions(const std::string& text, const std::string& queue,
@@ -286,13 +269,12 @@ bool writeQueueOptions(const std::string& queue, const JobOptions& options, std:
     *error = "there is no CUPS queue named " + queue + " (" + cupsLastErrorString() + ")";
     return false;
   }
-  const std::string home = homeForOptions();
-  if (home.empty()) {
+  const std::string path = userLpoptionsPath();
+  if (path.empty()) {
     *error = "cannot save the defaults of " + queue + ": the user's home folder is unknown";
     return false;
   }
-  const std::string folder = home + kUserOptionsFolder;
-  const std::string path = folder + kUserOptionsFile;
+  const std::string folder = path.substr(0, path.rfind('/'));
   std::string old;
   if (platform::entryExists(path)) {
     std::vector<uint8_t> bytes;

@@ -103,6 +103,56 @@ TEST_F(CupsPrint, PrintersListsEveryQueueWithItsStateAndPanel) {
   EXPECT_EQ(printers.at(2).toObject().value("make_model").toString(), "ZR450-9 Color Laser");
 }
 
+// Where the client library finds the user's default queue before it asks
+// the scheduler: each place names the ZR450 queue over the scheduler's
+// (PRINTER=lp, the old default's name, names none).
+struct UserDefaultCase {
+  const char* name;
+  const char* assignment;     // an environment variable set, when given
+  const char* optionsFolder;  // under the case's folder, with "Default ZR450"
+  const char* rootVariable;   // names the case's folder, when given
+  const char* leader;
+};
+
+class PrintersDefault : public CupsPrint, public testing::WithParamInterface<UserDefaultCase> {};
+
+TEST_P(PrintersDefault, MarksTheQueueTheClientLibraryTakesForTheDefault) {
+  const UserDefaultCase& c = GetParam();
+  const std::string folder = makeTempDir("user-default");
+  std::vector<std::string> env = scheduler_->clientEnvironment();
+  env.push_back("HOME=" + folder);
+  if (c.assignment) env.emplace_back(c.assignment);
+  if (c.optionsFolder) {
+    const std::string options = folder + c.optionsFolder;
+    ASSERT_EQ(::mkdir(options.c_str(), 0700), 0);
+    writeFile(options + "/lpoptions", std::string("Default ") + kQueue + "\n");
+  }
+  if (c.rootVariable) env.push_back(std::string(c.rootVariable) + "=" + folder + "/root");
+  RunResult r = runHost({"printers"}, env);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const QJsonArray printers =
+      parseReport(outputLines(r.out).at(0)).object().value("printers").toArray();
+  ASSERT_FALSE(printers.isEmpty()) << r.out;
+  EXPECT_EQ(printers.at(0).toObject().value("name").toString(), c.leader) << r.out;
+  for (int i = 0; i < printers.size(); ++i) {
+    EXPECT_EQ(printers.at(i).toObject().value("default").toBool(), i == 0) << r.out;
+  }
+  // As CUPS's own client sees it.
+  const RunResult lpstat = runProgram({"/usr/bin/lpstat", "-d"}, env);
+  EXPECT_EQ(lpstat.out, std::string("system default destination: ") + c.leader + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, PrintersDefault,
+    testing::Values(UserDefaultCase{"none_the_schedulers", nullptr, nullptr, nullptr, kOtherQueue},
+                    UserDefaultCase{"LPDEST", "LPDEST=ZR450", nullptr, nullptr, kQueue},
+                    UserDefaultCase{"PRINTER", "PRINTER=ZR450", nullptr, nullptr, kQueue},
+                    UserDefaultCase{"PRINTER_lp", "PRINTER=lp", nullptr, nullptr, kOtherQueue},
+                    UserDefaultCase{"the_users_lpoptions", nullptr, "/.cups", nullptr, kQueue},
+                    UserDefaultCase{"the_server_roots_lpoptions", nullptr, "/root",
+                                    "CUPS_SERVERROOT", kQueue}),
+    caseNameOf(&UserDefaultCase::name));
+
 TEST_F(CupsPrint, PrintersReplacesBytesThatAreNoUTF8AsTheWindowShowsThem) {
   // A description in Latin-1 once went out raw, and a strict JSON reader
   // refused the whole list.
