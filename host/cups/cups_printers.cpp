@@ -1,6 +1,6 @@
 #include "host/cups/cups_printers.h"
 
-#include "host/cups/lpoptions.h"
+#include "host/cups/lpoptions_line.h"
 
 #include <cups/cups.h>
 #include <cups/ppd.h>
@@ -48,7 +48,6 @@ constexpr const char* kDefaultAttributes[] = {kNameAttribute};
 // Where the client library finds a user's default queue before it asks the
 // scheduler: LPDEST, PRINTER, then the lpoptions files.
 constexpr const char* kOldDefaultName = "lp";
-constexpr const char* kDefaultKeyword = "Default";
 constexpr const char* kServerRootVariable = "CUPS_SERVERROOT";
 constexpr const char* kServerRoot = "/etc/cups";
 constexpr const char* kOptionsFile = "/lpoptions";
@@ -196,36 +195,17 @@ std::vector<Destination> readDestinations(ipp_t* response, std::string* serverDe
   return out;
 }
 
-// The queue the first Default line of an lpoptions file names (without an
-// instance), read as the client library reads it: lines of at most its
-// buffer's length, a '#' not after a backslash starting a comment, the
-// keyword in any case; "" when the file has none.
+// The queue the first Default line of an lpoptions file names, without an
+// instance; "" when the file has none.
 std::string lpoptionsDefault(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string line;
   while (std::getline(in, line)) {
-    for (size_t at = 0; at < line.size() || at == 0; at += kLpoptionsLineBytes) {
-      std::string_view piece = std::string_view(line).substr(at, kLpoptionsLineBytes);
-      for (size_t hash = piece.find('#'); hash != std::string_view::npos;
-           hash = piece.find('#', hash + 1)) {
-        if (hash == 0 || piece[hash - 1] != '\\') {
-          piece = piece.substr(0, hash);
-          break;
-        }
-      }
-      const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-      size_t pos = 0;
-      while (pos < piece.size() && blank(piece[pos])) ++pos;
-      const size_t keyword = pos;
-      while (pos < piece.size() && !blank(piece[pos])) ++pos;
-      if (strncasecmp(piece.data() + keyword, kDefaultKeyword, pos - keyword) != 0 ||
-          pos - keyword != std::strlen(kDefaultKeyword)) {
-        continue;
-      }
-      while (pos < piece.size() && blank(piece[pos])) ++pos;
-      const size_t name = pos;
-      while (pos < piece.size() && !blank(piece[pos]) && piece[pos] != '/') ++pos;
-      if (pos > name) return std::string(piece.substr(name, pos - name));
+    // The rest of a long line reads as lines of its own.
+    for (size_t at = 0; at == 0 || at < line.size(); at += kLpoptionsLineBytes) {
+      const std::optional<LpoptionsLine> read =
+          readLpoptionsLine(std::string_view(line).substr(at));
+      if (read && read->isDefault && !read->queue.empty()) return std::string(read->queue);
     }
   }
   return "";

@@ -17,62 +17,23 @@ namespace ZR_NS::host {
 namespace {
 
 constexpr mode_t kUserOptionsFolderMode = 0700;
-// The line keywords libcups takes, in any case.
 constexpr std::string_view kDestKeyword = "Dest";
-constexpr std::string_view kDefaultKeyword = "Default";
 // libcups reads an option word without '=' as NAME=true, and noNAME as
 // NAME=false.
 constexpr std::string_view kFalsePrefix = "no";
 
-// The white space of libcups's parsers (isspace in the C locale).
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-size_t skipBlanks(std::string_view line, size_t pos, size_t end) {
-  while (pos < end && isBlank(line[pos])) ++pos;
-  return pos;
-}
-
-// Where a line's options lie, as cupsFileGetConf and cupsGetDests2 read
-// it: after "Dest NAME" or "Default NAME" of the queue (no instance), up to
-// a comment; nothing for any other line.
+// Where a line's options lie: after "Dest NAME" or "Default NAME" of the
+// queue (no instance), up to a comment; nothing for any other line.
 struct OptionsRange {
   size_t begin = 0;
   size_t end = 0;  // before the comment and the blanks ahead of it
 };
 
 std::optional<OptionsRange> queueOptionsRange(std::string_view line, std::string_view queue) {
-  const std::string_view seen = line.substr(0, kLpoptionsLineBytes);
-  size_t end = seen.size();
-  // The first '#' starts a comment unless a backslash escapes it.
-  if (const size_t hash = seen.find('#'); hash != std::string_view::npos) {
-    if (hash == 0 || seen[hash - 1] != '\\') end = hash;
-  }
-  while (end > 0 && isBlank(seen[end - 1])) --end;
-  size_t pos = skipBlanks(seen, 0, end);
-  const size_t keywordStart = pos;
-  while (pos < end && !isBlank(seen[pos])) ++pos;
-  const std::string_view keyword = seen.substr(keywordStart, pos - keywordStart);
-  if (!sameIgnoringCase(keyword, kDestKeyword) && !sameIgnoringCase(keyword, kDefaultKeyword)) {
-    return std::nullopt;
-  }
-  pos = skipBlanks(seen, pos, end);
-  const size_t nameStart = pos;
-  while (pos < end && !isBlank(seen[pos]) && seen[pos] != '/') ++pos;
+  const std::optional<LpoptionsLine> read = readLpoptionsLine(line);
   // A line of one of the queue's instances is not the queue's.
-  if (pos < end && seen[pos] == '/') return std::nullopt;
-  if (!sameIgnoringCase(seen.substr(nameStart, pos - nameStart), queue)) return std::nullopt;
-  return OptionsRange{pos, end};
+  if (!read || read->ofInstance || !sameIgnoringCase(read->queue, queue)) return std::nullopt;
+  return OptionsRange{read->optionsBegin, read->optionsEnd};
 }
 
 // One option word of a line, as cupsParseOptions splits them.
@@ -84,7 +45,7 @@ struct OptionWord {
 
 // Past a value: quotes, braces and backslashes as cupsParseOptions reads them.
 size_t valueEnd(std::string_view line, size_t pos, size_t end) {
-  while (pos < end && !isBlank(line[pos])) {
+  while (pos < end && !isLpoptionsBlank(line[pos])) {
     const char c = line[pos];
     if (c == '\'' || c == '"') {
       for (++pos; pos < end && line[pos] != c; ++pos) {
@@ -111,14 +72,14 @@ size_t valueEnd(std::string_view line, size_t pos, size_t end) {
 
 std::vector<OptionWord> optionWords(std::string_view line, OptionsRange range) {
   std::vector<OptionWord> words;
-  size_t pos = skipBlanks(line, range.begin, range.end);
+  size_t pos = skipLpoptionsBlanks(line, range.begin, range.end);
   while (pos < range.end) {
     const size_t start = pos;
-    while (pos < range.end && !isBlank(line[pos]) && line[pos] != '=') ++pos;
+    while (pos < range.end && !isLpoptionsBlank(line[pos]) && line[pos] != '=') ++pos;
     // libcups stops at a word without a name.
     if (pos == start) break;
     std::string_view name = line.substr(start, pos - start);
-    pos = skipBlanks(line, pos, range.end);
+    pos = skipLpoptionsBlanks(line, pos, range.end);
     if (pos < range.end && line[pos] == '=') {
       pos = valueEnd(line, pos + 1, range.end);
     } else if (name.size() > kFalsePrefix.size() &&
@@ -126,9 +87,9 @@ std::vector<OptionWord> optionWords(std::string_view line, OptionsRange range) {
       name.remove_prefix(kFalsePrefix.size());
     }
     size_t wordEnd = pos;
-    while (wordEnd > start && isBlank(line[wordEnd - 1])) --wordEnd;
+    while (wordEnd > start && isLpoptionsBlank(line[wordEnd - 1])) --wordEnd;
     words.push_back({start, wordEnd, name});
-    pos = skipBlanks(line, pos, range.end);
+    pos = skipLpoptionsBlanks(line, pos, range.end);
   }
   return words;
 }
@@ -179,7 +140,7 @@ std::string editedLine(const std::string& line, OptionsRange range, const JobOpt
     copied = word.end;
     if (drop) {
       // The blanks ahead of the word go with it; those after it stay.
-      while (out.size() > range.begin && isBlank(out.back())) out.pop_back();
+      while (out.size() > range.begin && isLpoptionsBlank(out.back())) out.pop_back();
     } else {
       out += optionText(option->first, option->second);
     }

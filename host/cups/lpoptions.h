@@ -9,12 +9,9 @@
 #include <vector>
 
 #include "host/cups/cups_printers.h"
+#include "host/cups/lpoptions_line.h"
 
 namespace ZR_NS::host {
-
-// The longest line libcups reads whole (cupsFileGets into 8192 bytes); the
-// rest of a longer line reads as lines of their own.
-inline constexpr size_t kLpoptionsLineBytes = 8191;
 
 // The text of an lpoptions file with the options set for the queue (never
 // one of its instances), keywords and queue names matched in any case as
