@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/cups/printer_choices.h"
+#include "host/first_scheduler_answers.h"
 #include "host/host_options.h"
 #include "host/panel_host.h"
 #include "host/plugin_loader.h"
@@ -121,18 +122,19 @@ void BM_DialogFirstPaint(benchmark::State& state) {
     host::PanelHost panels(plugin.get(), &settings);
     QElapsedTimer clock;
     clock.start();
-    const host::SchedulerQueues asked = host::askSchedulerAtStart(options);
+    // The window is built while the scheduler answers and the open
+    // printer's PPD, options and capabilities come, as the program goes.
+    host::FirstSchedulerAnswers first(options);
+    auto window = std::make_unique<host::DialogWindow>(&panels, std::nullopt);
+    const host::SchedulerQueues& asked = first.answers();
     std::vector<host::PrinterChoice> printers;
     size_t preselected = 0;
     if (!host::printerChoices(options, asked, &printers, &preselected, &error)) {
       state.SkipWithError(error.c_str());
       break;
     }
-    // The open printer's PPD, options and capabilities come while the
-    // window is built, as the program asks for them.
-    if (preselected < printers.size()) panels.prefetchQueue(printers[preselected]);
-    auto window = std::make_unique<host::DialogWindow>(&panels, std::move(printers), preselected,
-                                                       std::nullopt);
+    panels.adoptPrefetch(first.takePrefetch());
+    window->setPrinters(std::move(printers), preselected);
     QEventLoop painted;
     FirstPaint watch(&painted);
     window->installEventFilter(&watch);

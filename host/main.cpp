@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QVBoxLayout>
 #include <cstdlib>
-#include <future>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -16,6 +15,7 @@
 #include "host/cups/job_options.h"
 #include "host/cups/ppd_localize.h"
 #include "host/cups/printer_choices.h"
+#include "host/first_scheduler_answers.h"
 #include "host/host_options.h"
 #include "host/host_texts.h"
 #include "host/panel_host.h"
@@ -82,50 +82,6 @@ class FontConfiguration {
 
  private:
   std::thread reading_;
-};
-
-// A dialog's first requests to the scheduler (its printer, else the
-// default one) on a thread of its own, asked while the bundle opens and its
-// texts are read; then, on the same connection, the PPD, options and
-// capabilities of the queue the window opens with, while the window is
-// built. Only CUPS runs there, started once the application has set the
-// process's locale.
-class FirstSchedulerAnswers {
- public:
-  explicit FirstSchedulerAnswers(const host::HostOptions& options)
-      : prefetch_(std::make_unique<host::PanelHost::Prefetch>()),
-        answered_(asked_.get_future()),
-        asking_([this, options, prefetch = prefetch_.get()] { ask(options, prefetch); }) {}
-  ~FirstSchedulerAnswers() {
-    if (asking_.joinable()) asking_.join();
-  }
-  FirstSchedulerAnswers(const FirstSchedulerAnswers&) = delete;
-  FirstSchedulerAnswers& operator=(const FirstSchedulerAnswers&) = delete;
-  const host::SchedulerQueues& answers() {
-    answered_.wait();
-    return answers_;
-  }
-  // What is fetched for the open printer, with the thread that fetches it.
-  std::unique_ptr<host::PanelHost::Prefetch> takePrefetch() {
-    answered_.wait();
-    prefetch_->fetching = std::move(asking_);
-    return std::move(prefetch_);
-  }
-
- private:
-  void ask(const host::HostOptions& options, host::PanelHost::Prefetch* prefetch) {
-    answers_ = host::askSchedulerAtStart(options);
-    const std::optional<std::string> queue = host::preselectedQueue(options, answers_);
-    if (queue) prefetch->queue = *queue;
-    asked_.set_value();
-    if (queue) host::PanelHost::fetchAhead(host::threadScheduler(), prefetch);
-  }
-
-  std::unique_ptr<host::PanelHost::Prefetch> prefetch_;
-  host::SchedulerQueues answers_;
-  std::promise<void> asked_;
-  std::future<void> answered_;
-  std::thread asking_;
 };
 
 int fail(const std::string& message) {
@@ -196,7 +152,7 @@ int runScript(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
 // Cancel (unless a step printed), and their reports go to *output.
 int runDialog(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
               const host::HostOptions& options, bool* printed, std::string* output,
-              FontConfiguration* fonts, FirstSchedulerAnswers* asked) {
+              FontConfiguration* fonts, host::FirstSchedulerAnswers* asked) {
   *printed = false;
   std::vector<host::ParsedStep> steps;
   std::string error;
@@ -277,7 +233,7 @@ int main(int argc, char** argv) {
   FontConfiguration fonts;
   const bool dialog =
       options.mode == host::Mode::Dialog || (options.mode == host::Mode::Demo && !scripted);
-  std::optional<FirstSchedulerAnswers> asked;
+  std::optional<host::FirstSchedulerAnswers> asked;
   if (dialog) asked.emplace(options);
 
   platform::PrintSettings settings;

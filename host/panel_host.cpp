@@ -51,19 +51,6 @@ PanelHost::~PanelHost() {
   close();
 }
 
-void PanelHost::prefetchQueue(const PrinterChoice& printer) {
-  // Only what open() would fetch: a queue's PPD, not a printer's own file.
-  if (prefetch_ || !printer.queue || !printer.ppdPath.empty()) return;
-  prefetch_ = std::make_unique<Prefetch>();
-  prefetch_->queue = *printer.queue;
-  // The scheduler this thread would ask (libcups keeps a server set for a
-  // thread to that thread).
-  prefetch_->fetching = std::thread([p = prefetch_.get(), address = currentSchedulerAddress()] {
-    SchedulerConnection scheduler(address);
-    fetchAhead(scheduler, p);
-  });
-}
-
 void PanelHost::fetchAhead(SchedulerConnection& scheduler, Prefetch* p) {
   p->taken.file = fetchQueuePPD(scheduler, p->queue, &p->error, &p->hasNone);
   // Read here too: libcups keeps a parse's error to the thread it ran on.

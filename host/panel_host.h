@@ -53,14 +53,6 @@ class PanelHost {
   // False with a message in *error when the PPD cannot be read or the
   // plug-in offers no panel for a printer it serves; nothing is open then.
   bool open(const PrinterChoice& printer, std::string* error);
-  // Starts fetching the printer's queue's PPD (and reading it), options and
-  // capabilities on a thread of its own (on a connection of its own to the scheduler this
-  // thread asks), for the open() of that printer that follows: the
-  // scheduler answers while the window is built. Only CUPS runs there.
-  // Nothing for a printer open() fetches nothing for (no queue, or a PPD
-  // file of its own).
-  void prefetchQueue(const PrinterChoice& printer);
-
   // A queue's PPD as fetched and, when it could be, read.
   struct Prefetched {
     FetchedPPD file;
@@ -74,10 +66,11 @@ class PanelHost {
     QueueAnswers answers;
     std::thread fetching;
   };
-  // What prefetchQueue fetches for a queue, filled in by fetchAhead on the
-  // thread named fetching (its end is the prefetch's end): a caller with a
-  // thread of its own to the scheduler fetches there and hands both over
-  // with adoptPrefetch before the open().
+  // What open() would fetch for a queue (its PPD, read, and its options and
+  // capabilities), fetched ahead by fetchAhead on the thread named fetching
+  // (its end is the prefetch's end), so that the scheduler answers while
+  // the window is built: the caller hands both over with adoptPrefetch
+  // before the open(). Only CUPS runs there.
   static void fetchAhead(SchedulerConnection& scheduler, Prefetch* prefetch);
   void adoptPrefetch(std::unique_ptr<Prefetch> prefetch);
   // The options and capabilities fetched ahead for the queue open() opened

@@ -30,7 +30,10 @@ bool commandLineOffered(const HostOptions& options, const SchedulerQueues& sched
 }  // namespace
 
 SchedulerQueues askSchedulerAtStart(const HostOptions& options) {
-  SchedulerConnection& scheduler = threadScheduler();
+  return askSchedulerAtStart(options, threadScheduler());
+}
+
+SchedulerQueues askSchedulerAtStart(const HostOptions& options, SchedulerConnection& scheduler) {
   SchedulerQueues s;
   s.where = scheduler.address();
   s.address = s.where.text();

@@ -29,6 +29,8 @@ struct SchedulerQueues {
 // --printer's queue, else the default queue (the whole list only when
 // there is no default). Each is one small request.
 SchedulerQueues askSchedulerAtStart(const HostOptions& options);
+// The same on that connection.
+SchedulerQueues askSchedulerAtStart(const HostOptions& options, SchedulerConnection& scheduler);
 
 // The printer --ppd, --printer-id and --device-uri describe (the example
 // printer by default); no CUPS queue is involved.
