@@ -246,10 +246,7 @@ std::string schedulerDefaultName(SchedulerConnection& scheduler) {
 // instance; "" when there is none.
 std::string defaultQueueName(SchedulerConnection& scheduler) {
   std::string queue = userDefaultName();
-  if (queue.empty()) {
-    if (!scheduler.isOpen()) return "";
-    queue = schedulerDefaultName(scheduler);
-  }
+  if (queue.empty()) queue = schedulerDefaultName(scheduler);
   if (const size_t slash = queue.find('/'); slash != std::string::npos) queue.resize(slash);
   return queue;
 }

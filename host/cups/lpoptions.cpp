@@ -17,7 +17,6 @@ namespace ZR_NS::host {
 namespace {
 
 constexpr mode_t kUserOptionsFolderMode = 0700;
-constexpr std::string_view kDestKeyword = "Dest";
 // libcups reads an option word without '=' as NAME=true, and noNAME as
 // NAME=false.
 constexpr std::string_view kFalsePrefix = "no";
@@ -204,7 +203,7 @@ std::string withQueueOptions(const std::string& text, const std::string& queue,
     if (lastTakesMore && appended.size() <= kLpoptionsLineBytes) {
       lines[*last] = std::move(appended);
     } else {
-      newLine = std::string(kDestKeyword) + " " + queue + missing;
+      newLine = std::string(kLpoptionsDestKeyword) + " " + queue + missing;
     }
   }
 

@@ -4,7 +4,6 @@ namespace ZR_NS::host {
 
 namespace {
 
-constexpr std::string_view kDestKeyword = "Dest";
 constexpr std::string_view kDefaultKeyword = "Default";
 
 }  // namespace
@@ -40,7 +39,7 @@ std::optional<LpoptionsLine> readLpoptionsLine(std::string_view line) {
   const std::string_view keyword = seen.substr(keywordStart, pos - keywordStart);
   LpoptionsLine read;
   read.isDefault = sameIgnoringCase(keyword, kDefaultKeyword);
-  if (!read.isDefault && !sameIgnoringCase(keyword, kDestKeyword)) return std::nullopt;
+  if (!read.isDefault && !sameIgnoringCase(keyword, kLpoptionsDestKeyword)) return std::nullopt;
   pos = skipLpoptionsBlanks(seen, pos, end);
   const size_t nameStart = pos;
   while (pos < end && !isLpoptionsBlank(seen[pos]) && seen[pos] != '/') ++pos;

@@ -13,6 +13,8 @@ namespace ZR_NS::host {
 // The longest line libcups reads whole (cupsFileGets into 8192 bytes); the
 // rest of a longer line reads as lines of their own.
 inline constexpr size_t kLpoptionsLineBytes = 8191;
+// The keyword of a queue's line (a Default line also names the default).
+inline constexpr std::string_view kLpoptionsDestKeyword = "Dest";
 
 // The white space of libcups's parsers (isspace in the C locale).
 bool isLpoptionsBlank(char c);
