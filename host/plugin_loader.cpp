@@ -1,12 +1,6 @@
 #include "host/plugin_loader.h"
 
-#include <dlfcn.h>
-
 namespace ZR_NS::host {
-
-void LoadedPlugin::LibraryCloser::operator()(void* handle) const {
-  if (handle) dlclose(handle);
-}
 
 std::unique_ptr<LoadedPlugin> LoadedPlugin::load(const std::string& bundlePath,
                                                  std::string* error) {
@@ -34,11 +28,8 @@ std::unique_ptr<LoadedPlugin> LoadedPlugin::open(const std::string& bundlePath,
 void LoadedPlugin::link() {
   // Qt keeps pointers into the library's meta-objects until it ends, so the
   // code stays mapped after dlclose.
-  library_.reset(dlopen(libraryPath_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE));
-  if (!library_) {
-    const char* why = dlerror();
-    linkError_ = why ? why : "unknown error";
-  }
+  library_ = platform::SharedLibrary::open(libraryPath_, &linkError_,
+                                           platform::SharedLibrary::Closing::KeepsMapped);
   linked_ = true;
 }
 
@@ -57,7 +48,7 @@ bool LoadedPlugin::finishLoading(std::string* error) {
     return false;
   }
   auto create = reinterpret_cast<platform::PDECreatePrincipalFn>(
-      dlsym(library_.get(), platform::kPDECreatePrincipalSymbol));
+      library_->symbol(platform::kPDECreatePrincipalSymbol));
   if (!create) {
     *error = libraryPath_ + " has no entry point " + platform::kPDECreatePrincipalSymbol;
     return false;

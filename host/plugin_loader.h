@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/os/shared_library.h"
 #include "platform/pde_host.h"
 #include "platform/ui/bundle.h"
 
@@ -41,15 +42,12 @@ class LoadedPlugin {
 
  private:
   LoadedPlugin() = default;
-  struct LibraryCloser {
-    void operator()(void* handle) const;
-  };
   std::unique_ptr<platform::Bundle> bundle_;
   // Declared before the principal so the library is closed after it goes.
-  std::unique_ptr<void, LibraryCloser> library_;
+  std::unique_ptr<platform::SharedLibrary> library_;
   std::unique_ptr<platform::PDEPlugInPrincipal> principal_;
   std::string libraryPath_;
-  std::string linkError_;  // the linking's dlerror, when it failed
+  std::string linkError_;  // the loader's reason, when the linking failed
   bool linked_ = false;    // set by link(), read after the join
   std::thread linking_;    // opens library_; joined by finishLoading
   void link();

@@ -4,8 +4,10 @@
 
 namespace ZR_NS::platform {
 
-std::unique_ptr<SharedLibrary> SharedLibrary::open(const std::string& name, std::string* error) {
-  void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+std::unique_ptr<SharedLibrary> SharedLibrary::open(const std::string& name, std::string* error,
+                                                   Closing closing) {
+  const int keep = closing == Closing::KeepsMapped ? RTLD_NODELETE : 0;
+  void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL | keep);
   if (!handle) {
     const char* why = dlerror();
     *error = why ? why : "cannot open " + name;
