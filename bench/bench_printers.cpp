@@ -124,7 +124,7 @@ void BM_DialogFirstPaint(benchmark::State& state) {
     clock.start();
     // The window is built while the scheduler answers and the open
     // printer's PPD, options and capabilities come, as the program goes.
-    host::FirstSchedulerAnswers first(options);
+    host::FirstSchedulerAnswers first(options, host::currentSchedulerAddress());
     auto window = std::make_unique<host::DialogWindow>(&panels, std::nullopt);
     const host::SchedulerQueues& asked = first.answers();
     std::vector<host::PrinterChoice> printers;

@@ -2,10 +2,11 @@
 
 namespace ZR_NS::host {
 
-FirstSchedulerAnswers::FirstSchedulerAnswers(const HostOptions& options)
+FirstSchedulerAnswers::FirstSchedulerAnswers(const HostOptions& options,
+                                             std::optional<SchedulerAddress> address)
     : prefetch_(std::make_unique<PanelHost::Prefetch>()),
       answered_(asked_.get_future()),
-      asking_([this, options, address = currentSchedulerAddress(), prefetch = prefetch_.get()] {
+      asking_([this, options, address = std::move(address), prefetch = prefetch_.get()] {
         ask(options, address, prefetch);
       }) {}
 
@@ -24,9 +25,10 @@ std::unique_ptr<PanelHost::Prefetch> FirstSchedulerAnswers::takePrefetch() {
   return std::move(prefetch_);
 }
 
-void FirstSchedulerAnswers::ask(const HostOptions& options, const SchedulerAddress& address,
+void FirstSchedulerAnswers::ask(const HostOptions& options,
+                                const std::optional<SchedulerAddress>& address,
                                 PanelHost::Prefetch* prefetch) {
-  SchedulerConnection scheduler(address);
+  SchedulerConnection scheduler(address ? *address : currentSchedulerAddress());
   answers_ = askSchedulerAtStart(options, scheduler);
   const std::optional<std::string> queue = preselectedQueue(options, answers_);
   if (queue) prefetch->queue = *queue;

@@ -7,6 +7,7 @@
 
 #include <future>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "host/cups/printer_choices.h"
@@ -17,9 +18,14 @@ namespace ZR_NS::host {
 
 class FirstSchedulerAnswers {
  public:
-  // Asks the scheduler the calling thread is pointed at (libcups keeps the
-  // server per thread).
-  explicit FirstSchedulerAnswers(const HostOptions& options);
+  // Asks the scheduler at address, else the one the process is pointed at
+  // (CUPS_SERVER, client.conf). No libcups call is made on the calling
+  // thread: the window part opens libcups with its first call, which must
+  // come on the asking thread, not while the application starts. A caller
+  // that pointed its own thread elsewhere (libcups keeps a server set by
+  // cupsSetServer per thread) passes that address.
+  explicit FirstSchedulerAnswers(const HostOptions& options,
+                                 std::optional<SchedulerAddress> address = std::nullopt);
   ~FirstSchedulerAnswers();
   FirstSchedulerAnswers(const FirstSchedulerAnswers&) = delete;
   FirstSchedulerAnswers& operator=(const FirstSchedulerAnswers&) = delete;
@@ -31,7 +37,7 @@ class FirstSchedulerAnswers {
   std::unique_ptr<PanelHost::Prefetch> takePrefetch();
 
  private:
-  void ask(const HostOptions& options, const SchedulerAddress& address,
+  void ask(const HostOptions& options, const std::optional<SchedulerAddress>& address,
            PanelHost::Prefetch* prefetch);
 
   std::unique_ptr<PanelHost::Prefetch> prefetch_;
