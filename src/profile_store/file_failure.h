@@ -1,0 +1,19 @@
+// Why the profile list file could not be read, merged or written: the last
+// failure on the calling thread, so that a walk's report and the profile
+// window can say it in words while the functions keep their 0 / -1 answers.
+#pragma once
+
+#include <string>
+
+namespace ZR_NS {
+
+// Records the reason of a failure that is about to be answered with -1.
+void noteProfileFileFailure(std::string reason);
+
+// Forgets the last reason; called before an operation whose failure is asked.
+void clearProfileFileFailure();
+
+// The last recorded reason on this thread, empty when none was recorded.
+const std::string& lastProfileFileFailure();
+
+}  // namespace ZR_NS
