@@ -10,9 +10,16 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 jobs="$(nproc)"
+# What the steps below write for a while (the package's checks, the thread
+# check's home, whatever a tool puts in TMPDIR) stays in the project too;
+# each build's tests have their own folder (build*/test-tmp).
+scratch="$PWD/build/test-tmp"
+mkdir -p "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+export TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch/runtime"
 mode="${1:-}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_BUILD_TESTS=ON -DZR_BUILD_BENCH=ON >/dev/null
 cmake --build build -j"$jobs"
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" --timeout 300)
 
