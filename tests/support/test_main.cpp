@@ -20,11 +20,11 @@ constexpr const char* kDesktopScreen =
     R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
     R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
 
-// The build tree's scratch folder for temporary files and the runtime folder
-// (TMPDIR, XDG_RUNTIME_DIR), whoever starts the program: CTest, the listing
-// of its cases while it is built, or someone by hand. What the tests and the
-// programs they start write there stays in the project.
-void useBuildTreeScratch() {
+// The scratch folder beside the build tree for temporary files and the
+// runtime folder (TMPDIR, XDG_RUNTIME_DIR), whoever starts the program:
+// CTest, the listing of its cases while it is built, or someone by hand.
+// What the tests and the programs they start write there stays in the project.
+void useScratchBesideTheBuild() {
   const std::string scratch = ZR_TEST_SCRATCH_DIR;
   const std::string runtime = scratch + "/runtime";
   ::mkdir(scratch.c_str(), 0755);
@@ -36,7 +36,7 @@ void useBuildTreeScratch() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  useBuildTreeScratch();
+  useScratchBesideTheBuild();
   const std::string screen = zr::test::useThrowawayHome() + "/offscreen-screen.json";
   zr::test::writeFile(screen, kDesktopScreen);
   setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen).c_str(), 1);
