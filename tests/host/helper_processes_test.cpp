@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "support/cups_scheduler.h"
-#include "support/listening_sockets.h"
+#include "support/helper_processes.h"
 #include "support/snmp_agent.h"
 #include "support/test_env.h"
 
@@ -37,25 +37,6 @@ void expectOnlyLoopback(pid_t pid, const char* what) {
   for (const std::string& address : addresses) {
     EXPECT_TRUE(isLoopbackAddress(address)) << what << " listens on " << address;
   }
-}
-
-// The processes whose parent is pid.
-std::vector<pid_t> childrenOf(pid_t pid) {
-  std::vector<pid_t> children;
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::string stat = readFile(entry.path().string() + "/stat");
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(stat.substr(close + 1));
-    std::string state;
-    pid_t parent = 0;
-    rest >> state >> parent;
-    if (parent == pid) children.push_back(pid_t(std::stoi(name)));
-  }
-  return children;
 }
 
 bool waitUntilEnded(pid_t pid, std::chrono::seconds limit) {
@@ -96,7 +77,7 @@ TEST(HelperProcesses, DISABLED_StartAnAgentAndWaitToBeKilled) {
   ASSERT_TRUE(agent.start(agentWithTable()));
   std::ostringstream pids;
   pids << agent.pid();
-  for (pid_t helper : childrenOf(agent.pid())) pids << " " << helper;
+  for (pid_t helper : childProcesses(agent.pid())) pids << " " << helper;
   writeFile(std::string(started) + ".part", useThrowawayHome() + "\n" + pids.str() + "\n");
   std::filesystem::rename(std::string(started) + ".part", started);
   std::this_thread::sleep_for(kStartLimit);

@@ -1,4 +1,5 @@
-// The sockets a process of the test listens on, as `ss` reports them.
+// What the tests find out about the processes they start: the sockets one
+// listens on (as `ss` reports them), its children, whether it has ended.
 #pragma once
 
 #include <sys/types.h>
@@ -20,5 +21,8 @@ bool isLoopbackAddress(const std::string& address);
 
 // Whether the process has ended (gone, or a zombie nobody reaps).
 bool processEnded(pid_t pid);
+
+// The processes whose parent is pid.
+std::vector<pid_t> childProcesses(pid_t pid);
 
 }  // namespace ZR_NS::test

@@ -1,5 +1,6 @@
-#include "support/listening_sockets.h"
+#include "support/helper_processes.h"
 
+#include <filesystem>
 #include <sstream>
 
 #include "support/test_env.h"
@@ -38,12 +39,45 @@ bool isLoopbackAddress(const std::string& address) {
          address.rfind("[::ffff:127.", 0) == 0;
 }
 
-bool processEnded(pid_t pid) {
-  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
-  if (stat.empty()) return true;
-  // "PID (NAME) STATE ...": the name may hold blanks and parentheses.
+namespace {
+
+// The state letter and the parent of a process from /proc/PID/stat
+// ("PID (NAME) STATE PPID ...", the name may hold blanks and parentheses);
+// false when it is gone.
+bool readProcessStat(const std::string& statPath, char* state, pid_t* parent) {
+  const std::string stat = readFile(statPath);
   const size_t close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+  if (close == std::string::npos) return false;
+  std::istringstream rest(stat.substr(close + 1));
+  std::string letter;
+  rest >> letter >> *parent;
+  if (letter.empty()) return false;
+  *state = letter[0];
+  return true;
+}
+
+}  // namespace
+
+bool processEnded(pid_t pid) {
+  char state = 0;
+  pid_t parent = 0;
+  return !readProcessStat("/proc/" + std::to_string(pid) + "/stat", &state, &parent) ||
+         state == 'Z';
+}
+
+std::vector<pid_t> childProcesses(pid_t pid) {
+  std::vector<pid_t> children;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    char state = 0;
+    pid_t parent = 0;
+    if (readProcessStat(entry.path().string() + "/stat", &state, &parent) && parent == pid) {
+      children.push_back(pid_t(std::stoi(name)));
+    }
+  }
+  return children;
 }
 
 }  // namespace ZR_NS::test
