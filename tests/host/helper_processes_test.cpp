@@ -68,22 +68,33 @@ TEST(HelperProcesses, TheSchedulerListensOnLoopbackOnly) {
 }
 
 // Not a test of its own: the test process that the next test starts and
-// kills. It writes the pids of the agent and of the agent's table helper,
-// and its home, into the file named by ZR_TEST_STARTED_FILE.
+// kills. It writes its home and the pids of the agent, of a program it
+// waits for and of the agent's table helper into the file named by
+// ZR_TEST_STARTED_FILE.
 TEST(HelperProcesses, DISABLED_StartAnAgentAndWaitToBeKilled) {
   const char* started = std::getenv(kStartedFileVariable);
-  if (!started) GTEST_SKIP() << "started only by AnAgentEndsWithAKilledTest";
+  if (!started) GTEST_SKIP() << "started only by AnAgentAndAProgramRunEndWithAKilledTest";
   SnmpAgent agent;
   ASSERT_TRUE(agent.start(agentWithTable()));
+  // And a program that it runs and waits for, as it runs pde-host.
+  std::thread([] { runProgram({"/bin/sleep", "120"}); }).detach();
+  pid_t waitedFor = -1;
+  const auto until = std::chrono::steady_clock::now() + kStartLimit;
+  while (waitedFor < 0 && std::chrono::steady_clock::now() < until) {
+    for (pid_t child : childProcesses(getpid())) {
+      if (child != agent.pid()) waitedFor = child;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   std::ostringstream pids;
-  pids << agent.pid();
+  pids << agent.pid() << " " << waitedFor;
   for (pid_t helper : childProcesses(agent.pid())) pids << " " << helper;
   writeFile(std::string(started) + ".part", useThrowawayHome() + "\n" + pids.str() + "\n");
   std::filesystem::rename(std::string(started) + ".part", started);
   std::this_thread::sleep_for(kStartLimit);
 }
 
-TEST(HelperProcesses, AnAgentEndsWithAKilledTest) {
+TEST(HelperProcesses, AnAgentAndAProgramRunEndWithAKilledTest) {
   const std::string started = makeTempDir("killed-test") + "/started";
   // Everything the child needs is made before the fork.
   std::vector<std::string> args = {"/proc/self/exe", std::string("--gtest_filter=") + kKilledCase,
@@ -116,7 +127,8 @@ TEST(HelperProcesses, AnAgentEndsWithAKilledTest) {
   std::getline(what, home);
   std::vector<pid_t> helpers;
   for (pid_t pid; what >> pid;) helpers.push_back(pid);
-  ASSERT_EQ(helpers.size(), 2u) << "the agent and its table helper, from " << started;
+  ASSERT_EQ(helpers.size(), 3u) << "the agent, the program run, the agent's table helper, from "
+                                << started;
   for (pid_t pid : helpers) {
     const bool ended = waitUntilEnded(pid, kEndLimit);
     EXPECT_TRUE(ended) << "process " << pid << " still runs after its test was killed";
