@@ -91,7 +91,7 @@ a_missing_bundle_is_named_at_its_installed_place() {
 
 dpkg-deb -x "$deb" "$work/root"
 check "lintian reports no error and no warning" lintian_clean
-check "the package holds the program, the bundle, the PPD, the printer files, the manual page, the icons" holds_every_file
+check "the package holds the program, the bundle, the PPD, the filter, the printer files, the manual page, the icons" holds_every_file
 check "the unpacked pde-host runs view summary from another folder" runs_unpacked_from_another_folder
 check "the unpacked pde-host names a missing bundle at its place below its own tree" a_missing_bundle_is_named_at_its_installed_place
 check "the desktop entry validates" sh -c 'desktop-file-validate "$1"/usr/share/applications/*.desktop' sh "$work/root"
