@@ -137,6 +137,25 @@ TEST(FeatureRewriter, PassesABlockWithoutItsEndAsItCame) {
   EXPECT_EQ(rewrite(cut, {{"VXTextHalftone", "Detail"}}).out, cut);
 }
 
+// A header larger than the filter keeps in memory, and a block larger than
+// option code is, pass on as they came; blocks after the header are still
+// rewritten.
+TEST(FeatureRewriter, PassesAHugeHeaderAndAHugeBlockOnAndRewritesWhatFollows) {
+  const std::string filler = "% " + std::string(1000, 'x') + "\n";
+  std::string header = kProlog;
+  while (header.size() < (17u << 20)) header += filler;
+  const std::string hugeBlock =
+      "%%BeginFeature: *VXTextHalftone Auto\n" + std::string(2u << 20, 'y') + "\n%%EndFeature\n";
+  const std::string in =
+      header + hugeBlock + "%%EndSetup\n" + feature("VXTextHalftone", "Auto") + kPage;
+  const Rewritten run = rewrite(in, {{"VXTextHalftone", "Detail"}});
+  EXPECT_EQ(run.result.rewritten, 1);
+  EXPECT_TRUE(run.out ==
+              header + hugeBlock + "%%EndSetup\n" + feature("VXTextHalftone", "Detail") + kPage);
+  // The block's warning, and that the missing option had no setup end.
+  EXPECT_EQ(run.warnings.size(), 2u);
+}
+
 TEST(FeatureRewriter, WarnsWhenNoSetupEndTakesAMissingOption) {
   const std::string in = kProlog + "/y 2 def\n";
   const Rewritten run = rewrite(in, {{"VXTextHalftone", "Detail"}});

@@ -54,6 +54,9 @@ TEST_F(ShippedPPDConstraints, MarkEachPairAsAConflictAndResolveIt) {
       ppdMarkOption(ppd_.get(), p.targetKeyword.c_str(), p.targetChoice.c_str());
       ppdMarkOption(ppd_.get(), p.conditionKeyword.c_str(), p.conditionChoice.c_str());
       EXPECT_GT(ppdConflicts(ppd_.get()), 0) << pair;
+      // The flags that print dialogs show as a conflict on both options.
+      EXPECT_TRUE(ppdFindOption(ppd_.get(), p.conditionKeyword.c_str())->conflicted) << pair;
+      EXPECT_TRUE(ppdFindOption(ppd_.get(), p.targetKeyword.c_str())->conflicted) << pair;
       cups_option_t* others = nullptr;
       const int count = cupsGetConflicts(ppd_.get(), p.conditionKeyword.c_str(),
                                          p.conditionChoice.c_str(), &others);
