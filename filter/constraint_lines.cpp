@@ -29,12 +29,18 @@ JobChoices defaultChoices(ppd_file_t* ppd) {
   return panelChoicesOf(ppd, {});
 }
 
-// The jobs a print from the panel gives: the PPD's defaults as they are
-// (what another client shows first), and every preset with every choice of
-// the options the rules read that no preset sets.
-std::vector<JobChoices> panelJobs(ppd_file_t* ppd) {
+// The choices the panel's presets give: every preset with every choice of
+// the options the rules read that no preset sets, over the PPD's defaults,
+// both as another client's dialog shows them (the advanced options at their
+// defaults) and as the job reaches the printer (the preset applied).
+struct PanelJob {
+  JobChoices choices;
+  const char* seen;  // who holds the choices
+};
+
+std::vector<PanelJob> panelJobs(ppd_file_t* ppd) {
   const JobChoices defaults = defaultChoices(ppd);
-  std::vector<JobChoices> jobs{defaults};
+  std::vector<PanelJob> jobs;
   std::set<std::string> presetSet;
   for (const PresetRow& row : kPresetTable) {
     if (const PanelOptionBinding* b = bindingForOutlet(row.outlet)) presetSet.insert(b->ppdKey);
@@ -70,7 +76,11 @@ std::vector<JobChoices> panelJobs(ppd_file_t* ppd) {
     }
     starts = std::move(more);
   }
-  for (const JobChoices& start : starts) jobs.push_back(finalPanelChoices(ppd, start));
+  for (const JobChoices& start : starts) {
+    // As another dialog shows it before printing, and as the printer gets it.
+    jobs.push_back({start, "another dialog shows"});
+    jobs.push_back({finalPanelChoices(ppd, start), "the panel prints"});
+  }
   return jobs;
 }
 
@@ -95,7 +105,7 @@ bool orTerms(const CstRule& rule, std::vector<int>* terms) {
 std::vector<RuleConstraints> ruleConstraints(ppd_file_t* ppd) {
   std::vector<RuleConstraints> all;
   if (ppd == nullptr) return all;
-  const std::vector<JobChoices> jobs = panelJobs(ppd);
+  const std::vector<PanelJob> jobs = panelJobs(ppd);
   for (int32_t rule = 0; const CstRule* r = cstRuleAt(rule); ++rule) {
     RuleConstraints rc;
     rc.rule = rule;
@@ -154,19 +164,20 @@ std::vector<RuleConstraints> ruleConstraints(ppd_file_t* ppd) {
       }
       std::string printed;
       for (const ConstraintPair& p : pairs) {
-        for (const JobChoices& job : jobs) {
-          const auto a = job.find(p.conditionKeyword), b = job.find(p.targetKeyword);
-          if (a != job.end() && b != job.end() && a->second == p.conditionChoice &&
+        for (const PanelJob& job : jobs) {
+          const auto a = job.choices.find(p.conditionKeyword),
+                     b = job.choices.find(p.targetKeyword);
+          if (a != job.choices.end() && b != job.choices.end() && a->second == p.conditionChoice &&
               b->second == p.targetChoice) {
-            printed = "*" + p.conditionKeyword + " " + p.conditionChoice + " with *" +
-                      p.targetKeyword + " " + p.targetChoice;
+            printed = std::string(job.seen) + " *" + p.conditionKeyword + " " + p.conditionChoice +
+                      " with *" + p.targetKeyword + " " + p.targetChoice;
             break;
           }
         }
         if (!printed.empty()) break;
       }
       if (!printed.empty()) {
-        rc.leftOut.push_back("the panel prints " + printed);
+        rc.leftOut.push_back(printed);
       } else {
         rc.pairs.insert(rc.pairs.end(), pairs.begin(), pairs.end());
       }
@@ -180,9 +191,10 @@ std::string constraintBlock(ppd_file_t* ppd) {
   std::string block = std::string(kGeneratedBegin) + "\n";
   block +=
       "*% A rule that grays out an option while others have some choices gives the pairs of\n"
-      "*% choices that conflict, resolved by the grayed-out option's neutral choice; a pair that\n"
-      "*% a print from the panel's presets or the PPD's defaults holds is no conflict. The\n"
-      "*% presets and the rules that set a value reach every job through the filter.\n";
+      "*% choices that conflict, resolved by the grayed-out option's neutral choice. A pair that\n"
+      "*% a preset gives, in the job or in another dialog before an advanced option is touched,\n"
+      "*% is no conflict. The presets and the rules that set a value reach every job through\n"
+      "*% the filter.\n";
   for (const RuleConstraints& rc : ruleConstraints(ppd)) {
     const CstRule* r = cstRuleAt(rc.rule);
     block += "*% Rule " + std::to_string(rc.rule) + " (" + r->target.identifier + ")";

@@ -2,9 +2,10 @@
 // that grays out an option's control while other options have some choices
 // becomes pairs of conflicting choices (cupsUIConstraints), resolved by
 // setting the grayed-out option to its neutral choice (cupsUIResolver).
-// A pair that a print from the panel's presets or the PPD's defaults holds is
-// no conflict for the panel, so a condition giving such a pair is left out,
-// and said so in a comment.
+// A pair that a print from the panel's presets holds, or another client's
+// dialog shows for a preset before any advanced option is touched, is no
+// conflict for the panel, so a condition giving such a pair is left out, and
+// said so in a comment.
 #pragma once
 
 #include <cups/ppd.h>

@@ -41,8 +41,8 @@ TEST_F(ShippedPPDConstraints, HoldEveryPairTheRulesGive) {
     EXPECT_TRUE(!rc.pairs.empty() || !rc.leftOut.empty()) << "rule " << rc.rule;
   }
   EXPECT_EQ(rules_.size(), size_t(kCstRuleCount));
-  EXPECT_EQ(withPairs, (std::set<int>{4, 8, 12, 13, 14, 16, 18}));
-  EXPECT_EQ(pairs, 14);
+  EXPECT_EQ(withPairs, (std::set<int>{4, 8, 12, 13, 14, 16}));
+  EXPECT_EQ(pairs, 13);
 }
 
 TEST_F(ShippedPPDConstraints, MarkEachPairAsAConflictAndResolveIt) {
@@ -80,8 +80,8 @@ TEST_F(ShippedPPDConstraints, MarkEachPairAsAConflictAndResolveIt) {
 }
 
 // The jobs the panel prints from its presets with the Color Options face's
-// choices that rules read, and the PPD's defaults as a dialog first shows
-// them: no conflict but the PPD's own economy/glossy pair.
+// choices that rules read, and the same choices as another dialog shows them
+// over the PPD's defaults: no conflict.
 TEST_F(ShippedPPDConstraints, LeaveThePresetsAndTheDefaultsWithoutAConflict) {
   ppdMarkDefaults(ppd_.get());
   EXPECT_EQ(ppdConflicts(ppd_.get()), 0);
@@ -96,18 +96,20 @@ TEST_F(ShippedPPDConstraints, LeaveThePresetsAndTheDefaultsWithoutAConflict) {
           job["VXColorAsGray"] = gray;
           job["VXEconoMode"] = economy;
           job["VXEdgeType"] = edge;
-          ppdMarkDefaults(ppd_.get());
-          for (const auto& [keyword, choice] : finalPanelChoices(ppd_.get(), job)) {
-            ppdMarkOption(ppd_.get(), keyword.c_str(), choice.c_str());
+          for (const JobChoices& shown : {job, finalPanelChoices(ppd_.get(), job)}) {
+            ppdMarkDefaults(ppd_.get());
+            for (const auto& [keyword, choice] : shown) {
+              ppdMarkOption(ppd_.get(), keyword.c_str(), choice.c_str());
+            }
+            EXPECT_EQ(ppdConflicts(ppd_.get()), 0)
+                << preset << " gray " << gray << " economy " << economy << " edge " << edge;
+            ++jobs;
           }
-          EXPECT_EQ(ppdConflicts(ppd_.get()), 0)
-              << preset << " gray " << gray << " economy " << economy << " edge " << edge;
-          ++jobs;
         }
       }
     }
   }
-  EXPECT_EQ(jobs, 48);
+  EXPECT_EQ(jobs, 96);
 }
 
 TEST(ShippedPPD, IsTheSourcePPDWithItsGeneratedBlockAndPassesCupstestppd) {
