@@ -20,6 +20,8 @@ constexpr std::string_view kEndFeature = "%%EndFeature";
 constexpr std::string_view kEndSetup = "%%EndSetup";
 constexpr std::string_view kPage = "%%Page:";
 constexpr std::string_view kTrailer = "%%Trailer";
+constexpr std::string_view kBeginDocument = "%%BeginDocument";
+constexpr std::string_view kEndDocument = "%%EndDocument";
 
 struct Line {
   std::string text;  // without its end
@@ -36,6 +38,24 @@ std::string_view trimmed(std::string_view s) {
     s.remove_suffix(1);
   }
   return s;
+}
+
+// The copies the printer makes of each page, from the header's comments
+// ("%RBINumCopies: 2") or a setup's page device code for NumCopies; 0 when
+// the line says none.
+int copiesIn(std::string_view line) {
+  for (std::string_view prefix : {"%RBINumCopies:", "%RBIBeginNonPPDFeature: *NumCopies",
+                                  "%%BeginNonPPDFeature: NumCopies"}) {
+    if (!startsWith(line, prefix)) continue;
+    const std::string_view number = trimmed(line.substr(prefix.size()));
+    int copies = 0;
+    for (char c : number) {
+      if (c < '0' || c > '9' || copies > 100000) return 0;
+      copies = copies * 10 + (c - '0');
+    }
+    return copies;
+  }
+  return 0;
 }
 
 struct FeatureHeader {
@@ -64,6 +84,7 @@ class Rewriter {
   FeatureRewriteResult& result() { return result_; }
 
   void setDecided(FeatureChoices decided) { decided_ = std::move(decided); }
+  void setCopies(int copies) { copies_ = copies; }
 
   // Passes a line on, rewriting the feature blocks of decided keywords.
   void put(const Line& line) {
@@ -77,6 +98,13 @@ class Rewriter {
         abandonBlock("a feature block without its end");
       }
       return;
+    }
+    // A page of an embedded document is part of the page around it.
+    if (startsWith(line.text, kBeginDocument)) ++embedded_;
+    if (startsWith(line.text, kEndDocument) && embedded_ > 0) --embedded_;
+    if (embedded_ == 0 && startsWith(line.text, kPage)) {
+      ++result_.pages;
+      if (calls_.page) calls_.page(result_.pages, copies_);
     }
     if (std::optional<FeatureHeader> header = parseHeader(line.text)) {
       const auto d = decided_.find(header->keyword);
@@ -166,6 +194,8 @@ class Rewriter {
   const FeatureRewriterCalls& calls_;
   FeatureRewriteResult result_;
   FeatureChoices decided_;
+  int copies_ = 1;
+  int embedded_ = 0;  // depth of embedded documents
   std::optional<Block> block_;
 };
 
@@ -214,6 +244,7 @@ FeatureRewriteResult rewriteFeatures(std::istream& in, std::ostream& out,
       break;
     }
     if (std::optional<FeatureHeader> h = parseHeader(line.text)) sent[h->keyword] = h->choice;
+    if (const int copies = copiesIn(line.text)) rewriter.setCopies(copies);
     size += line.text.size() + 1;
     header.push_back(std::move(line));
   }

@@ -26,12 +26,17 @@ struct FeatureRewriterCalls {
   std::function<std::string(const std::string& keyword, const std::string& choice)> code;
   // A line for the job's log, without its prefix.
   std::function<void(const std::string& level, const std::string& text)> log;
+  // Each page as it passes (from 1), with the copies the printer makes of it
+  // (the stream's NumCopies, else 1): the job's page count is the last
+  // filter's to report.
+  std::function<void(int page, int copies)> page;
 };
 
 struct FeatureRewriteResult {
   bool dsc = false;     // the stream began with a DSC header
   int rewritten = 0;    // feature blocks given another choice
   int inserted = 0;     // feature blocks added to the setup
+  int pages = 0;        // "%%Page:" lines passed, none of an embedded document
   bool written = true;  // false when the output refused bytes
 };
 

@@ -73,6 +73,11 @@ int main(int argc, char** argv) {
 
   zr::FeatureRewriterCalls calls;
   calls.log = logLine;
+  // The page count of the job's accounting (page_log): the filters before
+  // this one leave it to the last.
+  calls.page = [](int page, int copies) {
+    std::cerr << "PAGE: " << page << " " << copies << std::endl;
+  };
   calls.decide = [&](const zr::FeatureChoices& sent) {
     zr::JobChoices set;
     if (ppd) zr::finalPanelChoices(ppd.get(), zr::panelChoicesOf(ppd.get(), sent), &set);

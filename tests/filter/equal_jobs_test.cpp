@@ -10,6 +10,7 @@
 
 #include <map>
 #include <regex>
+#include <thread>
 
 #include "host/host_run.h"
 #include "support/case_names.h"
@@ -44,48 +45,55 @@ struct ChoicesCase {
   Choices expected;                     // final choices that tell the work
 };
 
+// The filters run as the scheduler's user (lp): they read the queue's PPD
+// below the throwaway home, which they may pass through.
+void startSchedulerForJobs(const std::function<void()>& start) {
+  chmod(useThrowawayHome().c_str(), 0711);
+  start();
+}
+
+// What a printer of its own received for the job that `submit` sends to a
+// new queue of the example PPD.
+std::string printed(CupsScheduler& scheduler, const std::string& queue,
+                    const std::function<bool(std::string*)>& submit) {
+  LoopbackPrinter printer;
+  std::string why;
+  if (!printer.start(&why) ||
+      !scheduler.addQueue(queue, sourcePath("examples/ZR450-9.ppd"), printer.deviceURI(), &why)) {
+    ADD_FAILURE() << "no printer for the queue " << queue << ": " << why;
+    return {};
+  }
+  if (!submit(&why)) {
+    ADD_FAILURE() << why;
+    return {};
+  }
+  const std::optional<std::string> stream = printer.received(0, kJobTime);
+  EXPECT_TRUE(stream) << "the printer received no job";
+  return stream.value_or("");
+}
+
+// lp -o OPTION... FILE to the queue, as another application prints.
+std::string fromLp(CupsScheduler& scheduler, const std::string& queue,
+                   const std::vector<std::string>& options,
+                   const std::string& file = sourcePath("examples/test.pdf")) {
+  return printed(scheduler, queue, [&](std::string* why) {
+    std::vector<std::string> argv{kLpPath, "-h", scheduler.server(), "-d", queue};
+    for (const std::string& o : options) argv.insert(argv.end(), {"-o", o});
+    argv.push_back(file);
+    const RunResult r = runProgram(argv, scheduler.clientEnvironment());
+    *why = "lp failed: " + r.err;
+    return r.status == 0;
+  });
+}
+
 class EqualJobs : public PrivateSchedulerSuite<testing::TestWithParam<ChoicesCase>> {
  protected:
   static void SetUpTestSuite() {
-    // The filters run as the scheduler's user (lp): they read the queue's PPD
-    // below the throwaway home, which they may pass through.
-    chmod(useThrowawayHome().c_str(), 0711);
-    startScheduler(nullptr);
-  }
-
-  // What a printer of its own received for the job that `submit` sends to
-  // a queue of the example PPD.
-  static std::string printed(const std::string& queue,
-                             const std::function<bool(std::string*)>& submit) {
-    LoopbackPrinter printer;
-    std::string why;
-    if (!printer.start(&why) || !scheduler_->addQueue(queue, sourcePath("examples/ZR450-9.ppd"),
-                                                      printer.deviceURI(), &why)) {
-      ADD_FAILURE() << "no printer for the queue " << queue << ": " << why;
-      return {};
-    }
-    if (!submit(&why)) {
-      ADD_FAILURE() << why;
-      return {};
-    }
-    const std::optional<std::string> stream = printer.received(0, kJobTime);
-    EXPECT_TRUE(stream) << "the printer received no job";
-    return stream.value_or("");
-  }
-
-  static std::string fromLp(const std::vector<std::string>& options) {
-    return printed("FromLp", [&](std::string* why) {
-      std::vector<std::string> argv{kLpPath, "-h", scheduler_->server(), "-d", "FromLp"};
-      for (const std::string& o : options) argv.insert(argv.end(), {"-o", o});
-      argv.push_back(sourcePath("examples/test.pdf"));
-      const RunResult r = runProgram(argv, scheduler_->clientEnvironment());
-      *why = "lp failed: " + r.err;
-      return r.status == 0;
-    });
+    startSchedulerForJobs([] { startScheduler(nullptr); });
   }
 
   static std::string fromPanel(const std::vector<std::string>& steps) {
-    return printed("FromPanel", [&](std::string* why) {
+    return printed(*scheduler_, "FromPanel", [&](std::string* why) {
       std::vector<std::string> args{"--printer", "FromPanel", "run", "view", "restore"};
       args.insert(args.end(), steps.begin(), steps.end());
       args.push_back("submit " + sourcePath("examples/test.pdf"));
@@ -98,7 +106,7 @@ class EqualJobs : public PrivateSchedulerSuite<testing::TestWithParam<ChoicesCas
 
 TEST_P(EqualJobs, GiveThePrinterTheSameChoicesFromLpAsFromThePanel) {
   const ChoicesCase& c = GetParam();
-  const Choices lp = finalChoices(fromLp(c.lpOptions));
+  const Choices lp = finalChoices(fromLp(*scheduler_, "FromLp", c.lpOptions));
   const Choices panel = finalChoices(fromPanel(c.panelSteps));
   ASSERT_EQ(panel.size(), panelKeywords().size()) << "the panel's job lacks options";
   int differing = 0;
@@ -211,6 +219,29 @@ INSTANTIATE_TEST_SUITE_P(
                     custom({"select menu_sSimulationProfile 1", "check check_ColorAsGrayscale 1"}),
                     {{"VXColorAsGray", "True"}, {"VXSimSource", "SWOP"}}}),
     caseNameOf(&ChoicesCase::why));
+
+// The driver's filter is the last of the job: the scheduler's page count
+// (page_log) is its to report, with the copies the printer makes.
+class JobAccounting : public PrivateSchedulerSuite<> {
+ protected:
+  static void SetUpTestSuite() {
+    startSchedulerForJobs([] { startScheduler(nullptr); });
+  }
+};
+
+TEST_F(JobAccounting, CountsEveryPageOfEveryCopy) {
+  const std::string stream = fromLp(*scheduler_, "Counted", {"copies=2"},
+                                    sourcePath("tests/fixtures/package/two-pages.pdf"));
+  ASSERT_NE(stream.find("%%Page: 2 2"), std::string::npos);
+  // The scheduler writes the line once the job has completed, after the printer
+  // has closed its connection.
+  std::string log;
+  for (int i = 0; i < 600 && log.find("total") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    log = scheduler_->pageLog();
+  }
+  EXPECT_NE(log.find(" total 4 "), std::string::npos) << log;
+}
 
 }  // namespace
 }  // namespace ZR_NS::test

@@ -14,8 +14,9 @@ namespace {
 struct Rewritten {
   std::string out;
   FeatureRewriteResult result;
-  FeatureChoices sent;                // what decide was given
-  std::vector<std::string> warnings;  // the log's WARNING lines
+  FeatureChoices sent;                     // what decide was given
+  std::vector<std::string> warnings;       // the log's WARNING lines
+  std::vector<std::pair<int, int>> pages;  // page and copies, as reported
 };
 
 Rewritten rewrite(const std::string& in, const FeatureChoices& decided) {
@@ -28,6 +29,7 @@ Rewritten rewrite(const std::string& in, const FeatureChoices& decided) {
   calls.code = [](const std::string& keyword, const std::string& choice) {
     return "userdict /" + keyword + " /" + choice + " put";
   };
+  calls.page = [&](int page, int copies) { run.pages.emplace_back(page, copies); };
   calls.log = [&](const std::string& level, const std::string& text) {
     if (level == "WARNING") run.warnings.push_back(text);
   };
@@ -154,6 +156,22 @@ TEST(FeatureRewriter, PassesAHugeHeaderAndAHugeBlockOnAndRewritesWhatFollows) {
               header + hugeBlock + "%%EndSetup\n" + feature("VXTextHalftone", "Detail") + kPage);
   // The block's warning, and that the missing option had no setup end.
   EXPECT_EQ(run.warnings.size(), 2u);
+}
+
+// The last filter reports the job's pages for its accounting; a page of an
+// embedded document is none of the job's.
+TEST(FeatureRewriter, ReportsEachPageWithTheCopiesThePrinterMakes) {
+  const std::string embedded = "%%BeginDocument: logo.eps\n%%Page: 1 1\n%%EndDocument\n";
+  const std::string in =
+      "%!PS-Adobe-3.0\n%RBINumCopies: 3\n%%EndComments\n%%BeginSetup\n%%EndSetup\n"
+      "%%Page: 1 1\n" +
+      embedded + "showpage\n%%Page: 2 2\nshowpage\n%%EOF\n";
+  const Rewritten run = rewrite(in, {});
+  EXPECT_EQ(run.out, in);
+  EXPECT_EQ(run.pages, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}}));
+  EXPECT_EQ(run.result.pages, 2);
+  // Without a copies comment, one of each.
+  EXPECT_EQ(rewrite(kProlog + kPage, {}).pages, (std::vector<std::pair<int, int>>{{1, 1}}));
 }
 
 TEST(FeatureRewriter, WarnsWhenNoSetupEndTakesAMissingOption) {

@@ -65,6 +65,9 @@ TEST_F(FilterProgram, GivesAJobOfAnotherClientThePresetsChoices) {
   // Everything else as it came: the same size but for the changed choices.
   EXPECT_EQ(before.size(), after.size());
   EXPECT_NE(r.err.find("DEBUG: *VXTextHalftone Auto becomes Smooth"), std::string::npos) << r.err;
+  // The job's one page, for the scheduler's page count.
+  EXPECT_NE(r.err.find("PAGE: 1 1\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("PAGE: 2"), std::string::npos) << r.err;
 }
 
 TEST_F(FilterProgram, LeavesACustomJobByteForByte) {

@@ -189,6 +189,10 @@ void CupsScheduler::stop() {
   pid_ = -1;
 }
 
+std::string CupsScheduler::pageLog() const {
+  return readFile(dir_ + "/log/page_log");
+}
+
 std::string CupsScheduler::server() const {
   return std::string(kLoopback) + ":" + std::to_string(port_);
 }
