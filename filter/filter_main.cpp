@@ -27,8 +27,16 @@ struct PPDClose {
 };
 using PPDFile = std::unique_ptr<ppd_file_t, PPDClose>;
 
+// One whole line per write: the filters and the backend of a job share the
+// pipe the scheduler reads their lines from, so a line written in pieces
+// can be cut by another's ("PAGE: DEBUG: ...").
+void writeLogLine(const std::string& line) {
+  std::fputs((line + "\n").c_str(), stderr);
+  std::fflush(stderr);
+}
+
 void logLine(const std::string& level, const std::string& text) {
-  std::cerr << level << ": " << text << std::endl;
+  writeLogLine(level + ": " + text);
 }
 
 // The PPD with the job's choices marked: its defaults, then the options.
@@ -55,8 +63,10 @@ PPDFile markedPPD(const char* options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Line-buffered, so that each line reaches the pipe in one write.
+  std::setvbuf(stderr, nullptr, _IOLBF, BUFSIZ);
   if (argc < 6 || argc > 7) {
-    std::cerr << "Usage: " << argv[0] << " job user title copies options [file]" << std::endl;
+    writeLogLine(std::string("Usage: ") + argv[0] + " job user title copies options [file]");
     return 1;
   }
   std::ios::sync_with_stdio(false);
@@ -76,7 +86,7 @@ int main(int argc, char** argv) {
   // The page count of the job's accounting (page_log): the filters before
   // this one leave it to the last.
   calls.page = [](int page, int copies) {
-    std::cerr << "PAGE: " << page << " " << copies << std::endl;
+    writeLogLine("PAGE: " + std::to_string(page) + " " + std::to_string(copies));
   };
   calls.decide = [&](const zr::FeatureChoices& sent) {
     zr::JobChoices set;
