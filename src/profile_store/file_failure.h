@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/names.h"
+
 namespace ZR_NS {
 
 // Records the reason of a failure that is about to be answered with -1.

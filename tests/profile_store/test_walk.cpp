@@ -446,7 +446,11 @@ TEST_P(SilentPrinterTest, WalkEndsFourTimeOutsAfterTheLastAnswer) {
   EXPECT_EQ(1, run.result);
   const double silence = std::chrono::duration<double>(run.end - relay.lastAnswerSent()).count();
   EXPECT_GT(silence, 0.95);
-  EXPECT_LT(silence, 1.0 + 0.05 * timingAllowance());
+  // A silence that starts at a request of several variables costs that
+  // request's wait (as long as four attempts) and the name's own four
+  // attempts twice (the printer might have been busy with the lost request).
+  const double most = c.oneVariablePerRequest ? 1.0 : 3.0;
+  EXPECT_LT(silence, most + 0.05 * timingAllowance());
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterAnswers, SilentPrinterTest,
