@@ -97,8 +97,8 @@ std::string backgroundWorkJson(const platform::BackgroundWorkReport& report) {
       .add("variables", jsonInt(report.variables))
       .add("seconds", seconds)
       .add("merged", jsonBool(report.merged));
-  if (!report.merged) json.add("reason", jsonString(report.reason.empty() ? kNoDiscoveryReason
-                                                                          : report.reason));
+  if (!report.merged)
+    json.add("reason", jsonString(report.reason.empty() ? kNoDiscoveryReason : report.reason));
   return json.str();
 }
 

@@ -150,7 +150,9 @@ ProfileControl::ProfileControl() = default;
 ProfileControl::~ProfileControl() {
   if (okPending_) {
     noteSaveWaitsForDiscovery(false);
-    noteSaveProblem("the profile window's OK was not written: the session ended before the printer had answered");
+    noteSaveProblem(
+        "the profile window's OK was not written: the session ended before the printer had "
+        "answered");
   }
   if (_profileTableView) {
     _profileTableView->setDelegate(nullptr);
@@ -311,8 +313,8 @@ bool ProfileControl::writeWorkingLists() {
   // change comes between.
   const ProfileFileLock lock;
   if (!lock.acquired()) {
-    lastSaveProblem_ = platform::formatText(localized(kSaveProblemKey),
-                                            {profileListPath(), kBusyWriteReason});
+    lastSaveProblem_ =
+        platform::formatText(localized(kSaveProblemKey), {profileListPath(), kBusyWriteReason});
     return false;
   }
   // Counted from the file as it is now, so that a failed write leaves
@@ -328,9 +330,9 @@ bool ProfileControl::writeWorkingLists() {
   if (status != 0) {
     // The rows may have moved onto what another dialog stored meanwhile.
     if (_profileTableView) _profileTableView->reloadData();
-    lastSaveProblem_ =
-        platform::formatText(localized(kSaveProblemKey),
-                             {profileListPath(), why != 0 ? std::strerror(why) : kUnknownWriteReason});
+    lastSaveProblem_ = platform::formatText(
+        localized(kSaveProblemKey),
+        {profileListPath(), why != 0 ? std::strerror(why) : kUnknownWriteReason});
     showSaveProblem(lastSaveProblem_);
     return false;
   }

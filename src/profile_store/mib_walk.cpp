@@ -531,7 +531,7 @@ class SubtreeWalk {
   std::map<Name, KeptAnswer> answers_;  // not yet taken
   size_t requestVariables_ = kRequestVariables;
   bool afterLostRequestAhead_ = false;  // the printer may still be busy with it
-  Name ceiling_;           // names from here on have no successor
+  Name ceiling_;                        // names from here on have no successor
 };
 
 void getAndPrint(netsnmp_session* session, const oid* name, size_t length) {
@@ -589,8 +589,7 @@ int32_t walkSubtree(int argc, char** argv, bool* cut) {
 thread_local WalkEnd latestWalkEnd;
 
 std::string cutReason() {
-  return "the printer's profile table did not end within " +
-         std::to_string(walkVariableBound()) +
+  return "the printer's profile table did not end within " + std::to_string(walkVariableBound()) +
          " variables; the profile list file was left as it was";
 }
 

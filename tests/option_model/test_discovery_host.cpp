@@ -236,8 +236,7 @@ TEST_F(HostDiscoveryTest, PrinterSlowPastColumnSixsFirstCellFailsTheWalkTwice) {
   ASSERT_TRUE(agent_.start(options));
   const RunResult first = runSteps({"view", "discovery"});
   ASSERT_EQ(0, first.status) << first.err;
-  EXPECT_EQ(0u,
-            first.out.find("{\"discovery\":{\"state\":\"done\",\"result\":1,\"variables\":16,"))
+  EXPECT_EQ(0u, first.out.find("{\"discovery\":{\"state\":\"done\",\"result\":1,\"variables\":16,"))
       << first.out;
   ASSERT_EQ(2u, entries("RGB").size());
   EXPECT_EQ(2, entries("RGB")[0].state);
@@ -283,8 +282,11 @@ TEST_F(HostDiscoveryTest, DiscoveryGivenUpStaysAbandonedAndIsWaitedForOnce) {
 TEST_F(HostDiscoveryTest, RuntimeFolderIsRemovedWhenTheDiscoveryIsGivenUp) {
   writeMenuEntry();
   const std::string temp = makeTempDir("runtime-parent");
-  const RunResult r =
-      runSteps({"view"}, {"ZR450_DISCOVERY_WAIT=0.2", "XDG_RUNTIME_DIR=", "TMPDIR=" + temp});
+  const RunResult r = runProgram({pdeHostPath(), "--bundle", bundlePath(), "--device-uri",
+                                  "lpd://127.0.0.1/queue", "run", "view"},
+                                 {"HOME=" + home_, "ZR450_HOME=" + home_, "XDG_RUNTIME_DIR=",
+                                  "TMPDIR=" + temp, "ZR450_DISCOVERY_WAIT=0.2",
+                                  "QT_QPA_PLATFORM=offscreen"});
   ASSERT_EQ(0, r.status) << r.err;
   std::vector<std::string> left;
   if (DIR* d = ::opendir(temp.c_str())) {
@@ -301,10 +303,10 @@ TEST_F(HostDiscoveryTest, RuntimeFolderIsRemovedWhenTheDiscoveryIsGivenUp) {
 // step of a script: the script's end waits for the merge and then writes.
 TEST_F(HostDiscoveryTest, OKPressedWhileThePrinterIsAskedIsWrittenWhenTheScriptEnds) {
   writeMenuEntry();
-  const RunResult r = runSteps(
-      {"view", "restore", "select menu_QuickColor 3", "click button_AdvanceColorOptions",
-       "click button_ManageProfile", "click _addButton", "type _fileNameEdit NEW1.ICC",
-       "click _localOK", "click profileWindowOK"});
+  const RunResult r =
+      runSteps({"view", "restore", "select menu_QuickColor 3", "click button_AdvanceColorOptions",
+                "click button_ManageProfile", "click _addButton", "type _fileNameEdit NEW1.ICC",
+                "click _localOK", "click profileWindowOK"});
   ASSERT_EQ(0, r.status) << r.err;
   bool found = false;
   for (const Entry& e : entries("RGB")) found = found || e.fileName == "NEW1.ICC";
@@ -327,10 +329,10 @@ TEST_F(HostDiscoveryTest, MergeAndWaitingOKThatCannotBeWrittenFailTheScript) {
   tmpfs.exhaustBlocks();
   tmpfs.exhaustInodes();
   // The printer does not answer yet: OK waits for the merge.
-  const RunResult r = runSteps(
-      {"view", "restore", "select menu_QuickColor 3", "click button_AdvanceColorOptions",
-       "click button_ManageProfile", "click _addButton", "type _fileNameEdit NEW1.ICC",
-       "click _localOK", "click profileWindowOK", "discovery"});
+  const RunResult r =
+      runSteps({"view", "restore", "select menu_QuickColor 3", "click button_AdvanceColorOptions",
+                "click button_ManageProfile", "click _addButton", "type _fileNameEdit NEW1.ICC",
+                "click _localOK", "click profileWindowOK", "discovery"});
   EXPECT_EQ(1, r.status) << r.err;
   EXPECT_NE(std::string::npos, r.err.find("could not be saved in")) << r.err;
   EXPECT_EQ(before, readFile(prefs_ + "/" + kProfileFile));

@@ -83,8 +83,7 @@ VariableStep specifiedVariableStep(const std::vector<oid>& root, const std::vect
                                    const netsnmp_variable_list* v, bool checkOrdering) {
   if (!startsWith(v->name, v->name_length, root)) return VariableStep::kSkipAndEnd;
   if (isException(v->type)) return VariableStep::kTakeAndEnd;
-  if (checkOrdering &&
-      snmp_oid_compare(asked.data(), asked.size(), v->name, v->name_length) >= 0) {
+  if (checkOrdering && snmp_oid_compare(asked.data(), asked.size(), v->name, v->name_length) >= 0) {
     return VariableStep::kTakeAndFail;
   }
   return VariableStep::kTakeAndGoOn;
@@ -101,6 +100,8 @@ bool specifiedClosingGet(bool lastRequestSucceeded, int32_t counted) {
 SpecifiedWalkEnd specifiedWalk(const std::string& peer, const std::string& community,
                                const std::string& rootText, const SpecifiedWalkSettings& settings,
                                int32_t counted, const SpoolHandOff& spool) {
+  // As the walk tool's argument parser does before anything else.
+  init_snmp("snmpapp");
   SpecifiedWalkEnd end;
   end.counted = counted;
   const std::vector<oid> root = parsed(rootText);

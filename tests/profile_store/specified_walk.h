@@ -27,10 +27,10 @@ struct SpecifiedWalkSettings {
 
 struct SpecifiedWalkEnd {
   int32_t result = 0;
-  bool cut = false;         // stopped by the bound: no merge follows
-  int32_t counted = 0;      // the counter after the walk, from the one given
-  std::string diagnostic;   // the "OID not increasing" text, else empty
-  int requestsFailed = 0;   // requests that timed out or failed
+  bool cut = false;        // stopped by the bound: no merge follows
+  int32_t counted = 0;     // the counter after the walk, from the one given
+  std::string diagnostic;  // the "OID not increasing" text, else empty
+  int requestsFailed = 0;  // requests that timed out or failed
 };
 
 // Each variable inside the subtree, in the order the walk hands it on.
@@ -46,10 +46,10 @@ SpecifiedWalkEnd specifiedWalk(const std::string& peer, const std::string& commu
 
 // The rules, one by one.
 enum class VariableStep {
-  kSkipAndEnd,    // outside the subtree: skipped, the walk ends
-  kTakeAndEnd,    // an exception value: taken, the walk ends
-  kTakeAndFail,   // not greater than the name asked: taken, result 1
-  kTakeAndGoOn,   // taken, asked for next
+  kSkipAndEnd,   // outside the subtree: skipped, the walk ends
+  kTakeAndEnd,   // an exception value: taken, the walk ends
+  kTakeAndFail,  // not greater than the name asked: taken, result 1
+  kTakeAndGoOn,  // taken, asked for next
 };
 // What a received variable does to the walk.
 VariableStep specifiedVariableStep(const std::vector<oid>& root, const std::vector<oid>& asked,

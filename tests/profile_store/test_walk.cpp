@@ -181,6 +181,33 @@ TEST_F(WalkTest, NothingOfAnAnswerAfterTheEndOfTheWalkIsSpooled) {
   EXPECT_STREQ("", sDEBUGmsg);
 }
 
+// The hard bound is for the profile table: a long valid table elsewhere in
+// the walked subtree is walked to its end, and the profile table after it
+// merged.
+TEST_F(WalkTest, LongTableOutsideTheProfileTableIsWalkedToItsEnd) {
+  const ScopedWalkVariableBound bound(kEndlessTableWalkVariableBound);
+  const int32_t rows = kEndlessTableWalkVariableBound + 16;
+  SnmpAgent::Options options;
+  options.view = kPrivateMib;
+  for (int row = 1; row <= rows; ++row) {
+    options.overrides.push_back(".1.3.6.1.4.1.99999.1.1.1.1.6.12.1.1.1." + std::to_string(row) +
+                                " integer " + std::to_string(row));
+  }
+  for (const std::string& line : asOverrides(profileTableLines(sampleProfileRows(3)))) {
+    options.overrides.push_back(line);
+  }
+  options.overrides.push_back(kBehindTable);
+  startAgent(options);
+  const int32_t counted = numprinted;
+  const WalkRun run = walk(walkArguments(kPrivateMib));
+  EXPECT_EQ(0, run.result);
+  EXPECT_EQ(rows + 3 * 7 + 1, numprinted - counted);
+  EXPECT_EQ(3, PlistForSpool.iNum);
+  EXPECT_TRUE(lastWalkEnd().merged) << lastWalkEnd().reason;
+  auto after = readBack();
+  EXPECT_EQ(2, after->rgb.iNum);
+}
+
 TEST_F(WalkTest, LongOidsInTheOrderingDiagnosticStayWithinItsBuffer) {
   const std::string deep = profileCellOid(1, 1) + ".1.2.3.4.5.6.7.8.9.10.11.12.13.14.15.16.17";
   SnmpAgent::Options options;

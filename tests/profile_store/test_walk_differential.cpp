@@ -19,6 +19,7 @@
 #include <optional>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,8 +56,8 @@ struct AgentCase {
   bool valid = false;
   std::chrono::microseconds answerDelay{0};
   ManyVariableAnswer manyVariableAnswer = ManyVariableAnswer::kAsAnswered;
-  int32_t variableBound = 0;  // the walks' hard bound; 0: the program's
-  std::vector<std::string> genErrOids = {};        // requests holding these fail with genErr
+  int32_t variableBound = 0;                        // the walks' hard bound; 0: the program's
+  std::vector<std::string> genErrOids = {};         // requests holding these fail with genErr
   std::vector<std::string> endOfMibViewNames = {};  // answers under these end the view
   // The agent stays busy after a walk (a slow answer it still works
   // through): each walk starts once it answers again.
@@ -64,6 +65,8 @@ struct AgentCase {
   // The program's walk of one variable per request is compared as well
   // (slow printers: only the walk that asks ahead).
   bool compareOneVariable = true;
+  // The result the walk of the whole table gives, where a case states it.
+  std::optional<int32_t> result = std::nullopt;
 };
 
 void PrintTo(const AgentCase& c, std::ostream* os) {
@@ -286,18 +289,27 @@ void waitUntilTheAgentAnswers() {
   snmp_close(session);
 }
 
+// The sub-identifiers of a table line's OID.
+std::vector<unsigned long> subIdentifiers(const std::string& line) {
+  std::vector<unsigned long> ids;
+  std::istringstream in(line.substr(0, line.find(' ')));
+  for (std::string part; std::getline(in, part, '.');) {
+    if (!part.empty()) ids.push_back(std::stoul(part));
+  }
+  return ids;
+}
+
 // Three full rows of columns 1 to 7 and what the walk of the whole table
 // meets past the cells the spool takes.
 AgentCase threeRows(const std::string& name, std::vector<std::string> extraLines = {}) {
   AgentCase c{name, profileTableLines(sampleProfileRows(3)), {}, {}};
   for (std::string& line : extraLines) c.tableLines.push_back(std::move(line));
-  std::sort(c.tableLines.begin(), c.tableLines.end(), [](const std::string& a, const std::string& b) {
-    oid x[MAX_OID_LEN], y[MAX_OID_LEN];
-    size_t xl = MAX_OID_LEN, yl = MAX_OID_LEN;
-    read_objid(a.substr(0, a.find(' ')).c_str(), x, &xl);
-    read_objid(b.substr(0, b.find(' ')).c_str(), y, &yl);
-    return snmp_oid_compare(x, xl, y, yl) < 0;
-  });
+  // In OID order, as the agent answers GETNEXT (the cases are made before
+  // the library reads its MIBs, so without it).
+  std::stable_sort(c.tableLines.begin(), c.tableLines.end(),
+                   [](const std::string& a, const std::string& b) {
+                     return subIdentifiers(a) < subIdentifiers(b);
+                   });
   return c;
 }
 
@@ -314,11 +326,13 @@ std::vector<AgentCase> beyondTheSpoolCases() {
   {
     AgentCase c = threeRows("GenErrAfterTheFirstCellOfColumnSix");
     c.genErrOids = {profileCellOid(6, 1)};
+    c.result = 2;
     cases.push_back(c);
   }
   {
     AgentCase c = threeRows("NoAnswerAfterTheFirstCellOfColumnSix");
     c.unanswered = {profileCellOid(6, 1)};
+    c.result = 1;
     cases.push_back(c);
   }
   {
@@ -330,51 +344,60 @@ std::vector<AgentCase> beyondTheSpoolCases() {
       if (line.rfind(profileCellOid(6, 3) + " ", 0) == 0) lines.push_back(c.tableLines.front());
     }
     c.tableLines = lines;
+    c.result = 1;
     cases.push_back(c);
   }
   {
     AgentCase c = threeRows("GenErrInColumnEight", extraColumns(8, 8, 3));
     c.genErrOids = {profileCellOid(8, 1)};
+    c.result = 2;
     cases.push_back(c);
   }
   {
-    AgentCase c = threeRows("GenErrPastRowFiveHundred",
-                            {cellOf(1, 1, 501) + " integer 501", cellOf(1, 1, 502) + " integer 502"});
+    AgentCase c = threeRows("GenErrPastRowFiveHundred", {cellOf(1, 1, 501) + " integer 501",
+                                                         cellOf(1, 1, 502) + " integer 502"});
     c.genErrOids = {cellOf(1, 1, 501)};
+    c.result = 2;
     cases.push_back(c);
   }
   {
     AgentCase c = threeRows("NoAnswerPastRowFiveHundred",
                             {cellOf(2, 1, 700) + " integer 4", cellOf(2, 1, 701) + " integer 4"});
     c.unanswered = {cellOf(2, 1, 700)};
+    c.result = 1;
     cases.push_back(c);
   }
   {
     AgentCase c = threeRows("GenErrInColumnZero",
                             {cellOf(0, 1, 1) + " integer 1", cellOf(0, 1, 2) + " integer 2"});
     c.genErrOids = {cellOf(0, 1, 1)};
+    c.result = 2;
     cases.push_back(c);
   }
   {
     AgentCase c = threeRows("EndOfMibViewInColumnZero",
                             {cellOf(0, 1, 1) + " integer 1", cellOf(0, 1, 2) + " integer 2"});
     c.endOfMibViewNames = {cellOf(0, 1, 2)};
+    c.result = 0;
     cases.push_back(c);
   }
   {
     AgentCase c = threeRows("EndOfMibViewInColumnSix");
     c.endOfMibViewNames = {profileCellOid(6, 2)};
+    c.result = 0;
     cases.push_back(c);
   }
   {
     AgentCase c = threeRows("GoesBackInColumnSix");
     std::swap(c.tableLines[5 * 3 + 1], c.tableLines[5 * 3 + 2]);
+    c.result = 1;
     cases.push_back(c);
   }
   {
     AgentCase c = threeRows("GenErrAtASecondFirstIndex",
                             {cellOf(1, 2, 1) + " integer 9", cellOf(1, 2, 2) + " integer 9"});
     c.genErrOids = {cellOf(1, 2, 1)};
+    c.result = 2;
     cases.push_back(c);
   }
   return cases;
@@ -556,11 +579,9 @@ class WalkComparisonTest : public MergeFileTest, public testing::WithParamInterf
     const int requestsBefore = relay.requests();
     WalkOutcome out;
     testing::internal::CaptureStdout();
-    const SpecifiedWalkEnd end =
-        specifiedWalk(relay.address(), kAgentCommunity, c.root, settings, 0,
-                      [](const netsnmp_variable_list* v) {
-                        vSpoolPlist(v->name, v->name_length, v, 0);
-                      });
+    const SpecifiedWalkEnd end = specifiedWalk(
+        relay.address(), kAgentCommunity, c.root, settings, 0,
+        [](const netsnmp_variable_list* v) { vSpoolPlist(v->name, v->name_length, v, 0); });
     out.printed = testing::internal::GetCapturedStdout();
     out.requests = relay.requests() - requestsBefore;
     out.result = end.result;
@@ -593,8 +614,8 @@ class WalkComparisonTest : public MergeFileTest, public testing::WithParamInterf
     options.overrides = c.overrides;
     ASSERT_TRUE(agent_.start(options));
     UdpRelay relay;
-    UdpRelay::Options relayOptions{SnmpAgent::port(), c.answerDelay, c.unanswered,
-                                   c.largestAnswer,   c.manyVariableAnswer};
+    UdpRelay::Options relayOptions{SnmpAgent::port(), c.answerDelay, c.unanswered, c.largestAnswer,
+                                   c.manyVariableAnswer};
     relayOptions.genErrOids = c.genErrOids;
     relayOptions.endOfMibViewNames = c.endOfMibViewNames;
     ASSERT_TRUE(relay.start(relayOptions));
@@ -602,6 +623,9 @@ class WalkComparisonTest : public MergeFileTest, public testing::WithParamInterf
     if (c.variableBound > 0) bound.emplace(c.variableBound);
 
     const WalkOutcome specified = specifiedWalkOf(relay);
+    if (c.result) {
+      EXPECT_EQ(*c.result, specified.result) << "the agent does not answer as the case says";
+    }
     if (c.busyAgent) waitUntilTheAgentAnswers();
     if (c.compareOneVariable) {
       const WalkOutcome one = walkWith(true, relay);
