@@ -206,7 +206,9 @@ platform::BackgroundWorkReport finishDiscoveries(Clock::time_point deadline) {
   Discoveries& state = discoveries();
   if (state.inHand.empty() || allGivenUp(state.inHand)) return withSaves(state.latest);
   // Each discovery has one bound: the deadline of the first wait for it.
+  // Those given up already are waited for no more.
   for (const auto& job : state.inHand) {
+    if (job->givenUp.load()) continue;
     if (!job->waitEnds) job->waitEnds = deadline;
     deadline = std::min(deadline, *job->waitEnds);
   }

@@ -282,11 +282,11 @@ TEST_F(HostDiscoveryTest, DiscoveryGivenUpStaysAbandonedAndIsWaitedForOnce) {
 TEST_F(HostDiscoveryTest, RuntimeFolderIsRemovedWhenTheDiscoveryIsGivenUp) {
   writeMenuEntry();
   const std::string temp = makeTempDir("runtime-parent");
-  const RunResult r = runProgram({pdeHostPath(), "--bundle", bundlePath(), "--device-uri",
-                                  "lpd://127.0.0.1/queue", "run", "view"},
-                                 {"HOME=" + home_, "ZR450_HOME=" + home_, "XDG_RUNTIME_DIR=",
-                                  "TMPDIR=" + temp, "ZR450_DISCOVERY_WAIT=0.2",
-                                  "QT_QPA_PLATFORM=offscreen"});
+  const RunResult r =
+      runProgram({pdeHostPath(), "--bundle", bundlePath(), "--device-uri", "lpd://127.0.0.1/queue",
+                  "run", "view"},
+                 {"HOME=" + home_, "ZR450_HOME=" + home_, "XDG_RUNTIME_DIR=", "TMPDIR=" + temp,
+                  "ZR450_DISCOVERY_WAIT=0.2", "QT_QPA_PLATFORM=offscreen"});
   ASSERT_EQ(0, r.status) << r.err;
   std::vector<std::string> left;
   if (DIR* d = ::opendir(temp.c_str())) {
