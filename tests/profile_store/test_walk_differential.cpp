@@ -262,6 +262,21 @@ std::vector<AgentCase> slowPrinterCases() {
     c.busyAgent = true;
     cases.push_back(c);
   }
+  {
+    // The agent takes 60 ms for every name it answers, also within a
+    // request of several: such a request of the walk that asks ahead takes
+    // longer than the attempts of one request.
+    AgentCase c =
+        validTable("SixtyMillisecondsForEveryName", profileTableLines(sampleProfileRows(5)));
+    std::vector<std::string> lines;
+    for (const std::string& line : c.tableLines) {
+      lines.push_back(line);
+      lines.push_back("SLEEP 0.06");
+    }
+    c.tableLines = lines;
+    c.busyAgent = true;
+    cases.push_back(c);
+  }
   return cases;
 }
 
