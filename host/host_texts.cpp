@@ -90,6 +90,7 @@ constexpr TextRow kTextTable[] = {
     {HostText::ConflictIcon, "Conflict: %1"},
     {HostText::ConflictsWith, "Conflicts with %1"},
     {HostText::OptionChoice, "%1: %2"},
+    {HostText::ConflictPair, "%1 and %2"},
     {HostText::SummaryName, "Summary of the print settings"},
     {HostText::JobSummaryName, "Summary of the job options"},
     {HostText::RangeBadCharacter,

@@ -101,6 +101,7 @@ enum class HostText {
   ConflictIcon,   // %1: the conflict's text
   ConflictsWith,  // %1: the other options
   OptionChoice,   // %1: the option, %2: its choice
+  ConflictPair,   // %1, %2: the two options' choices
   SummaryName,
   JobSummaryName,
   RangeBadCharacter,  // %1: the character
