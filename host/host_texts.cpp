@@ -124,6 +124,12 @@ constexpr TextRow kTextTable[] = {
     {HostText::PreviewDamagedPage, "The page cannot be shown: the file is damaged."},
     {HostText::PreviewPageWithoutSize, "The page cannot be shown: it has no size."},
     {HostText::PreviewNotShown, "The file cannot be shown."},
+    {HostText::PrintFileLocked,
+     "The file “%1” is locked with a password, and the printer cannot open it. Open it in a PDF "
+     "viewer and print it from there, or save a copy without the password and print that."},
+    {HostText::PrintFileDamaged,
+     "The file “%1” is damaged, and the printer cannot read it. Open it in a PDF viewer and "
+     "print it from there, or save a repaired copy and print that. (%2)"},
 };
 
 // Answers tr() from the bundle's strings tables, whatever the context.

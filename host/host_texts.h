@@ -133,6 +133,8 @@ enum class HostText {
   PreviewDamagedPage,
   PreviewPageWithoutSize,
   PreviewNotShown,
+  PrintFileLocked,   // %1: the file's name
+  PrintFileDamaged,  // %1: the file's name, %2: what the PDF reader said
 };
 
 // The English texts of the table, each a key of the bundle's strings tables.
