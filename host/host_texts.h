@@ -135,6 +135,19 @@ enum class HostText {
   PreviewNotShown,
   PrintFileLocked,   // %1: the file's name
   PrintFileDamaged,  // %1: the file's name, %2: what the PDF reader said
+  ReasonMediaEmpty,
+  ReasonMediaLow,
+  ReasonMediaJam,
+  ReasonDoorOpen,
+  ReasonTrayMissing,
+  ReasonOutputFull,
+  ReasonTonerLow,
+  ReasonTonerEmpty,
+  ReasonOffline,
+  SupplyLevel,  // %1: the level in percent
+  SupplyLow,  // %1: the level's text
+  SupplyUnknown,
+  SuppliesName,
 };
 
 // The English texts of the table, each a key of the bundle's strings tables.

@@ -69,6 +69,8 @@ std::string queueLabel(const Destination& dest) {
   std::string marks;
   if (dest.isDefault) marks = hostTextUtf8(HostText::DefaultMark) + ", ";
   marks += hostTextUtf8(stateText(dest.state));
+  // What the printer says of itself, as other dialogs list it.
+  if (!dest.status.message.empty()) marks += ": " + dest.status.message;
   if (!dest.accepting) marks += ", " + hostTextUtf8(HostText::NotAccepting);
   return label + " (" + marks + ")";
 }
@@ -82,6 +84,7 @@ PrinterChoice queuePrinter(const Destination& dest) {
   p.state = dest.state;
   p.accepting = dest.accepting;
   p.isDefault = dest.isDefault;
+  p.status = dest.status;
   return p;
 }
 

@@ -151,12 +151,13 @@ bool stepState(ScriptRunner& run, const Args&, std::string*) {
   platform::PDEPlugInPrincipal* p = principal(run);
   const platform::BackgroundWorkReport work =
       p ? p->backgroundWork() : platform::BackgroundWorkReport{};
-  std::string preview;
+  std::string preview, printerStatus;
   if (auto* dialog = dynamic_cast<DialogWindow*>(run.window())) {
     dialog->preview()->waitForPicture(kPreviewWaitMs);
     preview = dialog->preview()->report();
+    printerStatus = dialog->printerStatusReport();
   }
-  run.report(stateReport(run.panelView(), backgroundStateName(work.state), preview));
+  run.report(stateReport(run.panelView(), backgroundStateName(work.state), preview, printerStatus));
   return true;
 }
 

@@ -118,6 +118,7 @@ FOLDERS = {
             ("pwd.h", "lpoptions lies in the user's home"),
             ("sys/stat.h", "lpoptions' mode and times"),
             ("strings.h", "PPD keywords compare without case"),
+            ("qpdf/", "a PDF to print is opened as the scheduler's filters open it"),
         ],
     },
     "host/window": {
