@@ -119,6 +119,7 @@ FOLDERS = {
             ("sys/stat.h", "lpoptions' mode and times"),
             ("strings.h", "PPD keywords compare without case"),
             ("qpdf/", "a PDF to print is opened as the scheduler's filters open it"),
+            ("sys/mman.h", "a PPD read from the scheduler goes to libcups from memory"),
         ],
     },
     "host/window": {
