@@ -1,6 +1,6 @@
 #include "host/window/printer_status_view.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -22,6 +22,10 @@ constexpr int kBarHeight = 10;
 // Names longer than this are cut with an ellipsis (the tooltip has them whole).
 constexpr int kLongestNameWidth = 160;
 constexpr int kFullLevel = 100;
+// Supplies per row, and the most shown (CUPS's backends report up to 32; a
+// printer that lists more cannot make the window endless).
+constexpr int kSuppliesPerRow = 6;
+constexpr size_t kMostSupplies = 32;
 // A low supply's words stand out as the page-range field's mistakes do.
 constexpr const char* kLowStyle = "QLabel { color: #b00020; }";
 
@@ -91,7 +95,7 @@ PrinterStatusView::PrinterStatusView(QWidget* parent) : QWidget(parent) {
   message_->setTextFormat(Qt::PlainText);
   supplies_ = named(new QWidget, kSuppliesName);
   supplies_->setAccessibleName(hostText(HostText::SuppliesName));
-  suppliesLayout_ = new QHBoxLayout(supplies_);
+  suppliesLayout_ = new QGridLayout(supplies_);
   suppliesLayout_->setContentsMargins(0, 0, 0, 0);
   auto* all = new QVBoxLayout(this);
   all->setContentsMargins(0, 0, 0, 0);
@@ -102,6 +106,7 @@ PrinterStatusView::PrinterStatusView(QWidget* parent) : QWidget(parent) {
 
 void PrinterStatusView::showStatus(const PrinterStatus& status) {
   status_ = status;
+  if (status_.supplies.size() > kMostSupplies) status_.supplies.resize(kMostSupplies);
   reasons_ = actionableReasons(status.reasons);
   QStringList lines;
   if (!status.message.empty()) lines << toQt(status.message);
@@ -113,8 +118,8 @@ void PrinterStatusView::showStatus(const PrinterStatus& status) {
     delete item->widget();
     delete item;
   }
-  for (size_t i = 0; i < status.supplies.size(); ++i) {
-    const Supply& s = status.supplies[i];
+  for (size_t i = 0; i < status_.supplies.size(); ++i) {
+    const Supply& s = status_.supplies[i];
     auto* unit = new QWidget;
     auto* column = new QVBoxLayout(unit);
     column->setContentsMargins(0, 0, 0, 0);
@@ -133,11 +138,13 @@ void PrinterStatusView::showStatus(const PrinterStatus& status) {
     if (s.low) words->setStyleSheet(QString::fromLatin1(kLowStyle));
     column->addWidget(bar);
     column->addWidget(words);
-    suppliesLayout_->addWidget(unit);
+    suppliesLayout_->addWidget(unit, int(i) / kSuppliesPerRow, int(i) % kSuppliesPerRow,
+                               Qt::AlignLeft | Qt::AlignTop);
   }
-  suppliesLayout_->addStretch(1);
-  supplies_->setVisible(!status.supplies.empty());
-  setVisible(!lines.isEmpty() || !status.supplies.empty());
+  // The bars keep to the left.
+  suppliesLayout_->setColumnStretch(kSuppliesPerRow, 1);
+  supplies_->setVisible(!status_.supplies.empty());
+  setVisible(!lines.isEmpty() || !status_.supplies.empty());
 }
 
 std::string PrinterStatusView::report() const {

@@ -10,7 +10,7 @@
 
 #include "host/cups/printer_status.h"
 
-class QHBoxLayout;
+class QGridLayout;
 class QLabel;
 
 namespace ZR_NS::host {
@@ -32,7 +32,8 @@ class PrinterStatusView : public QWidget {
   void showStatus(const PrinterStatus& status);
   // What is shown, as JSON: {"message": "...", "reasons": [{"keyword": ...,
   // "text": ...}], "supplies": [{"name": ..., "level": N or null, "color":
-  // "#RRGGBB" or "", "low": bool}]}.
+  // "#RRGGBB" or "", "low": bool}], "shown": bool}; of the supplies the
+  // first 32 are shown, six to a row.
   std::string report() const;
 
  private:
@@ -40,7 +41,7 @@ class PrinterStatusView : public QWidget {
   std::vector<std::string> reasons_;
   QLabel* message_;
   QWidget* supplies_;
-  QHBoxLayout* suppliesLayout_;
+  QGridLayout* suppliesLayout_;
 };
 
 }  // namespace ZR_NS::host

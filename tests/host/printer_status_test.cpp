@@ -1,15 +1,23 @@
 // What a queue's printer tells of itself: the marker lists paired into
-// supplies, the reasons a user can act on, and both read from a real IPP
-// message as libcups builds it.
+// supplies, the reasons a user can act on, both read from a real IPP
+// message as libcups builds it, and their bounds in the real widgets.
 #include <gtest/gtest.h>
 
 #include <cups/ipp.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "host/cups/printer_choices.h"
 #include "host/cups/printer_status.h"
+#include "host/window/printer_status_view.h"
+#include "platform/os/utf8_text.h"
+#include "platform/ui/widgets.h"
 #include "support/case_names.h"
 
 namespace ZR_NS::test {
@@ -166,6 +174,39 @@ TEST(PrinterStatusReader, ReadsTheStatusAttributesOfAPrinterInAnyOrder) {
   }
   ASSERT_EQ(other.result().supplies.size(), 1u);
   EXPECT_FALSE(other.result().supplies[0].level);
+}
+
+// A printer is free to list any number of supplies and a status message of
+// any length (the scheduler passes up to 1023 bytes): neither may stretch the
+// window beyond a screen.
+TEST(PrinterStatusView, ShowsAtMostThirtyTwoSuppliesSixToARow) {
+  platform::ensureApplication();
+  host::PrinterStatus status;
+  for (int i = 0; i < 40; ++i)
+    status.supplies.push_back({"Toner " + std::to_string(i), i, "", false});
+  host::PrinterStatusView view;
+  view.showStatus(status);
+  int bars = 0;
+  for (QWidget* w : view.findChildren<QWidget*>()) {
+    bars += w->objectName().startsWith(host::kSupplyNamePrefix) ? 1 : 0;
+  }
+  EXPECT_EQ(bars, 32);
+  EXPECT_LT(view.sizeHint().width(), 1366);
+  const QJsonArray reported = QJsonDocument::fromJson(QByteArray::fromStdString(view.report()))
+                                  .object()
+                                  .value("supplies")
+                                  .toArray();
+  EXPECT_EQ(reported.size(), 32);
+}
+
+TEST(PrinterStatusInTheList, ALongMessageIsCutOnAWholeCharacter) {
+  host::Destination d;
+  d.name = "Office";
+  for (int i = 0; i < 300; ++i) d.status.message += "é";
+  const std::string label = host::queueLabel(d);
+  EXPECT_TRUE(platform::isValidUtf8(label)) << label;
+  EXPECT_NE(label.find("é…)"), std::string::npos) << label;
+  EXPECT_LT(label.size(), 120u) << label;
 }
 
 }  // namespace
