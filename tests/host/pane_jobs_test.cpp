@@ -144,6 +144,10 @@ struct FeatureConflictCase {
   const char* warning;
 };
 
+void PrintTo(const FeatureConflictCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class FeatureConflicts : public PausedDialogQueues<::testing::TestWithParam<FeatureConflictCase>> {
 };
 
