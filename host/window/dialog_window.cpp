@@ -486,6 +486,7 @@ void DialogWindow::waitForPrinterList() {
 void DialogWindow::fillPrinterList(std::vector<Destination> dests, bool answered) {
   listArrived_ = true;
   if (!answered) {
+    dropGoneQueue_ = false;
     // The printer that is open stays the only queue offered.
     printerPopup_->removeItem(printerPopup_->count() - 1);
     return;
