@@ -519,8 +519,8 @@ void DialogWindow::fillPrinterList(std::vector<Destination> dests, bool answered
   // A queue that is open but gone from the list stays offered, unless a
   // job was just refused for it being gone.
   const bool dropGone = std::exchange(dropGoneQueue_, false);
-  const bool openGone = !current && shown && shown->queue;
-  if (!current && shown && !(dropGone && openGone && !all.empty())) {
+  const bool replaced = dropGone && !current && shown && shown->queue && !all.empty();
+  if (!current && shown && !replaced) {
     current = all.size();
     all.push_back(*shown);
   }
@@ -530,10 +530,10 @@ void DialogWindow::fillPrinterList(std::vector<Destination> dests, bool answered
   printerPopup_->clear();
   printerPopup_->addItems(labels);
   printerPopup_->setCurrentIndex(current ? int(*current) : 0);
-  if (!current) {
+  if (replaced) {
     // The open queue is gone: the first printer left takes its place.
     choosePrinter(0);
-  } else if (shown) {
+  } else if (current && shown) {
     showPrinterStatus(printers_[*current], !panels_->panels().empty());
   }
 }
