@@ -211,7 +211,7 @@ std::vector<std::string> PrinterFeaturesPane::keywords() const {
 
 void PrinterFeaturesPane::showConflicts(const JobOptions& others,
                                         const std::vector<HostControl>& hostControls) {
-  if (!ppd_ || features_.empty()) {
+  if (!ppd_) {
     for (const HostControl& c : hostControls) clearConflictWarning(c.control);
     return;
   }
