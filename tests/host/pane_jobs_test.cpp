@@ -191,5 +191,34 @@ INSTANTIATE_TEST_SUITE_P(
                             "Paper Source: Manual FeedとTwo-Sided: Long Edge"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Two options of the host's own panes that conflict (no legal paper
+// two-sided) on a PPD with no option beyond them were marked nowhere.
+TEST(HostPaneConflicts, AreMarkedOnBothPanesWhereThePPDHasNoOtherOption) {
+  const std::string dir = makeTempDir("host-conflicts");
+  const std::string ppd = dir + "/two.ppd";
+  writeFile(
+      ppd,
+      "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+      "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"T.PPD\"\n"
+      "*Manufacturer: \"T\"\n*ModelName: \"T\"\n*ShortNickName: \"T\"\n*NickName: \"T\"\n"
+      "*OpenUI *PageSize/Media Size: PickOne\n*DefaultPageSize: Letter\n"
+      "*PageSize Letter/US Letter: \"\"\n*PageSize Legal/US Legal: \"\"\n*CloseUI: *PageSize\n"
+      "*OpenUI *Duplex/Two-Sided: PickOne\n*DefaultDuplex: None\n*Duplex None/Off: \"\"\n"
+      "*Duplex DuplexNoTumble/Long Edge: \"\"\n*CloseUI: *Duplex\n"
+      "*UIConstraints: *PageSize Legal *Duplex DuplexNoTumble\n"
+      "*UIConstraints: *Duplex DuplexNoTumble *PageSize Legal\n");
+  const RunResult r =
+      runHost({"--ppd", ppd, "run", "select dialog_duplex 1", "select dialog_paperSize 1", "state"},
+              {"CUPS_SERVER=127.0.0.1:1", "HOME=" + dir, "ZR450_HOME=" + dir});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const QJsonObject outlets =
+      parseReport(outputLines(r.out).at(0)).object().value("outlets").toObject();
+  for (const auto& [outlet, other] :
+       {std::pair{"dialog_duplex", "PageSize"}, std::pair{"dialog_paperSize", "Duplex"}}) {
+    const QJsonArray conflicts = outlets.value(outlet).toObject().value("conflicts").toArray();
+    EXPECT_EQ(conflicts, QJsonArray{other}) << outlet;
+  }
+}
+
 }  // namespace
 }  // namespace ZR_NS::test
