@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "host/cups/ppd_loading.h"
@@ -205,6 +206,33 @@ TEST_F(CupsPrint, PrintersNeverAnswersFromTheCacheForAChangedPPD) {
       << why;
   EXPECT_FALSE(panelOf()) << "the cache hid the new PPD";
   scheduler_->removeQueue("Changing", &why);
+}
+
+// The reader before this one kept the first *Product (libcups the last) and
+// cached that answer: such an answer is not taken from an old cache.
+TEST_F(CupsPrint, PrintersAnswersAsTheDialogForAPPDWithTwoProductsWhateverAnOldCacheSays) {
+  const std::string dir = makeTempDir("two-products");
+  std::string text = readFile(sourcePath("tests/fixtures/host/other_model.ppd"));
+  text.insert(text.find("*PSVersion"), "*Product: \"(ZR450-9)\"\n");
+  writeFile(dir + "/two.ppd", text);
+  std::string why;
+  ASSERT_TRUE(scheduler_->addQueue("TwoProducts", dir + "/two.ppd", kKeepingDevice, &why)) << why;
+  // What the old reader answered, remembered as of a time after the PPD's.
+  const std::string cache = std::string(getenv("XDG_CACHE_HOME")) + "/pde-host";
+  std::filesystem::create_directories(cache);
+  writeFile(cache + "/ppd-panels", "pde-host ppd-panels 1\n" + scheduler_->server() +
+                                       "\tTwoProducts\t" + std::to_string(time(nullptr) + 60) +
+                                       "\t0\n");
+  RunResult r = runHost({"printers"}, scheduler_->clientEnvironment());
+  ASSERT_EQ(r.status, 0) << r.err;
+  bool found = false;
+  for (const auto& p : parseReport(outputLines(r.out).at(0)).object().value("printers").toArray()) {
+    if (p.toObject().value("name") != "TwoProducts") continue;
+    found = true;
+    EXPECT_TRUE(p.toObject().value("panel").toBool()) << r.out;
+  }
+  EXPECT_TRUE(found) << r.out;
+  scheduler_->removeQueue("TwoProducts", &why);
 }
 
 TEST(CupsPrintWithoutScheduler, PrintersSaysThereIsNoScheduler) {
