@@ -38,23 +38,16 @@ constexpr const char* kMediaDefault = "media-default";
 constexpr const char* kSidesSupported = "sides-supported";
 constexpr const char* kSidesDefault = "sides-default";
 // What a destination is made of: the attributes asked for with the list
-// and with a single queue.
+// and with a single queue; the last six are what the printer tells of
+// itself (printer_status.h).
 constexpr const char* kDestinationAttributes[] = {
-    kNameAttribute,
-    kInfoAttribute,
-    kLocationAttribute,
-    kMakeModelAttribute,
-    kStateAttribute,
-    kAcceptingAttribute,
-    kDeviceURIAttribute,
-    kTypeAttribute,
-    // What the printer tells of itself (printer_status.h).
-    kStateMessageAttribute,
-    kStateReasonsAttribute,
-    kMarkerNamesAttribute,
-    kMarkerLevelsAttribute,
-    kMarkerColorsAttribute,
-    kMarkerLowLevelsAttribute,
+    kNameAttribute,         kInfoAttribute,
+    kLocationAttribute,     kMakeModelAttribute,
+    kStateAttribute,        kAcceptingAttribute,
+    kDeviceURIAttribute,    kTypeAttribute,
+    kStateMessageAttribute, kStateReasonsAttribute,
+    kMarkerNamesAttribute,  kMarkerLevelsAttribute,
+    kMarkerColorsAttribute, kMarkerLowLevelsAttribute,
 };
 // The scheduler's default is asked for its name only.
 constexpr const char* kDefaultAttributes[] = {kNameAttribute};
