@@ -145,7 +145,7 @@ enum class HostText {
   ReasonTonerEmpty,
   ReasonOffline,
   SupplyLevel,  // %1: the level in percent
-  SupplyLow,  // %1: the level's text
+  SupplyLow,    // %1: the level's text
   SupplyUnknown,
   SuppliesName,
 };
