@@ -123,6 +123,16 @@ constexpr TextRow kTextTable[] = {
     {HostText::PreviewDamagedPage, "The page cannot be shown: the file is damaged."},
     {HostText::PreviewPageWithoutSize, "The page cannot be shown: it has no size."},
     {HostText::PreviewNotShown, "The file cannot be shown."},
+    {HostText::PageChoiceNeedsPdf,
+     "Pages can be chosen in this kind of file only with one page per sheet: the printer would "
+     "count sheets, not pages."},
+    {HostText::NoChosenPages, "None of the file's %1 pages is among the pages chosen."},
+    {HostText::PagesNotPrepared, "The chosen pages of %1 cannot be prepared for printing: %2"},
+    {HostText::PreviewNoChosenPages, "None of the file's pages is chosen."},
+    {HostText::PreviewTwoSidedNote,
+     "Two-sided: each two sheets shown are the front and back of one paper."},
+    {HostText::PreviewPostScriptNote,
+     "A PostScript file's own page setup can place its pages otherwise."},
 };
 
 // Answers tr() from the bundle's strings tables, whatever the context.

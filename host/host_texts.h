@@ -132,6 +132,12 @@ enum class HostText {
   PreviewDamagedPage,
   PreviewPageWithoutSize,
   PreviewNotShown,
+  PageChoiceNeedsPdf,
+  NoChosenPages,     // %1: the file's pages
+  PagesNotPrepared,  // %1: the file, %2: why
+  PreviewNoChosenPages,
+  PreviewTwoSidedNote,
+  PreviewPostScriptNote,
 };
 
 // The English texts of the table, each a key of the bundle's strings tables.

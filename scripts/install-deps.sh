@@ -12,6 +12,7 @@ packages=(
   qt6-image-formats-plugins
   # the print preview draws PDF pages with Poppler; PostScript goes through Ghostscript
   libpoppler-qt6-dev ghostscript
+  libqpdf-dev  # a job's chosen pages of a PDF are written with qpdf
   # the window part has fontconfig read its configuration while it starts
   libfontconfig-dev
   libavahi-client-dev avahi-daemon avahi-utils dbus iproute2

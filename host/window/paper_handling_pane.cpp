@@ -103,13 +103,22 @@ void PaperHandlingPane::applyDefaults(const JobOptions& saved) {
   }
 }
 
+void PaperHandlingPane::allowPageChoice(bool allowed, const QString& why) {
+  pageChoiceAllowed_ = allowed;
+  for (QWidget* control : {static_cast<QWidget*>(reverse_), static_cast<QWidget*>(pageSet_)}) {
+    control->setEnabled(allowed);
+    control->setToolTip(allowed ? QString() : why);
+  }
+}
+
 void PaperHandlingPane::addJobOptions(JobOptions* out) const {
   const bool collate = collate_->isChecked();
   // The standard option for any queue, and the PPD's own where it has one.
   setJobOption(out, kDocumentHandlingOption, collate ? kCollatedCopies : kUncollatedCopies);
   if (!collateOption_.empty()) setJobOption(out, collateOption_, collate ? "True" : "False");
-  setJobOption(out, kOutputOrderOption, reverse_->isChecked() ? "reverse" : "normal");
-  setJobOption(out, kPageSetOption, currentValue(pageSet_));
+  const bool reverse = pageChoiceAllowed_ && reverse_->isChecked();
+  setJobOption(out, kOutputOrderOption, reverse ? "reverse" : "normal");
+  setJobOption(out, kPageSetOption, pageChoiceAllowed_ ? currentValue(pageSet_) : "all");
   setJobOption(out, kFitToPageOption, fitToPage_->isChecked() ? "true" : "false");
   if (!paperOption_.empty() && paper_->currentIndex() >= 0) {
     setJobOption(out, paperOption_, currentValue(paper_));

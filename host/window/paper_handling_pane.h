@@ -43,6 +43,10 @@ class PaperHandlingPane : public QWidget {
   void applyDefaults(const JobOptions& saved);
   const std::string& paperOption() const { return paperOption_; }
   const std::string& collateOption() const { return collateOption_; }
+  // Reverse order and odd or even pages, for a file whose pages the
+  // printer would count otherwise: off, they are disabled with the reason
+  // and go as all pages in order.
+  void allowPageChoice(bool allowed, const QString& why);
 
  private:
   QCheckBox* collate_;
@@ -52,6 +56,7 @@ class PaperHandlingPane : public QWidget {
   QComboBox* paper_;
   std::string paperOption_;    // the option the paper choice goes as, or ""
   std::string collateOption_;  // Collate when the PPD has it
+  bool pageChoiceAllowed_ = true;
 };
 
 }  // namespace ZR_NS::host

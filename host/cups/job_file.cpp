@@ -1,0 +1,123 @@
+#include "host/cups/job_file.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <filesystem>
+#include <iostream>
+
+#include "host/cups/job_options.h"
+#include "host/cups/pdf_page_selection.h"
+#include "host/host_texts.h"
+#include "host/install_layout.h"
+#include "platform/os/files.h"
+
+namespace ZR_NS::host {
+
+namespace {
+
+constexpr const char* kMadeFileName = "pages.pdf";
+
+// The page module's entry, loaded once with the first job that chooses
+// pages; null (and said on standard error) when it cannot be loaded.
+OpenPdfPageSelectionFn pageSelectionOpener() {
+  static const OpenPdfPageSelectionFn open = []() -> OpenPdfPageSelectionFn {
+    const std::string module =
+        (std::filesystem::path(installLayout().bundle).parent_path() / kPdfPageSelectionModule)
+            .string();
+    // Kept loaded: the selection's code lives there.
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    auto opener =
+        handle
+            ? reinterpret_cast<OpenPdfPageSelectionFn>(dlsym(handle, kOpenPdfPageSelectionSymbol))
+            : nullptr;
+    if (!opener) {
+      const char* why = dlerror();
+      std::cerr << "pde-host: no choice of PDF pages: " << (why ? why : module) << std::endl;
+    }
+    return opener;
+  }();
+  return open;
+}
+
+// The options the filters would count in sheets, taken out of a job whose
+// file holds just the chosen pages.
+void takeOutPageChoice(JobOptions* options) {
+  removeJobOption(options, kJobPageRanges);
+  removeJobOption(options, kJobPageSet);
+  // A PPD whose output tray reverses by default must not turn the chosen
+  // order round again.
+  setJobOption(options, kJobOutputOrder, "normal");
+}
+
+}  // namespace
+
+PrintFileKind printFileKindOf(const std::string& path) {
+  const platform::FileDescriptor file = platform::openForReading(path);
+  char head[5] = {};
+  size_t got = 0;
+  while (file.valid() && got < sizeof head) {
+    const ssize_t n = read(file.get(), head + got, sizeof head - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  const std::string_view start(head, got);
+  if (start == "%PDF-") return PrintFileKind::Pdf;
+  if (start.starts_with("%!")) return PrintFileKind::PostScript;
+  return PrintFileKind::Other;
+}
+
+bool pageChoiceHonoured(PrintFileKind kind, const PageChoice& choice) {
+  return kind == PrintFileKind::Pdf || choice.numberUp <= 1 || !choosesPages(choice);
+}
+
+bool prepareJobFile(const std::string& file, JobOptions* options, JobFile* out,
+                    std::string* error) {
+  out->path_ = file;
+  out->pages_.clear();
+  out->folder_.reset();
+  const PageChoice choice = pageChoiceFromOptions(*options);
+  const PrintFileKind kind = printFileKindOf(file);
+  if (kind != PrintFileKind::Pdf) {
+    if (!pageChoiceHonoured(kind, choice)) {
+      *error = hostTextUtf8(HostText::PageChoiceNeedsPdf);
+      return false;
+    }
+    return true;
+  }
+  if (!choosesPages(choice)) {
+    takeOutPageChoice(options);
+    return true;
+  }
+  const OpenPdfPageSelectionFn open = pageSelectionOpener();
+  std::string why = "the module " + std::string(kPdfPageSelectionModule) + " cannot be loaded";
+  std::unique_ptr<PdfPageSelection> pdf(open ? open(file, &why) : nullptr);
+  if (!pdf) {
+    *error = hostTextUtf8(HostText::PagesNotPrepared, file, why);
+    return false;
+  }
+  out->pages_ = chosenPages(pdf->pageCount(), choice);
+  if (out->pages_.empty()) {
+    *error = hostTextUtf8(HostText::NoChosenPages, std::to_string(pdf->pageCount()));
+    return false;
+  }
+  auto folder = std::make_unique<QTemporaryDir>();
+  if (!folder->isValid()) {
+    *error = hostTextUtf8(HostText::PagesNotPrepared, file, folder->errorString().toStdString());
+    return false;
+  }
+  const std::string made = folder->filePath(QString::fromLatin1(kMadeFileName)).toStdString();
+  if (!pdf->write(out->pages_, made, &why)) {
+    *error = hostTextUtf8(HostText::PagesNotPrepared, file, why);
+    return false;
+  }
+  out->path_ = made;
+  out->folder_ = std::move(folder);
+  takeOutPageChoice(options);
+  return true;
+}
+
+}  // namespace ZR_NS::host

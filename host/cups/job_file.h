@@ -1,0 +1,48 @@
+// The file a job sends. For a PDF whose pages the user chose, a PDF of just
+// those pages in the order chosen, so that the CUPS filters, which count
+// page-ranges and page-set in sheets after number-up, print exactly them:
+// the job then carries neither page-ranges nor page-set, and output order
+// normal. Other files go as they are; their pages can be chosen only with
+// one page per sheet, where sheets and pages are the same.
+#pragma once
+
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+
+#include "host/cups/cups_printers.h"
+#include "host/cups/page_choice.h"
+
+namespace ZR_NS::host {
+
+// What the dialog can do with a file's pages, from its first bytes.
+enum class PrintFileKind { Pdf, PostScript, Other };
+PrintFileKind printFileKindOf(const std::string& path);
+
+// True when the filters give the choice the document's meaning for a file
+// of that kind: always for a PDF (its pages are chosen here), else only
+// with one page per sheet or without a choice of pages.
+bool pageChoiceHonoured(PrintFileKind kind, const PageChoice& choice);
+
+class JobFile {
+ public:
+  // The file to send (the user's own, or the one made of its pages).
+  const std::string& path() const { return path_; }
+  // The document's pages the job prints, in order; empty when the file's
+  // pages are not known here (not a PDF).
+  const std::vector<int>& pages() const { return pages_; }
+
+ private:
+  friend bool prepareJobFile(const std::string&, JobOptions*, JobFile*, std::string*);
+  std::string path_;
+  std::vector<int> pages_;
+  std::unique_ptr<QTemporaryDir> folder_;  // holds a made file; removed with it
+};
+
+// Prepares the file for the options and takes the page choice out of them.
+// False with the reason when the pages cannot be chosen: none of the
+// file's pages is chosen, the PDF cannot be read or written, or the file
+// is of a kind whose pages the filters would count in sheets.
+bool prepareJobFile(const std::string& file, JobOptions* options, JobFile* out, std::string* error);
+
+}  // namespace ZR_NS::host

@@ -1,0 +1,77 @@
+// The module that makes a PDF of chosen pages with qpdf. qpdf reports its
+// failures by exceptions: each is caught here and becomes a reason.
+#include "host/cups/pdf_page_selection.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <exception>
+#include <memory>
+
+namespace ZR_NS::host {
+
+namespace {
+
+class QpdfPageSelection final : public PdfPageSelection {
+ public:
+  explicit QpdfPageSelection(std::unique_ptr<QPDF> document) : document_(std::move(document)) {
+    pages_ = QPDFPageDocumentHelper(*document_).getAllPages();
+  }
+
+  int pageCount() const override { return int(pages_.size()); }
+
+  bool write(const std::vector<int>& pages, const std::string& path,
+             std::string* why) const override {
+    try {
+      QPDF out;
+      out.emptyPDF();
+      QPDFPageDocumentHelper chosen(out);
+      for (int page : pages) {
+        if (page < 1 || page > pageCount()) {
+          *why = "the file has no page " + std::to_string(page);
+          return false;
+        }
+        chosen.addPage(pages_[size_t(page - 1)], false);
+      }
+      QPDFWriter writer(out, path.c_str());
+      writer.setStaticID(false);
+      writer.write();
+      return true;
+    } catch (const std::exception& e) {
+      *why = e.what();
+    } catch (...) {
+      *why = "qpdf failed";
+    }
+    return false;
+  }
+
+ private:
+  std::unique_ptr<QPDF> document_;
+  std::vector<QPDFPageObjectHelper> pages_;
+};
+
+}  // namespace
+
+}  // namespace ZR_NS::host
+
+extern "C" __attribute__((visibility("default"))) ZR_NS::host::PdfPageSelection*
+zr_open_pdf_page_selection(const std::string& path, std::string* why) {
+  try {
+    auto document = std::make_unique<QPDF>();
+    // Damage qpdf can repair is told on its own stream, not the terminal.
+    document->setSuppressWarnings(true);
+    document->processFile(path.c_str());
+    if (!document->allowPrintLowRes()) {
+      *why = "the file does not allow printing";
+      return nullptr;
+    }
+    return new ZR_NS::host::QpdfPageSelection(std::move(document));
+  } catch (const std::exception& e) {
+    *why = e.what();
+  } catch (...) {
+    *why = "qpdf failed";
+  }
+  return nullptr;
+}
