@@ -1,24 +1,27 @@
 #include "host/cups/job_file.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cerrno>
-
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
 #include "host/cups/job_options.h"
-#include "host/cups/pdf_page_selection.h"
 #include "host/host_texts.h"
 #include "host/install_layout.h"
+#include "host/pdf_page_selection.h"
 #include "platform/os/files.h"
+#include "platform/os/shared_library.h"
 
 namespace ZR_NS::host {
 
 namespace {
 
 constexpr const char* kMadeFileName = "pages.pdf";
+
+constexpr const char* kFolderPattern = "pde-host-pages-XXXXXX";
 
 // The page module's entry, loaded once with the first job that chooses
 // pages; null (and said on standard error) when it cannot be loaded.
@@ -27,15 +30,17 @@ OpenPdfPageSelectionFn pageSelectionOpener() {
     const std::string module =
         (std::filesystem::path(installLayout().bundle).parent_path() / kPdfPageSelectionModule)
             .string();
-    // Kept loaded: the selection's code lives there.
-    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    std::string why;
+    // Kept loaded for the process: the selection's code lives there.
+    static const std::unique_ptr<platform::SharedLibrary> library =
+        platform::SharedLibrary::open(module, &why, platform::SharedLibrary::Closing::KeepsMapped);
     auto opener =
-        handle
-            ? reinterpret_cast<OpenPdfPageSelectionFn>(dlsym(handle, kOpenPdfPageSelectionSymbol))
+        library
+            ? reinterpret_cast<OpenPdfPageSelectionFn>(library->symbol(kOpenPdfPageSelectionSymbol))
             : nullptr;
     if (!opener) {
-      const char* why = dlerror();
-      std::cerr << "pde-host: no choice of PDF pages: " << (why ? why : module) << std::endl;
+      std::cerr << "pde-host: no choice of PDF pages: " << (why.empty() ? module : why)
+                << std::endl;
     }
     return opener;
   }();
@@ -53,6 +58,23 @@ void takeOutPageChoice(JobOptions* options) {
 }
 
 }  // namespace
+
+TemporaryFolder::TemporaryFolder(std::string* why) {
+  std::error_code error;
+  const std::filesystem::path parent = std::filesystem::temp_directory_path(error);
+  std::string pattern =
+      ((error ? std::filesystem::path("/tmp") : parent) / kFolderPattern).string();
+  if (mkdtemp(pattern.data())) {
+    path_ = pattern;
+  } else {
+    *why = pattern + ": " + std::strerror(errno);
+  }
+}
+
+TemporaryFolder::~TemporaryFolder() {
+  std::error_code ignored;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
 
 PrintFileKind printFileKindOf(const std::string& path) {
   const platform::FileDescriptor file = platform::openForReading(path);
@@ -104,12 +126,12 @@ bool prepareJobFile(const std::string& file, JobOptions* options, JobFile* out,
     *error = hostTextUtf8(HostText::NoChosenPages, std::to_string(pdf->pageCount()));
     return false;
   }
-  auto folder = std::make_unique<QTemporaryDir>();
-  if (!folder->isValid()) {
-    *error = hostTextUtf8(HostText::PagesNotPrepared, file, folder->errorString().toStdString());
+  auto folder = std::make_unique<TemporaryFolder>(&why);
+  if (folder->path().empty()) {
+    *error = hostTextUtf8(HostText::PagesNotPrepared, file, why);
     return false;
   }
-  const std::string made = folder->filePath(QString::fromLatin1(kMadeFileName)).toStdString();
+  const std::string made = folder->path() + "/" + kMadeFileName;
   if (!pdf->write(out->pages_, made, &why)) {
     *error = hostTextUtf8(HostText::PagesNotPrepared, file, why);
     return false;

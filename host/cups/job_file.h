@@ -6,9 +6,9 @@
 // one page per sheet, where sheets and pages are the same.
 #pragma once
 
-#include <QTemporaryDir>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/cups/cups_printers.h"
 #include "host/cups/page_choice.h"
@@ -24,6 +24,21 @@ PrintFileKind printFileKindOf(const std::string& path);
 // with one page per sheet or without a choice of pages.
 bool pageChoiceHonoured(PrintFileKind kind, const PageChoice& choice);
 
+// A folder of the user's own (mode 0700) under the temporary folder,
+// removed with whatever it holds when the object goes.
+class TemporaryFolder {
+ public:
+  // Empty path() when none can be made; *why says why.
+  explicit TemporaryFolder(std::string* why);
+  ~TemporaryFolder();
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 class JobFile {
  public:
   // The file to send (the user's own, or the one made of its pages).
@@ -36,7 +51,7 @@ class JobFile {
   friend bool prepareJobFile(const std::string&, JobOptions*, JobFile*, std::string*);
   std::string path_;
   std::vector<int> pages_;
-  std::unique_ptr<QTemporaryDir> folder_;  // holds a made file; removed with it
+  std::unique_ptr<TemporaryFolder> folder_;  // holds a made file; removed with it
 };
 
 // Prepares the file for the options and takes the page choice out of them.

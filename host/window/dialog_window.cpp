@@ -327,6 +327,9 @@ void DialogWindow::refreshPreview() {
   if (jobOptions_->jobOptions(&dialogOptions, &ignored)) {
     PreviewJob job = previewJobFromOptions(panels_->ppd(), dialogOptions);
     job.postScript = kind == PrintFileKind::PostScript;
+    // The PostScript filter lays several pages to a sheet on the imageable
+    // area, as the PDF filter does with fit to page.
+    if (job.postScript && job.sheet.numberUp > 1) job.sheet.fitToPage = true;
     preview_->setJob(job);
   }
   // The colours the job would carry: what the panels save into the print

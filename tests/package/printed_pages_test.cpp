@@ -261,6 +261,22 @@ void PrintTo(const PagesCase& c, std::ostream* os) {
   *os << c.name;
 }
 
+// Each page's text where the preview puts that page on its sheet.
+void expectPlaces(const std::vector<std::vector<PrintedText>>& sheets, const Sheets& chosen,
+                  const SheetSetup& setup, QSizeF page) {
+  for (size_t s = 0; s < sheets.size() && s < chosen.size(); ++s) {
+    const std::vector<host::PagePlacement> places =
+        host::placeSheetPages(setup, std::vector<QSizeF>(chosen[s].size(), page));
+    for (const PrintedText& text : sheets[s]) {
+      const auto at = std::find(chosen[s].begin(), chosen[s].end(), text.page);
+      ASSERT_NE(at, chosen[s].end()) << "page " << text.page << " on sheet " << s + 1;
+      const QPointF expected = places[size_t(at - chosen[s].begin())].toPaper.map(textOrigin(page));
+      EXPECT_NEAR(text.at.x(), expected.x(), 3) << "page " << text.page << " of sheet " << s + 1;
+      EXPECT_NEAR(text.at.y(), expected.y(), 3) << "page " << text.page << " of sheet " << s + 1;
+    }
+  }
+}
+
 class PrintedPagesOfChoice : public PrintedPages, public testing::WithParamInterface<PagesCase> {};
 
 TEST_P(PrintedPagesOfChoice, PrintTheChosenPagesOnTheSheetsAndPlacesThePreviewShows) {
@@ -278,20 +294,7 @@ TEST_P(PrintedPagesOfChoice, PrintTheChosenPagesOnTheSheetsAndPlacesThePreviewSh
   EXPECT_EQ(sheetsOfReport(printed.preview.value("sheets").toArray()), c.chosen)
       << "state.preview.sheets";
   EXPECT_EQ(printed.preview.value("landscape").toBool(), c.setup.landscape);
-  // Each page's text where the preview puts that page on its sheet.
-  for (size_t s = 0; s < sheets->size() && s < c.chosen.size(); ++s) {
-    const std::vector<PrintedText>& sheet = (*sheets)[s];
-    const std::vector<host::PagePlacement> places =
-        host::placeSheetPages(c.setup, std::vector<QSizeF>(c.chosen[s].size(), c.page));
-    for (const PrintedText& text : sheet) {
-      const auto at = std::find(c.chosen[s].begin(), c.chosen[s].end(), text.page);
-      ASSERT_NE(at, c.chosen[s].end()) << "page " << text.page << " on sheet " << s + 1;
-      const QPointF expected =
-          places[size_t(at - c.chosen[s].begin())].toPaper.map(textOrigin(c.page));
-      EXPECT_NEAR(text.at.x(), expected.x(), 3) << "page " << text.page << " of sheet " << s + 1;
-      EXPECT_NEAR(text.at.y(), expected.y(), 3) << "page " << text.page << " of sheet " << s + 1;
-    }
-  }
+  expectPlaces(*sheets, c.chosen, c.setup, c.page);
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, PrintedPagesOfChoice, testing::ValuesIn(pagesCases()),
@@ -317,6 +320,9 @@ TEST_F(PrintedPages, APostScriptFilesPagesChosenWithSeveralToASheetAreNeverMispr
   ASSERT_TRUE(all);
   EXPECT_EQ(pagesOf(*all), (Sheets{{1, 2}, {3, 4}, {5, 6}}));
   EXPECT_EQ(sheetsOfReport(two.preview.value("sheets").toArray()), pagesOf(*all));
+  // The PostScript filter lays several pages to a sheet on the imageable
+  // area, as the PDF filter does with fit to page; the preview too.
+  expectPlaces(*all, pagesOf(*all), fitted(up(2)), kA4);
   const QJsonObject outlets =
       parseReport(outputLines(two.run.out).at(0)).object().value("outlets").toObject();
   for (const char* outlet : {"dialog_pages", "dialog_pageSet", "dialog_reverse"}) {

@@ -1,6 +1,6 @@
 // The module that makes a PDF of chosen pages with qpdf. qpdf reports its
 // failures by exceptions: each is caught here and becomes a reason.
-#include "host/cups/pdf_page_selection.h"
+#include "host/pdf_page_selection.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
