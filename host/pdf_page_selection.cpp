@@ -7,6 +7,9 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -35,9 +38,31 @@ class QpdfPageSelection final : public PdfPageSelection {
         }
         chosen.addPage(pages_[size_t(page - 1)], false);
       }
-      QPDFWriter writer(out, path.c_str());
+      // The file is ours to close: a full disk shows only in the stream's
+      // error and in fclose, which qpdf's own file does not check.
+      std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+      if (!file) {
+        *why = path + ": " + std::strerror(errno);
+        return false;
+      }
+      QPDFWriter writer(out);
+      writer.setOutputFile(path.c_str(), file.get(), false);
       writer.setStaticID(false);
       writer.write();
+      const bool flushed = std::fflush(file.get()) == 0 && !std::ferror(file.get());
+      const int flushError = errno;
+      if (std::fclose(file.release()) != 0 || !flushed) {
+        *why = path + ": " + std::strerror(flushed ? errno : flushError);
+        return false;
+      }
+      // What was written must read back as those pages.
+      QPDF check;
+      check.setSuppressWarnings(true);
+      check.processFile(path.c_str());
+      if (QPDFPageDocumentHelper(check).getAllPages().size() != pages.size()) {
+        *why = path + ": the pages written do not read back";
+        return false;
+      }
       return true;
     } catch (const std::exception& e) {
       *why = e.what();

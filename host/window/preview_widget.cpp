@@ -238,8 +238,11 @@ void PreviewWidget::requestSheet() {
 
 void PreviewWidget::delivered(const PreviewSheetPages& sheet) {
   if (sheet.images.empty()) {
-    pages_ = sheet.pages;
-    sheets_.clear();
+    // The arrows still lead to the job's other sheets.
+    if (sheet.pages != pages_) {
+      pages_ = sheet.pages;
+      rechoose();
+    }
     shownPages_.clear();
     updateArrows();
     const std::string text = previewMessageText(sheet.message);
@@ -249,12 +252,16 @@ void PreviewWidget::delivered(const PreviewSheetPages& sheet) {
   if (sheet.pages != pages_ || sheets_.empty()) {
     pages_ = sheet.pages;
     rechoose();
-    // The pages drawn are not this sheet's (the file was new or changed).
-    requestSheet();
-    if (renderer_.busy()) return;
   }
-  const std::vector<int>& wanted = sheets_[size_t(sheet_ - 1)];
-  if (rangeListOf(wanted) != rangeListOf(sheet.pageNumbers)) {
+  if (sheets_.empty()) {
+    shownPages_.clear();
+    updateArrows();
+    showMessage(hostTextUtf8(HostText::PreviewNoChosenPages));
+    return;
+  }
+  // The pages drawn are not this sheet's (the file was new or changed, or
+  // its first page only told how many it has).
+  if (rangeListOf(sheets_[size_t(sheet_ - 1)]) != rangeListOf(sheet.pageNumbers)) {
     requestSheet();
     return;
   }

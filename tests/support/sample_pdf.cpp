@@ -1,5 +1,6 @@
 #include "support/sample_pdf.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace ZR_NS::test {
@@ -40,7 +41,17 @@ Rgb labelledPageBand(int page) {
   return {40 * page, 40, 220};
 }
 
-std::string labelledPagesPdf(int pages, double width, double height) {
+std::string labelledPagesPdf(int pages, double width, double height, size_t padding) {
+  // Letters of a simple generator: no run or pattern for a compressor.
+  std::string filler = padding ? "% " : "";
+  uint32_t state = 2463534242u;
+  for (size_t i = 0; i < padding; ++i) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    filler += char('A' + state % 26);
+  }
+  if (padding) filler += "\n";
   std::vector<std::string> objects;
   objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
   std::string kids;
@@ -51,7 +62,7 @@ std::string labelledPagesPdf(int pages, double width, double height) {
   const std::string band = std::to_string(height * kLabelledBandShare);
   for (int n = 1; n <= pages; ++n) {
     const std::string content =
-        colour(labelledPageFill(n)) + "0 0 " + w + " " + h + " re f " +
+        filler + colour(labelledPageFill(n)) + "0 0 " + w + " " + h + " re f " +
         colour(labelledPageBand(n)) + "0 " + std::to_string(height * (1 - kLabelledBandShare)) +
         " " + w + " " + band + " re f BT /F1 40 Tf 0 0 0 rg 60 " + std::to_string(height * 0.7) +
         " Td (PAGE " + std::to_string(n) + ") Tj ET";
