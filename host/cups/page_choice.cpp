@@ -44,6 +44,11 @@ PageChoice pageChoiceFromOptions(const JobOptions& options) {
   choice.copies = positiveNumber(findJobOption(options, kJobCopies), 1);
   const std::string* handling = findJobOption(options, kJobDocumentHandling);
   choice.collate = handling && *handling == kJobCollatedCopies;
+  for (const char* sides : {kJobDuplex, kJobSides}) {
+    if (const std::string* value = findJobOption(options, sides)) {
+      choice.twoSided = *value != "None" && *value != "one-sided";
+    }
+  }
   return choice;
 }
 
@@ -89,6 +94,8 @@ std::vector<std::vector<int>> printedSheets(const std::vector<int>& pages, const
     run.emplace_back(pages.begin() + std::ptrdiff_t(i),
                      pages.begin() + std::ptrdiff_t(std::min(pages.size(), i + numberUp)));
   }
+  // A blank back closes each collated copy of an odd number of sheets.
+  if (choice.twoSided && choice.collate && copies > 1 && run.size() % 2) run.emplace_back();
   std::vector<std::vector<int>> out;
   const size_t total = run.size() * copies;
   for (size_t i = 0; i < total && out.size() < maxSheets; ++i) {

@@ -23,6 +23,8 @@ inline constexpr const char* kJobNumberUp = "number-up";
 inline constexpr const char* kJobCopies = "copies";
 inline constexpr const char* kJobDocumentHandling = "multiple-document-handling";
 inline constexpr const char* kJobCollatedCopies = "separate-documents-collated-copies";
+inline constexpr const char* kJobDuplex = "Duplex";  // the PPD's
+inline constexpr const char* kJobSides = "sides";
 
 // Odd or even pages only: of the document's page numbers.
 enum class PageSet { All, Odd, Even };
@@ -34,6 +36,7 @@ struct PageChoice {
   int numberUp = 1;
   int copies = 1;
   bool collate = false;
+  bool twoSided = false;
 };
 
 // The choice the job options carry (unknown values read as the defaults).
@@ -49,6 +52,9 @@ std::vector<int> chosenPages(int pageCount, const PageChoice& choice);
 // The sheets those pages make, numberUp to a sheet in their order, and the
 // copies as they come out: collated copies repeat the whole run, uncollated
 // ones repeat each sheet. Each sheet lists its pages in placement order.
+// Two-sided collated copies of an odd number of sheets each end in a blank
+// one (listed empty), as the filters add it so that every copy starts on a
+// paper of its own.
 // At most maxSheets are listed; *cut (when given) tells whether there were
 // more.
 std::vector<std::vector<int>> printedSheets(const std::vector<int>& pages, const PageChoice& choice,

@@ -148,9 +148,26 @@ std::vector<PagePlacement> placeSheetPages(const SheetSetup& setup,
   const GridRow& grid = gridFor(setup.numberUp);
   const QRectF paper(QPointF(0, 0), setup.paper);
   const QRectF imageable = setup.imageable.isEmpty() ? paper : setup.imageable.intersected(paper);
-  // The grid lies on the imageable area with fit to page, else on the
-  // whole paper; the frame is that area as the grid sees it.
-  const QRectF area = setup.fitToPage ? imageable : paper;
+  // Without fit to page, a page sits on a sheet of the paper's size first,
+  // turned to the paper's shape (the way the sheet turns) at its own size.
+  const int pageOnPaperTurns = setup.landscape ? 3 : 1;
+  auto turnsOnPaper = [&](QSizeF page) {
+    return wide(page) != wide(setup.paper) ? pageOnPaperTurns : 0;
+  };
+  std::vector<QSizeF> sizes;
+  bool larger = false;
+  for (size_t i = 0; i < pages.size() && i < size_t(grid.numberUp); ++i) {
+    sizes.push_back(pages[i].isEmpty() ? setup.paper : pages[i]);
+    const QSizeF turned = turnsOnPaper(sizes.back()) % 2 ? sizes.back().transposed() : sizes.back();
+    larger = larger || turned.width() > setup.paper.width() + kFitSlack ||
+             turned.height() > setup.paper.height() + kFitSlack;
+  }
+  // A page larger than the paper has the sheet fit to page, as the
+  // filters' automatic scaling does.
+  const bool fit = setup.fitToPage || larger;
+  // The grid lies on the imageable area when fitting, else on the whole
+  // paper; the frame is that area as the grid sees it.
+  const QRectF area = fit ? imageable : paper;
   const int frameTurns = setup.landscape ? 3 : grid.onItsSide ? 1 : 0;
   const QSizeF frameSize = frameTurns % 2 ? area.size().transposed() : area.size();
   const QTransform frameToPaper = placed(frameSize, area, frameTurns, 1.0);
@@ -161,24 +178,12 @@ std::vector<PagePlacement> placeSheetPages(const SheetSetup& setup,
   }
   const std::vector<QRectF> cells =
       previewSheetCells(QRectF(QPointF(0, 0), frameSize), grid.numberUp, order);
-  // Without fit to page, a page sits on a sheet of the paper's size first:
-  // turned to the paper's shape (the way the sheet turns), at its own size,
-  // shrunk to the imageable area only when larger than the paper.
-  const int pageOnPaperTurns = setup.landscape ? 3 : 1;
   std::vector<PagePlacement> out;
-  for (size_t i = 0; i < pages.size() && i < cells.size(); ++i) {
-    const QSizeF page = pages[i].isEmpty() ? setup.paper : pages[i];
-    QTransform pageToItem;
-    QSizeF item = page;
-    if (!setup.fitToPage) {
-      const int turns = wide(page) != wide(setup.paper) ? pageOnPaperTurns : 0;
-      const QSizeF turned = turns % 2 ? page.transposed() : page;
-      const bool fits = turned.width() <= setup.paper.width() + kFitSlack &&
-                        turned.height() <= setup.paper.height() + kFitSlack;
-      pageToItem = fits ? placed(page, paper, turns, 1.0)
-                        : placed(page, imageable, turns, fitScale(page, imageable, turns));
-      item = setup.paper;
-    }
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    const QSizeF& page = sizes[i];
+    // Fitting, the page itself fills its cell; else its sheet does.
+    const QTransform pageToItem = fit ? QTransform() : placed(page, paper, turnsOnPaper(page), 1.0);
+    const QSizeF item = fit ? page : setup.paper;
     const QRectF& cell = cells[i];
     const int cellTurns = wide(item) != wide(cell.size()) ? 1 : 0;
     const QTransform itemToFrame = placed(item, cell, cellTurns, fitScale(item, cell, cellTurns));

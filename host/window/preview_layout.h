@@ -52,12 +52,12 @@ struct PagePlacement {
 
 // The places of the sheet's pages, given in placement order by their sizes
 // in points (at most the setup's pages per sheet are placed). The filters'
-// rules: with fit to page, the pages fill their cells of the imageable
-// area; without, each page keeps its size on a sheet of the paper's size
-// (shrunk to the imageable area only when larger than the paper) and that
-// sheet fills its cell of the whole paper. Two and six to a sheet turn the
-// grid on its side; landscape turns the sheet the other way. A page or
-// sheet whose shape differs from its cell's turns a quarter clockwise.
+// rules: with fit to page, or when a page is larger than the paper, the
+// pages fill their cells of the imageable area; else each page keeps its
+// size, centred on a sheet of the paper's size, and that sheet fills its
+// cell of the whole paper. Two and six to a sheet turn the grid on its
+// side; landscape turns the sheet the other way. A page or sheet whose
+// shape differs from its cell's turns a quarter clockwise.
 std::vector<PagePlacement> placeSheetPages(const SheetSetup& setup,
                                            const std::vector<QSizeF>& pages);
 

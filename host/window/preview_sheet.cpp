@@ -2,8 +2,6 @@
 
 #include <QRegularExpression>
 #include <QString>
-#include <algorithm>
-#include <iterator>
 
 #include "host/window/job_options_pane.h"
 #include "host/window/preview_colors.h"
@@ -17,8 +15,6 @@ constexpr double kPointsPerInch = 72.0;
 constexpr double kMillimetresPerInch = 25.4;
 // orientation-requested: landscape and reverse landscape.
 constexpr const char* kLandscapeValues[] = {"4", "5"};
-// The values that print on one side only.
-constexpr const char* kOneSidedValues[] = {"None", "one-sided"};
 
 ppd_size_t* pageSizeOf(ppd_file_t* ppd, const JobOptions& options) {
   const std::string* size = jobOptionValue(options, kPageSizeKeyword);
@@ -75,12 +71,6 @@ PreviewJob previewJobFromOptions(ppd_file_t* ppd, const JobOptions& options) {
   }
   const std::string* fit = jobOptionValue(options, kFitToPageOption);
   job.sheet.fitToPage = fit && *fit == "true";
-  for (const char* sides : {kDuplexKeyword, kSidesOption}) {
-    if (const std::string* value = jobOptionValue(options, sides)) {
-      job.twoSided = std::none_of(std::begin(kOneSidedValues), std::end(kOneSidedValues),
-                                  [&](const char* one) { return *value == one; });
-    }
-  }
   return job;
 }
 

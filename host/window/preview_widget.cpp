@@ -144,7 +144,7 @@ void PreviewWidget::setJob(const PreviewJob& wanted) {
       job.sheet.fitToPage == job_.sheet.fitToPage;
   const bool sameCopies =
       job.choice.copies == job_.choice.copies && job.choice.collate == job_.choice.collate;
-  const bool sameNotes = job.twoSided == job_.twoSided && job.postScript == job_.postScript;
+  const bool sameNotes = job.choice.twoSided == job_.choice.twoSided && job.postScript == job_.postScript;
   job_ = job;
   if (!sameNotes) updateNotes();
   if (samePages && sameSheet) {
@@ -345,7 +345,7 @@ void PreviewWidget::updateArrows() {
 
 void PreviewWidget::updateNotes() {
   QStringList lines;
-  if (job_.twoSided) lines << hostText(HostText::PreviewTwoSidedNote);
+  if (job_.choice.twoSided) lines << hostText(HostText::PreviewTwoSidedNote);
   if (job_.postScript) lines << hostText(HostText::PreviewPostScriptNote);
   layoutNote_->setText(lines.join(QLatin1Char('\n')));
   layoutNote_->setVisible(!lines.isEmpty());

@@ -65,6 +65,27 @@ TEST(PrintedSheets, CopiesFollowAsTheyComeOut) {
   choice.collate = false;
   EXPECT_EQ(host::printedSheets(pages, choice, 100),
             (std::vector<std::vector<int>>{{5, 3}, {5, 3}, {1}, {1}}));
+  // Two-sided, each collated copy of an odd number of sheets ends in a
+  // blank one, so that the next starts on a paper of its own.
+  choice.twoSided = true;
+  choice.numberUp = 1;
+  choice.collate = false;
+  EXPECT_EQ(host::printedSheets(pages, choice, 100),
+            (std::vector<std::vector<int>>{{5}, {5}, {3}, {3}, {1}, {1}}))
+      << "uncollated: the printer makes the copies";
+  choice.collate = true;
+  EXPECT_EQ(host::printedSheets(pages, choice, 100),
+            (std::vector<std::vector<int>>{{5}, {3}, {1}, {}, {5}, {3}, {1}, {}}));
+  choice.numberUp = 2;
+  EXPECT_EQ(host::printedSheets(pages, choice, 100),
+            (std::vector<std::vector<int>>{{5, 3}, {1}, {5, 3}, {1}}))
+      << "an even number of sheets needs no blank";
+  choice.copies = 1;
+  choice.numberUp = 1;
+  EXPECT_EQ(host::printedSheets(pages, choice, 100),
+            (std::vector<std::vector<int>>{{5}, {3}, {1}}));
+  choice.twoSided = false;
+  choice.collate = false;
   // A long job is cut where asked, and says so.
   bool cut = false;
   choice.copies = 999;
@@ -88,6 +109,10 @@ TEST(PageChoiceOptions, ReadTheJobsOptions) {
   EXPECT_EQ(c.numberUp, 2);
   EXPECT_EQ(c.copies, 2);
   EXPECT_TRUE(host::choosesPages(c));
+  EXPECT_FALSE(c.twoSided);
+  EXPECT_TRUE(host::pageChoiceFromOptions({{"Duplex", "DuplexTumble"}}).twoSided);
+  EXPECT_TRUE(host::pageChoiceFromOptions({{"sides", "two-sided-long-edge"}}).twoSided);
+  EXPECT_FALSE(host::pageChoiceFromOptions({{"Duplex", "None"}}).twoSided);
   const PageChoice none = host::pageChoiceFromOptions({{"copies", "-3"}, {"page-set", "all"}});
   EXPECT_EQ(none.copies, 1);
   EXPECT_FALSE(host::choosesPages(none));

@@ -32,6 +32,8 @@ namespace ZR_NS::test {
 namespace {
 
 constexpr const char* kQueue = "ZR450";
+// Another model's queue, two-sided and on US Letter by default.
+constexpr const char* kOtherQueue = "Plain";
 constexpr auto kJobTime = std::chrono::seconds(120);
 constexpr const char* kGhostscript = "/usr/bin/gs";
 // The example PPD's A4: its size and imageable area from the top left.
@@ -131,18 +133,20 @@ class PrintedPages : public PrivateSchedulerSuite<> {
 
   // The dialog with the file, the steps, its state and picture, then Print.
   static Printed print(const std::string& file, const std::vector<std::string>& steps,
-                       bool expectJob = true) {
+                       bool expectJob = true, const std::string& queue = kQueue) {
     Printed printed;
     LoopbackPrinter printer;
     std::string why;
-    if (!printer.start(&why) || !scheduler_->addQueue(kQueue, sourcePath("examples/ZR450-9.ppd"),
-                                                      printer.deviceURI(), &why)) {
+    const std::string ppd = queue == kQueue ? "examples/ZR450-9.ppd"
+                                            : "tests/fixtures/host/other_model.ppd";
+    if (!printer.start(&why) ||
+        !scheduler_->addQueue(queue, sourcePath(ppd), printer.deviceURI(), &why)) {
       ADD_FAILURE() << "no printer for the queue: " << why;
       return printed;
     }
     const std::string dir = makeTempDir("printed-pages");
     printed.previewPng = dir + "/preview.png";
-    std::vector<std::string> args{"--printer", kQueue, "--file", file, "dialog"};
+    std::vector<std::string> args{"--printer", queue, "--file", file, "dialog"};
     args.insert(args.end(), steps.begin(), steps.end());
     args.insert(args.end(), {"preview " + printed.previewPng, "state", "submit " + file});
     printed.run = runHost(args, scheduler_->clientEnvironment());
@@ -175,6 +179,7 @@ struct PagesCase {
   SheetSetup setup;
   QSizeF page = kA4;
   std::string file = "";  // "" for the six A4 pages
+  const char* queue = kQueue;
 };
 
 SheetSetup up(int numberUp, const char* order = "lrtb") {
@@ -188,6 +193,12 @@ SheetSetup up(int numberUp, const char* order = "lrtb") {
 
 SheetSetup landscape(SheetSetup s) {
   s.landscape = true;
+  return s;
+}
+
+SheetSetup onPaper(QSizeF paper, QRectF imageable, SheetSetup s) {
+  s.paper = paper;
+  s.imageable = imageable;
   return s;
 }
 
@@ -248,6 +259,31 @@ std::vector<PagesCase> pagesCases() {
        {{1}},
        landscape(up(1))},
       {"a5_without_fit_to_page", {"type dialog_pages 1"}, {{1}}, up(1), QSizeF(420, 595), "a5"},
+      // Two-sided collated copies of three sheets: a blank back after each.
+      {"two_sided_two_collated_copies_of_1_3",
+       {"select dialog_paperSize 2", "select dialog_duplex 1", "type dialog_pages 1-3",
+        "type dialog_copies 2", "check dialog_collate 1"},
+       {{1}, {2}, {3}, {}, {1}, {2}, {3}, {}},
+       onPaper(QSizeF(595, 842), QRectF(18, 18, 559, 806), up(1)),
+       kA4,
+       "",
+       kOtherQueue},
+      // A4 pages on US Letter: larger than the paper, shrunk to its
+      // imageable area.
+      {"a4_pages_on_letter",
+       {"type dialog_pages 1-2", kTwoUp},
+       {{1, 2}},
+       onPaper(QSizeF(612, 792), QRectF(18, 18, 576, 756), up(2)),
+       kA4,
+       "",
+       kOtherQueue},
+      {"a4_page_on_letter",
+       {"type dialog_pages 2"},
+       {{2}},
+       onPaper(QSizeF(612, 792), QRectF(18, 18, 576, 756), up(1)),
+       kA4,
+       "",
+       kOtherQueue},
       {"a5_fit_to_page",
        {"type dialog_pages 2", "check dialog_fitToPage 1"},
        {{2}},
@@ -287,7 +323,7 @@ TEST_P(PrintedPagesOfChoice, PrintTheChosenPagesOnTheSheetsAndPlacesThePreviewSh
     writeFile(file, labelledPagesPdf(2, c.page.width(), c.page.height()));
     chmod(std::filesystem::path(file).parent_path().c_str(), 0755);
   }
-  const Printed printed = print(file, c.steps);
+  const Printed printed = print(file, c.steps, true, c.queue);
   const auto sheets = printedSheets(printed.stream);
   ASSERT_TRUE(sheets) << "Ghostscript cannot read what the printer received";
   EXPECT_EQ(pagesOf(*sheets), c.chosen) << "printed";
