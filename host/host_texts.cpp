@@ -126,6 +126,9 @@ constexpr TextRow kTextTable[] = {
     {HostText::PageChoiceNeedsPdf,
      "Pages can be chosen in this kind of file only with one page per sheet: the printer would "
      "count sheets, not pages."},
+    {HostText::PageSetNeedsPdf,
+     "Odd or even pages can be chosen only in a PDF or PostScript file: the printer would add a "
+     "blank sheet to this kind."},
     {HostText::NoChosenPages, "None of the file's %1 pages is among the pages chosen."},
     {HostText::PagesNotPrepared, "The chosen pages of %1 cannot be prepared for printing: %2"},
     {HostText::PreviewNoChosenPages, "None of the file's pages is chosen."},

@@ -133,6 +133,7 @@ enum class HostText {
   PreviewPageWithoutSize,
   PreviewNotShown,
   PageChoiceNeedsPdf,
+  PageSetNeedsPdf,
   NoChosenPages,     // %1: the file's pages
   PagesNotPrepared,  // %1: the file, %2: why
   PreviewNoChosenPages,

@@ -92,8 +92,22 @@ PrintFileKind printFileKindOf(const std::string& path) {
   return PrintFileKind::Other;
 }
 
-bool pageChoiceHonoured(PrintFileKind kind, const PageChoice& choice) {
-  return kind == PrintFileKind::Pdf || choice.numberUp <= 1 || !choosesPages(choice);
+bool rangesHonoured(PrintFileKind kind, int numberUp) {
+  return kind == PrintFileKind::Pdf || numberUp <= 1;
+}
+
+bool pageSetHonoured(PrintFileKind kind, int numberUp) {
+  return rangesHonoured(kind, numberUp) && kind != PrintFileKind::Other;
+}
+
+std::optional<HostText> pageChoiceRefusal(PrintFileKind kind, const PageChoice& choice) {
+  if (!rangesHonoured(kind, choice.numberUp) && choosesPages(choice)) {
+    return HostText::PageChoiceNeedsPdf;
+  }
+  if (!pageSetHonoured(kind, choice.numberUp) && choice.set != PageSet::All) {
+    return HostText::PageSetNeedsPdf;
+  }
+  return std::nullopt;
 }
 
 bool prepareJobFile(const std::string& file, JobOptions* options, JobFile* out,
@@ -104,8 +118,8 @@ bool prepareJobFile(const std::string& file, JobOptions* options, JobFile* out,
   const PageChoice choice = pageChoiceFromOptions(*options);
   const PrintFileKind kind = printFileKindOf(file);
   if (kind != PrintFileKind::Pdf) {
-    if (!pageChoiceHonoured(kind, choice)) {
-      *error = hostTextUtf8(HostText::PageChoiceNeedsPdf);
+    if (const std::optional<HostText> refusal = pageChoiceRefusal(kind, choice)) {
+      *error = hostTextUtf8(*refusal);
       return false;
     }
     return true;

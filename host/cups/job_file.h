@@ -7,11 +7,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/cups/cups_printers.h"
 #include "host/cups/page_choice.h"
+#include "host/host_texts.h"
 
 namespace ZR_NS::host {
 
@@ -19,10 +21,16 @@ namespace ZR_NS::host {
 enum class PrintFileKind { Pdf, PostScript, Other };
 PrintFileKind printFileKindOf(const std::string& path);
 
-// True when the filters give the choice the document's meaning for a file
-// of that kind: always for a PDF (its pages are chosen here), else only
-// with one page per sheet or without a choice of pages.
-bool pageChoiceHonoured(PrintFileKind kind, const PageChoice& choice);
+// Whether the filters give the choice its meaning in the document's pages
+// for a file of that kind: page ranges and reverse order always for a PDF
+// (its pages are chosen here), else only with one page per sheet; odd or
+// even pages the same, and never in a file that is neither PDF nor
+// PostScript (the text filter's even pages add a blank sheet).
+bool rangesHonoured(PrintFileKind kind, int numberUp);
+bool pageSetHonoured(PrintFileKind kind, int numberUp);
+// The reason the choice is not honoured for a file of that kind (the
+// text's id), none when it is.
+std::optional<HostText> pageChoiceRefusal(PrintFileKind kind, const PageChoice& choice);
 
 // A folder of the user's own (mode 0700) under the temporary folder,
 // removed with whatever it holds when the object goes.

@@ -216,14 +216,16 @@ void JobOptionsPane::setFileKind(PrintFileKind kind) {
 }
 
 bool JobOptionsPane::pageChoiceAllowed() const {
-  return fileKind_ == PrintFileKind::Pdf || layout_->numberUp() <= 1;
+  return rangesHonoured(fileKind_, layout_->numberUp());
 }
 
 void JobOptionsPane::updatePageChoice() {
   const bool allowed = pageChoiceAllowed();
   const QString why = hostText(HostText::PageChoiceNeedsPdf);
   pages_->setEnabled(allowed);
-  paperHandling_->allowPageChoice(allowed, why);
+  paperHandling_->allowReverse(allowed, why);
+  paperHandling_->allowPageSet(pageSetHonoured(fileKind_, layout_->numberUp()),
+                               allowed ? hostText(HostText::PageSetNeedsPdf) : why);
   if (allowed) {
     pagesEdited();
   } else {

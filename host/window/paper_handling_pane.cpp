@@ -103,12 +103,16 @@ void PaperHandlingPane::applyDefaults(const JobOptions& saved) {
   }
 }
 
-void PaperHandlingPane::allowPageChoice(bool allowed, const QString& why) {
-  pageChoiceAllowed_ = allowed;
-  for (QWidget* control : {static_cast<QWidget*>(reverse_), static_cast<QWidget*>(pageSet_)}) {
-    control->setEnabled(allowed);
-    control->setToolTip(allowed ? QString() : why);
-  }
+void PaperHandlingPane::allowReverse(bool allowed, const QString& why) {
+  reverseAllowed_ = allowed;
+  reverse_->setEnabled(allowed);
+  reverse_->setToolTip(allowed ? QString() : why);
+}
+
+void PaperHandlingPane::allowPageSet(bool allowed, const QString& why) {
+  pageSetAllowed_ = allowed;
+  pageSet_->setEnabled(allowed);
+  pageSet_->setToolTip(allowed ? QString() : why);
 }
 
 void PaperHandlingPane::addJobOptions(JobOptions* out) const {
@@ -116,9 +120,9 @@ void PaperHandlingPane::addJobOptions(JobOptions* out) const {
   // The standard option for any queue, and the PPD's own where it has one.
   setJobOption(out, kDocumentHandlingOption, collate ? kCollatedCopies : kUncollatedCopies);
   if (!collateOption_.empty()) setJobOption(out, collateOption_, collate ? "True" : "False");
-  const bool reverse = pageChoiceAllowed_ && reverse_->isChecked();
+  const bool reverse = reverseAllowed_ && reverse_->isChecked();
   setJobOption(out, kOutputOrderOption, reverse ? "reverse" : "normal");
-  setJobOption(out, kPageSetOption, pageChoiceAllowed_ ? currentValue(pageSet_) : "all");
+  setJobOption(out, kPageSetOption, pageSetAllowed_ ? currentValue(pageSet_) : "all");
   setJobOption(out, kFitToPageOption, fitToPage_->isChecked() ? "true" : "false");
   if (!paperOption_.empty() && paper_->currentIndex() >= 0) {
     setJobOption(out, paperOption_, currentValue(paper_));
