@@ -88,10 +88,6 @@ zr_open_pdf_page_selection(const std::string& path, std::string* why) {
     // Damage qpdf can repair is told on its own stream, not the terminal.
     document->setSuppressWarnings(true);
     document->processFile(path.c_str());
-    if (!document->allowPrintLowRes()) {
-      *why = "the file does not allow printing";
-      return nullptr;
-    }
     return new ZR_NS::host::QpdfPageSelection(std::move(document));
   } catch (const std::exception& e) {
     *why = e.what();
