@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTransform>
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -137,8 +138,8 @@ class PrintedPages : public PrivateSchedulerSuite<> {
     Printed printed;
     LoopbackPrinter printer;
     std::string why;
-    const std::string ppd = queue == kQueue ? "examples/ZR450-9.ppd"
-                                            : "tests/fixtures/host/other_model.ppd";
+    const std::string ppd =
+        queue == kQueue ? "examples/ZR450-9.ppd" : "tests/fixtures/host/other_model.ppd";
     if (!printer.start(&why) ||
         !scheduler_->addQueue(queue, sourcePath(ppd), printer.deviceURI(), &why)) {
       ADD_FAILURE() << "no printer for the queue: " << why;
@@ -426,14 +427,17 @@ TEST_P(PrintedPagesPicture, PreviewAndPrintedSheetAgreeWhereEachPagesBandLies) {
   // The printed first sheet at the preview's size.
   const std::string dir = makeTempDir("printed-picture");
   writeFile(dir + "/job.prn", printed.stream);
-  const double dpi = 72.0 * preview.height() / kA4.height();
+  const double dpi = 72.0 * std::max(preview.width(), preview.height()) / kA4.height();
   const RunResult gs =
       runProgram({kGhostscript, "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
                   "-dFirstPage=1", "-dLastPage=1", "-r" + std::to_string(dpi),
                   "-sOutputFile=" + dir + "/sheet.png", dir + "/job.prn"});
   ASSERT_EQ(gs.status, 0) << gs.err;
-  const QImage sheet(QString::fromStdString(dir + "/sheet.png"));
+  QImage sheet(QString::fromStdString(dir + "/sheet.png"));
   ASSERT_FALSE(sheet.isNull());
+  // A landscape sheet is shown as it is read: the paper turned clockwise.
+  if (printed.preview.value("landscape").toBool())
+    sheet = sheet.transformed(QTransform().rotate(90));
   const Bands shown = bandsOf(preview), printedBands = bandsOf(sheet);
   ASSERT_FALSE(printedBands.fill.empty());
   ASSERT_EQ(shown.fill.size(), printedBands.fill.size());
@@ -451,10 +455,12 @@ TEST_P(PrintedPagesPicture, PreviewAndPrintedSheetAgreeWhereEachPagesBandLies) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(PagesPerSheet, PrintedPagesPicture,
-                         testing::Values(BandCase{"one", {}}, BandCase{"two", {kTwoUp}},
-                                         BandCase{"four", {kFourUp}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    PagesPerSheet, PrintedPagesPicture,
+    testing::Values(BandCase{"one", {}}, BandCase{"two", {kTwoUp}}, BandCase{"four", {kFourUp}},
+                    BandCase{"two_landscape", {kTwoUp, "select dialog_orientation 1"}},
+                    BandCase{"four_landscape", {kFourUp, "select dialog_orientation 1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ZR_NS::test
