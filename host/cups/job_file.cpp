@@ -86,6 +86,7 @@ PrintFileKind printFileKindOf(const std::string& path) {
     if (n <= 0) break;
     got += size_t(n);
   }
+  if (!file.valid()) return PrintFileKind::Unknown;
   const std::string_view start(head, got);
   if (start == "%PDF-") return PrintFileKind::Pdf;
   if (start.starts_with("%!")) return PrintFileKind::PostScript;
@@ -93,7 +94,7 @@ PrintFileKind printFileKindOf(const std::string& path) {
 }
 
 bool rangesHonoured(PrintFileKind kind, int numberUp) {
-  return kind == PrintFileKind::Pdf || numberUp <= 1;
+  return kind == PrintFileKind::Pdf || kind == PrintFileKind::Unknown || numberUp <= 1;
 }
 
 bool pageSetHonoured(PrintFileKind kind, int numberUp) {

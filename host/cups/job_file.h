@@ -17,8 +17,10 @@
 
 namespace ZR_NS::host {
 
-// What the dialog can do with a file's pages, from its first bytes.
-enum class PrintFileKind { Pdf, PostScript, Other };
+// What the dialog can do with a file's pages, from its first bytes; Unknown
+// when there is no file or it cannot be read (nothing is held back then:
+// such a file is refused when printed).
+enum class PrintFileKind { Pdf, PostScript, Other, Unknown };
 PrintFileKind printFileKindOf(const std::string& path);
 
 // Whether the filters give the choice its meaning in the document's pages

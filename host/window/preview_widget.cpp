@@ -142,15 +142,12 @@ void PreviewWidget::setJob(const PreviewJob& wanted) {
       job.sheet.paper == job_.sheet.paper && job.sheet.imageable == job_.sheet.imageable &&
       job.sheet.landscape == job_.sheet.landscape && job.sheet.order == job_.sheet.order &&
       job.sheet.fitToPage == job_.sheet.fitToPage;
-  const bool sameCopies =
-      job.choice.copies == job_.choice.copies && job.choice.collate == job_.choice.collate;
-  const bool sameNotes = job.choice.twoSided == job_.choice.twoSided && job.postScript == job_.postScript;
+  const bool sameNotes =
+      job.choice.twoSided == job_.choice.twoSided && job.postScript == job_.postScript;
   job_ = job;
   if (!sameNotes) updateNotes();
-  if (samePages && sameSheet) {
-    if (!sameCopies) updateArrows();
-    return;
-  }
+  // Copies and two-sided printing change the report's sheets, not the one shown.
+  if (samePages && sameSheet) return;
   if (!samePages) {
     rechoose();
     // The first page shown stays in sight when it still prints.

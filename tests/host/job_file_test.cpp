@@ -152,6 +152,15 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"short_file", "%P", PrintFileKind::Other, {}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PrintFileKind, NoFileOrOneThatCannotBeReadHoldsNothingBack) {
+  const std::string dir = makeTempDir("job-file-kind");
+  for (const std::string& path : {std::string(), dir + "/missing.pdf", dir}) {
+    EXPECT_EQ(host::printFileKindOf(path), PrintFileKind::Unknown) << path;
+    EXPECT_TRUE(host::rangesHonoured(PrintFileKind::Unknown, 4));
+    EXPECT_TRUE(host::pageSetHonoured(PrintFileKind::Unknown, 4));
+  }
+}
+
 TEST(PreparedPdf, NoChosenPageOrADamagedFileIsRefusedWithTheReason) {
   const std::string six = written("six.pdf", labelledPagesPdf(6));
   const std::string damaged = written("damaged.pdf", "%PDF-1.4\nnothing\n");
