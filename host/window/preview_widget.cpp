@@ -205,7 +205,8 @@ void PreviewWidget::rechoose() {
   if (pages_ <= 0) return;
   PageChoice oneCopy = job_.choice;
   oneCopy.copies = 1;
-  sheets_ = printedSheets(chosenPages(pages_, oneCopy), oneCopy, kMostReportedSheets);
+  // Every sheet of the file is in reach of the arrows.
+  sheets_ = printedSheets(chosenPages(pages_, oneCopy), oneCopy, size_t(pages_));
   if (!sheets_.empty()) sheet_ = std::clamp(sheet_, 1, int(sheets_.size()));
 }
 
