@@ -1,6 +1,8 @@
 #include "host/window/preview_widget.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -135,9 +137,10 @@ void PreviewWidget::setJob(const PreviewJob& wanted) {
   job.sheet.numberUp = previewNumberUp(job.sheet.numberUp);
   job.choice.numberUp = job.sheet.numberUp;
   if (job.sheet.order.empty()) job.sheet.order = kDefaultOrder;
-  const bool samePages =
-      job.choice.ranges == job_.choice.ranges && job.choice.set == job_.choice.set &&
-      job.choice.reverse == job_.choice.reverse && job.choice.numberUp == job_.choice.numberUp;
+  const bool sameChoice = job.choice.ranges == job_.choice.ranges &&
+                          job.choice.set == job_.choice.set &&
+                          job.choice.reverse == job_.choice.reverse;
+  const bool samePages = sameChoice && job.choice.numberUp == job_.choice.numberUp;
   const bool sameSheet =
       job.sheet.paper == job_.sheet.paper && job.sheet.imageable == job_.sheet.imageable &&
       job.sheet.landscape == job_.sheet.landscape && job.sheet.order == job_.sheet.order &&
@@ -150,9 +153,10 @@ void PreviewWidget::setJob(const PreviewJob& wanted) {
   if (samePages && sameSheet) return;
   if (!samePages) {
     rechoose();
-    // The first page shown stays in sight when it still prints.
+    // Other pages start at the first sheet; the same pages laid out anew
+    // keep the first page shown in sight.
     sheet_ = 1;
-    if (!shownPages_.empty()) {
+    if (sameChoice && !shownPages_.empty()) {
       for (size_t i = 0; i < sheets_.size(); ++i) {
         if (std::find(sheets_[i].begin(), sheets_[i].end(), shownPages_.front()) !=
             sheets_[i].end()) {
@@ -358,6 +362,9 @@ bool PreviewWidget::waitForPicture(int ms) {
     loop.processEvents(QEventLoop::AllEvents, kWaitSliceMs);
     QThread::msleep(1);
   }
+  // The label and notes set with the sheet take their room now, before a
+  // picture of the window is taken.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   return true;
 }
 

@@ -528,6 +528,28 @@ TEST(PreviewWidgetPages, ArrowsMoveSheetBySheetWithSeveralPagesToASheet) {
   EXPECT_EQ(label->text().toStdString(), "Page 2 of 6");
 }
 
+TEST(PreviewWidgetPages, OtherPagesStartAtTheFirstSheet) {
+  const std::string path = makeTempDir("preview-widget-choice") + "/six.pdf";
+  writeFile(path, manyPagePdf(6));
+  host::PreviewWidget preview;
+  preview.setFile(path);
+  ASSERT_TRUE(preview.waitForPicture(kWaitMs));
+  // Page 1 is shown; odd pages in reverse two to a sheet put it last, yet
+  // the preview starts at the job's first sheet.
+  host::PreviewJob job = preview.job();
+  job.choice.set = host::PageSet::Odd;
+  job.choice.reverse = true;
+  job.sheet.numberUp = 2;
+  preview.setJob(job);
+  ASSERT_TRUE(preview.waitForPicture(kWaitMs));
+  EXPECT_EQ(
+      preview.report(),
+      R"({"page":5,"pages":6,"shown":true,"sheet":1,"sheets":[[5,3],[1]],"landscape":false})");
+  auto* label = preview.findChild<QLabel*>("preview_page");
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->text().toStdString(), "Sheet 1 of 2: pages 5, 3");
+}
+
 TEST(PreviewWidgetPages, SheetFollowsPaperAndOrientation) {
   host::PreviewWidget preview;
   preview.setFile(sourcePath("examples/test.pdf"));
