@@ -17,7 +17,7 @@ namespace ZR_NS::host {
 // What of the job decides its sheets.
 struct PreviewJob {
   SheetSetup sheet;
-  PageChoice choice;  // its two-sided printing shows as a note
+  PageChoice choice;        // its two-sided printing shows as a note
   bool postScript = false;  // its own page setup may place its pages otherwise
 };
 
