@@ -1,48 +1,81 @@
 #include "profile_store/backup_twin.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/os/files.h"
+#include "profile_store/file_failure.h"
 #include "profile_store/plist_file.h"
+#include "profile_store/profile_file_lock.h"
+#include "profile_store/profile_file_reader.h"
 
 namespace ZR_NS {
 
 namespace {
 
+void note(std::string reason) {
+  const int error = errno;
+  noteProfileFileFailure(std::move(reason));
+  errno = error;
+}
+
 // True when the twin is a file of its own (not a link, not the file itself
-// under a second name) that holds the file's bytes already.
-bool twinHoldsTheFile(const std::string& file, const std::string& twin) {
+// under a second name) that holds bytes.
+bool twinHolds(const std::string& file, const std::string& twin,
+               const std::vector<uint8_t>& bytes) {
   if (platform::isSymbolicLink(twin)) return false;
   const auto fileStamp = platform::fileStamp(file);
   const auto twinStamp = platform::fileStamp(twin);
   if (!fileStamp || !twinStamp || fileStamp->size != twinStamp->size) return false;
   if (fileStamp->device == twinStamp->device && fileStamp->inode == twinStamp->inode) return false;
-  std::vector<uint8_t> fileBytes, twinBytes;
-  return platform::readRegularFile(file, &fileBytes) &&
-         platform::readRegularFile(twin, &twinBytes) && fileBytes == twinBytes;
+  std::vector<uint8_t> twinBytes;
+  return platform::readRegularFile(twin, &twinBytes) && twinBytes == bytes;
 }
 
 void backUp(const std::string& file, const std::string& twin) {
+  std::vector<uint8_t> bytes;
+  if (!platform::readRegularFile(file, &bytes)) {
+    // No file: the state backed up is "no file". A file that is there but
+    // cannot be read leaves the twin as it is.
+    if (errno == ENOENT) {
+      platform::removeFile(twin);
+    } else {
+      note(platform::failureText("cannot read the profile list file " + file + ", so the backup " +
+                                     twin + " is left as it is",
+                                 errno));
+    }
+    return;
+  }
+  // A file the reader cannot take whole would make a twin that restores
+  // less than it holds: the earlier twin stays.
+  ProfileFileContents contents;
+  if (!contents.parse(
+          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) ||
+      !contents.whole()) {
+    note("the profile list file " + file + " cannot be read whole, so the backup " + twin +
+         " is left as it is");
+    return;
+  }
   // Every view backs up; a twin that is already the copy is not rewritten.
-  if (twinHoldsTheFile(file, twin)) return;
-  // Removes a link itself; the new twin is never created through one.
-  platform::removeFile(twin);
-  platform::FileDescriptor from = platform::openForReading(file);
-  if (!from.valid()) return;
-  platform::FileDescriptor to = platform::createExclusive(twin);
-  if (!to.valid()) return;
-  // A copy cut short (a full disk) is no backup: restoring it would put a
-  // broken file in place, so the twin stays deleted as when it cannot open.
-  const bool copied = platform::copyChunked(from.get(), to.get());
-  if (!to.close() || !copied) platform::removeFile(twin);
+  if (twinHolds(file, twin, bytes)) return;
+  platform::removeStaleTemporaries(twin);
+  // Written as the list is: whole beside it, then renamed over the twin (a
+  // link in its place is replaced, never followed).
+  std::string reason;
+  if (!platform::replaceFileContents(
+          twin, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+          &reason)) {
+    note(reason);
+  }
 }
 
 void restore(const std::string& file, const std::string& twin) {
   // One rename replaces the file, so there is no moment without one; with
   // no twin the state backed up was "no file".
   if (platform::entryExists(twin)) {
-    platform::renameFile(twin, file);
+    if (platform::renameFile(twin, file)) platform::syncFolder(platform::preferencesDirectory());
   } else {
     platform::removeFile(file);
   }
@@ -54,6 +87,12 @@ void VXPListSwapProfile(SwapMode mode) {
   if (VXPListIsAdminProfile() == 0) return;
   std::string file = profileListPath();
   std::string twin = profileTwinPath();
+  // Restoring replaces the list: no other dialog's change may come between.
+  const ProfileFileLock lock;
+  if (!lock.acquired()) {
+    note(profileLockBusyText());
+    return;
+  }
   switch (mode) {
     case kSwapBackUp:
       backUp(file, twin);
@@ -71,6 +110,8 @@ void VXPListSwapProfile(SwapMode mode) {
 
 int32_t VXPListRemove(RemovedFile which) {
   if (VXPListIsAdminProfile() == 0) return 0;
+  const ProfileFileLock lock;
+  if (!lock.acquired()) return 0;
   switch (which) {
     case kRemoveTwin:
       return platform::removeFile(profileTwinPath()) ? 1 : 0;

@@ -98,8 +98,9 @@ TEST_P(ReadOnlyFolderTest, WriteAnswersItsStatusAndLeavesAReadableFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, ReadOnlyFolderTest,
+                         // The file was rewritten in place when it was writable.
                          testing::Values(ReadOnlyCase{"FileReadOnlyToo", 0644, -1},
-                                         ReadOnlyCase{"FileWritable", 0666, 0}),
+                                         ReadOnlyCase{"FileWritable", 0666, -1}),
                          [](const testing::TestParamInfo<ReadOnlyCase>& info) {
                            return info.param.name;
                          });
@@ -234,10 +235,12 @@ TEST_P(ExhaustedDiskTest, WriteStoresAllOrLeavesTheOldFileByteForByte) {
 INSTANTIATE_TEST_SUITE_P(
     Store, ExhaustedDiskTest,
     testing::Values(ExhaustedDiskCase{"NoBlockLeft", true, false, false, -1},
-                    ExhaustedDiskCase{"NoInodeLeftButRoom", false, true, false, 0},
+                    // Without a temporary file the write fails: the file is
+                    // never rewritten in place (a kill then tore it).
+                    ExhaustedDiskCase{"NoInodeLeftButRoom", false, true, false, -1},
                     ExhaustedDiskCase{"NoInodeAndNoBlockLeft", true, true, false, -1},
                     ExhaustedDiskCase{"NoInodeAndNoBlockLeftButTheNewFileIsSmaller", true, true,
-                                      true, 0}),
+                                      true, -1}),
     [](const testing::TestParamInfo<ExhaustedDiskCase>& info) { return info.param.name; });
 
 // --- garbage in place of the file -----------------------------------------
