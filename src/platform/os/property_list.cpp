@@ -10,8 +10,7 @@
 
 #include "platform/os/files.h"
 #include "platform/os/plist_nesting.h"
-
-#include "platform/os/files.h"
+#include "platform/os/utf8_text.h"
 
 namespace ZR_NS::platform {
 
@@ -50,7 +49,10 @@ ValueRef fromNode(plist_t node, int depth) {
       // string holding a zero byte, which a damaged file can carry.
       uint64_t length = 0;
       const char* text = plist_get_string_ptr(node, &length);
-      return Value::string(text ? std::string(text, static_cast<size_t>(length)) : std::string());
+      // A binary list carries any bytes: what is kept is text that every
+      // reader of ours, and the XML written back, can carry.
+      return Value::string(
+          text ? xmlCarriableUtf8(std::string_view(text, static_cast<size_t>(length))) : "");
     }
     case PLIST_UINT: {
       uint64_t v = 0;
@@ -96,7 +98,7 @@ ValueRef fromNode(plist_t node, int depth) {
         plist_dict_next_item(node, it, &key, &item);
         if (!key) break;
         ValueRef v = fromNode(item, depth + 1);
-        if (v) dict->set(key, v);
+        if (v) dict->set(xmlCarriableUtf8(key), v);
         free(key);
       }
       free(it);
@@ -111,7 +113,7 @@ plist_t toNode(const ValueRef& v, int depth) {
   if (!v || depth > 256) return nullptr;
   switch (v->type()) {
     case Value::Type::String:
-      return plist_new_string(v->stringValue().c_str());
+      return plist_new_string(xmlCarriableUtf8(v->stringValue()).c_str());
     case Value::Type::Integer:
       return plist_new_uint(static_cast<uint64_t>(v->integerValue()));
     case Value::Type::Real:
@@ -134,7 +136,7 @@ plist_t toNode(const ValueRef& v, int depth) {
       plist_t dict = plist_new_dict();
       for (const auto& [key, item] : v->entries()) {
         plist_t child = toNode(item, depth + 1);
-        if (child) plist_dict_set_item(dict, key.c_str(), child);
+        if (child) plist_dict_set_item(dict, xmlCarriableUtf8(key).c_str(), child);
       }
       return dict;
     }
@@ -166,7 +168,19 @@ std::string serializePropertyList(const ValueRef& v) {
   PlistString xml;
   uint32_t length = 0;
   plist_to_xml(root.node, &xml.text, &length);
-  return xml.text ? std::string(xml.text, length) : std::string();
+  if (!xml.text) return {};
+  // A carriage return in a text would be read back as a line feed: written
+  // as a reference. libplist puts none anywhere else.
+  std::string out;
+  out.reserve(length);
+  for (const char c : std::string_view(xml.text, length)) {
+    if (c == '\r') {
+      out.append("&#13;");
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
 }
 
 ValueRef readPropertyListFile(const std::string& path) {
