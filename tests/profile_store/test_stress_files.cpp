@@ -171,6 +171,19 @@ TEST_F(FullDiskTest, BackupThatDoesNotFitLeavesNoBrokenTwin) {
   EXPECT_TRUE(readsBack(after.get()));
 }
 
+// The backup deleted the old twin before it copied: a copy that did not fit
+// left no twin at all. The twin is replaced whole, or the old one stays.
+TEST_F(FullDiskTest, BackupThatDoesNotFitKeepsTheOldTwin) {
+  installFixture(kFixture);
+  writeFile(twinPath(), readFile(sourcePath("tests/fixtures/profiles/pap_states.plist")));
+  const std::string twin = readFile(twinPath());
+  fillDisk();
+  VXPListSwapProfile(kSwapBackUp);
+  EXPECT_EQ(readFile(twinPath()), twin);
+  EXPECT_EQ(std::vector<std::string>({fileNameOf(filePath()), fileNameOf(twinPath())}).size(),
+            preferencesEntries().size());
+}
+
 // Without a free inode no temporary file can be made, and the file was
 // then truncated and rewritten in place: on a disk that was full too, it
 // was left cut short, every profile gone, and the write answered 0. It is
