@@ -9,6 +9,8 @@ namespace ZR_NS::host {
 
 bool loadSettingsFile(const std::string& path, platform::PrintSettings* settings,
                       std::string* error) {
+  // What a save of an earlier session that was killed left beside the file.
+  platform::removeStaleTemporaries(path);
   if (!platform::fileExists(path)) return true;
   // A folder or a FIFO in the file's place is refused, never waited on.
   std::vector<uint8_t> bytes;
@@ -30,8 +32,9 @@ bool saveSettingsFile(const std::string& path, const platform::PrintSettings& se
   const std::string xml = platform::serializePropertyList(settings.toDictionary());
   // Replaced as a whole, so a full disk or a crash never leaves the saved
   // settings cut short.
-  if (xml.empty() || !platform::replaceFileContents(path, xml)) {
-    *error = "cannot write the settings file " + path;
+  std::string reason;
+  if (xml.empty() || !platform::replaceFileContents(path, xml, &reason)) {
+    *error = "cannot write the settings file " + path + (reason.empty() ? "" : ": " + reason);
     return false;
   }
   return true;

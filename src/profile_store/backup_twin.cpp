@@ -60,7 +60,6 @@ void backUp(const std::string& file, const std::string& twin) {
   }
   // Every view backs up; a twin that is already the copy is not rewritten.
   if (twinHolds(file, twin, bytes)) return;
-  platform::removeStaleTemporaries(twin);
   // Written as the list is: whole beside it, then renamed over the twin (a
   // link in its place is replaced, never followed).
   std::string reason;
@@ -95,6 +94,10 @@ void VXPListSwapProfile(SwapMode mode) {
   }
   switch (mode) {
     case kSwapBackUp:
+      // Every discovery starts here: what writes of the list, of the twin
+      // and of the probe that were killed left is removed.
+      platform::removeStaleTemporaries(file);
+      platform::removeStaleTemporaries(twin);
       backUp(file, twin);
       break;
     case kSwapDrop:

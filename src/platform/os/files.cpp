@@ -345,6 +345,8 @@ FileDescriptor createTemporaryBeside(const std::string& path, std::string* tempo
 }
 
 bool replaceFileContents(const std::string& path, std::string_view bytes, std::string* reason) {
+  // What an earlier replacement of this file that was killed left behind.
+  removeStaleTemporaries(path);
   std::string temporary;
   FileDescriptor fd = createTemporaryBeside(path, &temporary);
   if (!fd.valid()) {

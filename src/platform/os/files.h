@@ -129,7 +129,8 @@ bool copyChunked(int from, int to);
 
 // Replaces the whole file with bytes so that a crash or a full disk never
 // leaves it truncated: a temporary file in the same folder is written,
-// flushed and renamed over path, and the folder is flushed. The file is
+// flushed and renamed over path, and the folder is flushed; the stale
+// temporaries of earlier replacements are removed first. The file is
 // never rewritten in place: when the folder refuses a temporary file (no
 // permission, no free inode) the replacement fails. False, with the reason
 // in *reason when given, when the bytes could not be stored for sure (the
