@@ -86,12 +86,6 @@ void VXPListSwapProfile(SwapMode mode) {
   if (VXPListIsAdminProfile() == 0) return;
   std::string file = profileListPath();
   std::string twin = profileTwinPath();
-  // Restoring replaces the list: no other dialog's change may come between.
-  const ProfileFileLock lock;
-  if (!lock.acquired()) {
-    note(profileLockBusyText());
-    return;
-  }
   switch (mode) {
     case kSwapBackUp:
       // Every discovery starts here: what writes of the list, of the twin
@@ -103,9 +97,17 @@ void VXPListSwapProfile(SwapMode mode) {
     case kSwapDrop:
       platform::removeFile(twin);
       break;
-    case kSwapRestore:
+    case kSwapRestore: {
+      // Restoring replaces the list: no other dialog's change may come
+      // between. A backup writes only the twin, whole, and waits for none.
+      const ProfileFileLock lock;
+      if (!lock.acquired()) {
+        note(profileLockBusyText());
+        return;
+      }
       restore(file, twin);
       break;
+    }
     default:
       break;
   }

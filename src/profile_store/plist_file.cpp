@@ -341,15 +341,11 @@ int32_t VXPListIsAdminProfile() {
     refused(platform::failureText("cannot look at the profile list file " + path, errno));
     return 0;
   }
-  // Another dialog's write must not come between the look and the test.
-  const ProfileFileLock lock;
-  if (!lock.acquired()) {
-    refused(profileLockBusyText());
-    return 0;
-  }
-  if (::lstat(path.c_str(), &st) == 0) return probeExisting(path);
   // The test creates a file of its own beside the list, never at the list's
-  // name: removing it can never remove another dialog's list.
+  // name: removing it can never remove another dialog's list (which a
+  // dialog may store between the look and the test), so it needs no lock
+  // and waits for no other dialog. A kill leaves a temporary that the next
+  // discovery removes.
   std::string probe;
   platform::FileDescriptor fd = platform::createTemporaryBeside(path, &probe);
   if (!fd.valid()) {
