@@ -230,6 +230,12 @@ int32_t VXPListReadProfile_All(ProfileList* rgb, ProfileList* sim, ProfileList* 
   return readAllFrom(&file, profileListPath(), lists);
 }
 
+bool profileFileNotWhole() {
+  ProfileFileContents file;
+  if (!file.read(profileListPath())) return file.readError() == 0;
+  return !file.whole();
+}
+
 FileForChange readProfileFileForChange(ProfileList* rgb, ProfileList* sim, ProfileList* dst) {
   ProfileList* lists[kClassCount] = {rgb, sim, dst};
   for (ProfileList* list : lists) {

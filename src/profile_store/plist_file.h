@@ -87,6 +87,10 @@ enum class FileForChange {
                // hold what could be read (or nothing), and the write moves
                // the file aside first
 };
+// True when the file is there and could be read but the reader cannot take
+// it whole (the next write moves it aside).
+bool profileFileNotWhole();
+
 // Reads all three lists for a change (the caller holds the lock); a reason
 // is noted for Absent, Unreadable and NotWhole.
 FileForChange readProfileFileForChange(ProfileList* rgb, ProfileList* sim, ProfileList* dst);
