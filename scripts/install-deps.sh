@@ -25,6 +25,8 @@ packages=(
   # Qt's own texts (message box buttons, file dialog) in the user's language
   qt6-translations-l10n
   python3
+  # the fault tests: strace's injection, and xmllint for the files written back
+  strace libxml2-utils
   # the Debian package and its checks
   debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream man-db
   cups-filters ghostscript poppler-utils
