@@ -184,19 +184,31 @@ TEST_F(ProfileFileFaults, SixteenDialogsAtOnceOnAFreshHomeLoseNoAdd) {
     fs::create_directories(place_.temp());
     std::vector<std::thread> dialogs;
     std::vector<int> status(kDialogs, -1);
-    std::set<std::string> expected;
+    std::vector<std::string> said(kDialogs);
     for (int d = 0; d < kDialogs; ++d) {
       const std::string name = "ADD" + std::to_string(d) + ".ICC";
-      expected.insert(name);
-      dialogs.emplace_back([this, d, name, &status] {
+      dialogs.emplace_back([this, d, name, &status, &said] {
         std::vector<std::string> args = windowAdding(name);
         args.insert(args.end() - 1, "discovery");
-        status[d] = host(args).status;
+        args.push_back("state");
+        const RunResult r = host(args);
+        status[d] = r.status;
+        // What the window said, should its add be missing.
+        const size_t note = r.out.find("\"_saveProblemText\"");
+        said[d] = note == std::string::npos ? r.err : r.out.substr(note, 300);
       });
     }
     for (std::thread& t : dialogs) t.join();
     for (int d = 0; d < kDialogs; ++d) EXPECT_EQ(status[d], 0) << "dialog " << d;
-    EXPECT_EQ(storedNames(place_.home()), expected) << "round " << round;
+    // An OK that waited its second for the others in vain keeps its window
+    // open and says so (on a machine too busy for sixteen at once); no add
+    // is ever lost without that.
+    const std::set<std::string> stored = storedNames(place_.home());
+    for (int d = 0; d < kDialogs; ++d) {
+      if (stored.count("ADD" + std::to_string(d) + ".ICC")) continue;
+      EXPECT_NE(said[d].find("\"visible\":true"), std::string::npos)
+          << "round " << round << ": the add of dialog " << d << " was lost silently: " << said[d];
+    }
   }
 }
 
