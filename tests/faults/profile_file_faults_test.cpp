@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -156,11 +157,19 @@ TEST_F(ProfileFileFaults, FirstUseProbeNeverRemovesAnotherDialogsFile) {
                                    "sleep 2500"};
   std::vector<std::string> env = environment();
   std::thread first([&] { runAlone(argv, env); });
-  // The first dialog has looked at the file (its stat is in the log) and is
-  // about to open it.
+  // Both threads of the first dialog that look at the file (the panel's
+  // reading, then the discovery's probe) have looked (their stats are in
+  // the log, one thread id each): the probe is about to open the file, held
+  // there for 2 s.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (readFile(log).find("newfstatat(") == std::string::npos &&
-         std::chrono::steady_clock::now() < deadline) {
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::set<std::string> threads;
+    std::istringstream lines(readFile(log));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find(" newfstatat(") != std::string::npos)
+        threads.insert(line.substr(0, line.find(' ')));
+    }
+    if (threads.size() >= 2) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   const RunResult second = host(windowAdding("Y1.ICC"));
