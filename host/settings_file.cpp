@@ -18,7 +18,8 @@ bool loadSettingsFile(const std::string& path, platform::PrintSettings* settings
     *error = "the settings file " + path + " is not a regular file that can be read";
     return false;
   }
-  platform::ValueRef dict = platform::parsePropertyList(bytes);
+  // What is kept is text every reader of ours and the XML written back carry.
+  platform::ValueRef dict = platform::withCarriableText(platform::parsePropertyList(bytes));
   if (!dict || !dict->isDictionary()) {
     *error = "the settings file " + path + " is not a property-list dictionary";
     return false;

@@ -1,9 +1,5 @@
 #include "profile_store/plist_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -63,7 +59,9 @@ int32_t refused(std::string reason) {
 std::string readFailureText(const ProfileFileContents& file, const std::string& path) {
   if (file.readError() == ENOENT) return "there is no profile list file " + path + " yet";
   if (file.readError() != 0) {
-    return platform::failureText("cannot read the profile list file " + path, file.readError());
+    const int error =
+        file.readError() == ProfileFileContents::kNotARegularFile ? 0 : file.readError();
+    return platform::failureText("cannot read the profile list file " + path, error);
   }
   return "the profile list file " + path + " is damaged: it is no property-list dictionary";
 }
@@ -321,7 +319,7 @@ namespace {
 
 // The probe on a file that is there: it opens for writing as it is.
 int32_t probeExisting(const std::string& path) {
-  platform::FileDescriptor fd(::open(path.c_str(), O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC));
+  platform::FileDescriptor fd = platform::openExistingForWriting(path);
   if (!fd.valid()) {
     refused(
         platform::failureText("cannot open the profile list file " + path + " for writing", errno));
@@ -339,12 +337,13 @@ int32_t VXPListIsAdminProfile() {
     refused("the home folder is not known");
     return 0;
   }
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) return probeExisting(path);
+  const int look = platform::entryError(path);
+  if (look == 0) return probeExisting(path);
   // Only "nothing there" lets the probe create anything; any other error
   // leaves the place alone.
-  if (errno != ENOENT) {
-    refused(platform::failureText("cannot look at the profile list file " + path, errno));
+  if (look != ENOENT) {
+    errno = look;
+    refused(platform::failureText("cannot look at the profile list file " + path, look));
     return 0;
   }
   // The test creates a file of its own beside the list, never at the list's
@@ -359,7 +358,7 @@ int32_t VXPListIsAdminProfile() {
         platform::failureText("cannot create files in " + platform::preferencesDirectory(), errno));
     return 0;
   }
-  ::unlink(probe.c_str());
+  platform::removeFile(probe);
   fd.close();
   return 1;
 }

@@ -557,7 +557,8 @@ bool ProfileFileContents::read(const std::string& path) {
   std::vector<uint8_t> bytes;
   readError_ = 0;
   if (!platform::readRegularFile(path, &bytes)) {
-    readError_ = errno != 0 ? errno : EIO;
+    readError_ = errno;
+    if (readError_ == 0) readError_ = kNotARegularFile;
     reset();
     return false;
   }

@@ -33,7 +33,9 @@ class ProfileFileContents {
   // property list (XML, or binary) whose top is a dictionary.
   bool read(const std::string& path);
   // After a read that answered false: the errno of the failed read, ENOENT
-  // when there is no file; 0 when the bytes were read but refused.
+  // when there is no file, kNotARegularFile for a folder, a FIFO or the
+  // like; 0 when the bytes were read but refused.
+  static constexpr int kNotARegularFile = -1;
   int readError() const { return readError_; }
   // The same for bytes already in memory.
   bool parse(std::string_view bytes);

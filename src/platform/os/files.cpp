@@ -135,7 +135,16 @@ std::string preferencesDirectory() {
 }
 
 std::string failureText(const std::string& what, int error) {
-  return what + ": " + std::strerror(error);
+  return what + ": " + (error == 0 ? "it is not a regular file" : std::strerror(error));
+}
+
+int entryError(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? 0 : errno;
+}
+
+FileDescriptor openExistingForWriting(const std::string& path) {
+  return FileDescriptor(openRetrying(path.c_str(), O_RDWR | O_APPEND | O_NONBLOCK));
 }
 
 bool syncFolder(const std::string& path, std::string* reason) {
@@ -218,7 +227,7 @@ FileDescriptor openForReading(const std::string& path) {
   struct stat st {};
   if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return {};
   if (!S_ISREG(st.st_mode)) {
-    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    errno = 0;
     return {};
   }
   const int flags = ::fcntl(fd.get(), F_GETFL);

@@ -65,8 +65,17 @@ bool makeFolderDurably(const std::string& path, unsigned mode, std::string* reas
 // Flushes a folder's entries (a rename, a new file) to the disk.
 bool syncFolder(const std::string& path, std::string* reason = nullptr);
 
-// "<what>: <the system's text for error>", the form of every reason here.
+// "<what>: <the system's text for error>", the form of every reason here;
+// error 0 (what a read answers for something that is not a regular file)
+// reads "it is not a regular file".
 std::string failureText(const std::string& what, int error);
+
+// 0 when there is a directory entry at path (a link itself counts), else
+// the errno of the look: ENOENT only when there is none.
+int entryError(const std::string& path);
+// Opens what is at path for reading and writing in append mode, creating
+// nothing and never waiting on a FIFO; invalid with errno on failure.
+FileDescriptor openExistingForWriting(const std::string& path);
 
 // The part of path after its last '/'; the whole path when it has none.
 std::string pathFileName(const std::string& path);
@@ -103,8 +112,8 @@ bool stampSettled(const FileStamp& stamp, int64_t nowNs);
 FileDescriptor openForReading(const std::string& path);
 // Reads the whole regular file at path into *bytes; false (and *bytes
 // empty) when openForReading refuses it or a read fails. errno then says
-// why: ENOENT only when nothing is there, EISDIR for a folder and EINVAL
-// for anything else that is not a regular file.
+// why: ENOENT only when nothing is there, 0 for something that is not a
+// regular file (a folder, a FIFO).
 bool readRegularFile(const std::string& path, std::vector<uint8_t>* bytes);
 // Opens for reading and writing in append mode, creating the file with mode
 // 0664 (less the user's mask) when absent. An existing file (or link) is

@@ -49,10 +49,7 @@ ValueRef fromNode(plist_t node, int depth) {
       // string holding a zero byte, which a damaged file can carry.
       uint64_t length = 0;
       const char* text = plist_get_string_ptr(node, &length);
-      // A binary list carries any bytes: what is kept is text that every
-      // reader of ours, and the XML written back, can carry.
-      return Value::string(
-          text ? xmlCarriableUtf8(std::string_view(text, static_cast<size_t>(length))) : "");
+      return Value::string(text ? std::string(text, static_cast<size_t>(length)) : std::string());
     }
     case PLIST_UINT: {
       uint64_t v = 0;
@@ -98,7 +95,7 @@ ValueRef fromNode(plist_t node, int depth) {
         plist_dict_next_item(node, it, &key, &item);
         if (!key) break;
         ValueRef v = fromNode(item, depth + 1);
-        if (v) dict->set(xmlCarriableUtf8(key), v);
+        if (v) dict->set(key, v);
         free(key);
       }
       free(it);
@@ -181,6 +178,28 @@ std::string serializePropertyList(const ValueRef& v) {
     }
   }
   return out;
+}
+
+ValueRef withCarriableText(const ValueRef& v) {
+  if (!v) return v;
+  switch (v->type()) {
+    case Value::Type::String:
+      return Value::string(xmlCarriableUtf8(v->stringValue()));
+    case Value::Type::Array: {
+      ValueRef array = Value::array();
+      for (const auto& item : v->items()) array->append(withCarriableText(item));
+      return array;
+    }
+    case Value::Type::Dictionary: {
+      ValueRef dict = Value::dictionary();
+      for (const auto& [key, item] : v->entries()) {
+        dict->set(xmlCarriableUtf8(key), withCarriableText(item));
+      }
+      return dict;
+    }
+    default:
+      return v;
+  }
 }
 
 ValueRef readPropertyListFile(const std::string& path) {
