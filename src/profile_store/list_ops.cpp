@@ -139,7 +139,10 @@ int32_t VXPListMappingProfile_All_Pap(const ProfileList* rgb, const ProfileList*
   ProfileList* outs[kClassCount] = {rgbOut, simOut, dstOut};
   const ProfileList* deleted[kClassCount] = {rgbDeleted, simDeleted, dstDeleted};
   for (int c = 0; c < kClassCount; ++c) {
-    if (!callers[c] || !outs[c]) return -1;
+    if (!callers[c] || !outs[c]) {
+      noteProfileFileFailure("no list to merge");
+      return -1;
+    }
   }
   ProfileList files[kClassCount] = {};
   // A file that is there but cannot be read is no empty list: the mapping
@@ -156,7 +159,10 @@ int32_t VXPListMappingProfile_All_Pap(const ProfileList* rgb, const ProfileList*
 int32_t VXPListWriteProfile_All_Pap(const ProfileList* rgb, const ProfileList* sim,
                                     const ProfileList* dst, const ProfileList* rgbDeleted,
                                     const ProfileList* simDeleted, const ProfileList* dstDeleted) {
-  if (!rgb || !sim || !dst) return -1;
+  if (!rgb || !sim || !dst) {
+    noteProfileFileFailure("no list to write");
+    return -1;
+  }
   // The file's walk results are read and written back under the lock.
   const ProfileFileLock lock;
   if (!lock.acquired()) {

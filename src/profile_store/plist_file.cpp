@@ -365,11 +365,14 @@ int32_t VXPListIsAdminProfile() {
 
 int32_t VXPListMappingGetMainDict_FromPlist(ValueRef* rgb, ValueRef* sim, ValueRef* dst) {
   ValueRef* outs[kClassCount] = {rgb, sim, dst};
-  ValueRef top = platform::readPropertyListFile(profileListPath());
-  if (!isDictionary(top)) return -1;
+  const std::string path = profileListPath();
+  ValueRef top = platform::readPropertyListFile(path);
+  if (!isDictionary(top)) {
+    return refused("the profile list file " + path + " cannot be read as a property list");
+  }
   for (int c = 0; c < kClassCount; ++c) {
     ValueRef classDict = top->get(kProfileClassKeys[c]);
-    if (!isDictionary(classDict)) return -1;
+    if (!isDictionary(classDict)) return refused(incompleteText(path, kListClasses[c]));
     if (outs[c]) *outs[c] = classDict->deepCopy();
   }
   return 0;
