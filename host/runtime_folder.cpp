@@ -201,10 +201,7 @@ class PrivateRuntimeFolder::SignalWatch {
     if (pipe_[1] < 0) return;
     // From here a signal takes its previous action again, and no handler
     // writes to the pipe.
-    for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
-      sigaction(kEndingSignals[i], &previous_[i], nullptr);
-    }
-    signalPipe = -1;
+    giveSignalsBack();
     // The watcher ends at the end of its pipe: closing the only write end
     // ends it whatever a write of a stop byte would have done (a write can
     // fail, and the watcher would then wait for ever).
@@ -222,12 +219,28 @@ class PrivateRuntimeFolder::SignalWatch {
   SignalWatch& operator=(const SignalWatch&) = delete;
 
  private:
+  // The signals act as they did before the watch began; no handler
+  // writes to the pipe any more.
+  void giveSignalsBack() {
+    for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+      sigaction(kEndingSignals[i], &previous_[i], nullptr);
+    }
+    signalPipe = -1;
+  }
+
   void watch() {
     for (;;) {
       unsigned char byte = kStopWatching;
       const ssize_t n = ::read(pipe_[0], &byte, 1);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0 || byte == kStopWatching) return;
+      // A pipe that cannot be read would swallow every later signal: they
+      // end the process by their own actions again (the next start removes
+      // the folder then).
+      if (n < 0) {
+        giveSignalsBack();
+        return;
+      }
+      if (n == 0 || byte == kStopWatching) return;
       removeFolder(path_);
       endBySignal(byte);
     }
