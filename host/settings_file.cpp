@@ -1,8 +1,10 @@
 #include "host/settings_file.h"
 
+#include <string_view>
 #include <vector>
 
 #include "platform/os/files.h"
+#include "platform/os/plist_nesting.h"
 #include "platform/os/property_list.h"
 
 namespace ZR_NS::host {
@@ -18,8 +20,12 @@ bool loadSettingsFile(const std::string& path, platform::PrintSettings* settings
     *error = "the settings file " + path + " is not a regular file that can be read";
     return false;
   }
-  // What is kept is text every reader of ours and the XML written back carry.
-  platform::ValueRef dict = platform::withCarriableText(platform::parsePropertyList(bytes));
+  // What is kept is text every reader of ours and the XML written back carry;
+  // a zero character of a binary list's string reads as U+FFFD, not as its end.
+  const std::string marked = platform::binaryStringZerosMarked(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  platform::ValueRef dict = platform::withCarriableText(
+      platform::parsePropertyList(std::vector<uint8_t>(marked.begin(), marked.end())));
   if (!dict || !dict->isDictionary()) {
     *error = "the settings file " + path + " is not a property-list dictionary";
     return false;

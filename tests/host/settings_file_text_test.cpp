@@ -63,6 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
                                      "c"},
                     SettingsTextCase{"CarriageReturnAndMarkup", "{'k': 'a\\r\\nb&<c>'}",
                                      "a\r\nb&<c>"},
+                    // libplist cut the string at its zero byte ("a").
+                    SettingsTextCase{"ZeroCharacter", "{'k': 'a\\x00b'}",
+                                     "a\xEF\xBF\xBD"
+                                     "b"},
+                    SettingsTextCase{"ZeroCharacterInUtf16", "{'k': '\\u00e9\\x00b'}",
+                                     "\xC3\xA9\xEF\xBF\xBD"
+                                     "b"},
                     SettingsTextCase{"NotACharacter", "{'k': 'x\\uffffy'}", "x\xEF\xBF\xBDy"}),
     caseNameOf(&SettingsTextCase::name));
 
