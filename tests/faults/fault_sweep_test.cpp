@@ -354,6 +354,21 @@ TEST_F(FaultSweep, Screenshot) {
   sweep(w);
 }
 
+TEST_F(FaultSweep, Preview) {
+  Writer w;
+  w.name = "preview";
+  w.args = {"--file", sourcePath("examples/color-test-page.pdf"), "dialog",
+            "preview @HOME@/shots/p.png"};
+  w.watched = {"shots"};
+  w.files = {"shots/p.png"};
+  w.prepare = [](const RunPlace& place, const std::vector<std::string>&) {
+    fs::create_directories(place.home() + "/shots");
+    writeFile(place.home() + "/shots/p.png", "an earlier preview");
+    return true;
+  };
+  sweep(w);
+}
+
 // lpoptions with lines of other queues and a default, as a user has them.
 bool storeQueueOptions(const RunPlace& place, const std::vector<std::string>&) {
   fs::create_directories(place.home() + "/.cups");
