@@ -34,13 +34,24 @@ bool twinHolds(const std::string& file, const std::string& twin,
   return platform::readRegularFile(twin, &twinBytes) && twinBytes == bytes;
 }
 
+// The entries in use of a whole twin; -1 for a twin that is not there or
+// that the reader cannot take whole (nothing in it is worth keeping over a
+// whole file).
+int twinEntries(const std::string& twin) {
+  ProfileFileContents contents;
+  if (platform::isSymbolicLink(twin) || !contents.read(twin) || !contents.whole()) return -1;
+  return contents.usedEntries();
+}
+
 void backUp(const std::string& file, const std::string& twin) {
   std::vector<uint8_t> bytes;
+  const int kept = twinEntries(twin);
   if (!platform::readRegularFile(file, &bytes)) {
-    // No file: the state backed up is "no file". A file that is there but
-    // cannot be read leaves the twin as it is.
+    // No file: the state backed up is "no file", unless the twin holds
+    // profiles (the file may have been moved aside, and its write failed).
+    // A file that is there but cannot be read leaves the twin as it is.
     if (errno == ENOENT) {
-      platform::removeFile(twin);
+      if (kept <= 0) platform::removeFile(twin);
     } else {
       note(platform::failureText("cannot read the profile list file " + file + ", so the backup " +
                                      twin + " is left as it is",
@@ -56,6 +67,14 @@ void backUp(const std::string& file, const std::string& twin) {
       !contents.whole()) {
     note("the profile list file " + file + " cannot be read whole, so the backup " + twin +
          " is left as it is");
+    return;
+  }
+  // The twin is never replaced by a file with fewer entries than it holds:
+  // after a damaged file was moved aside, the new file holds less, and the
+  // twin is then the last whole copy of the user's profiles.
+  if (contents.usedEntries() < kept) {
+    note("the profile list file " + file + " holds fewer profiles than the backup " + twin +
+         ", which is left as it is");
     return;
   }
   // Every view backs up; a twin that is already the copy is not rewritten.

@@ -608,6 +608,17 @@ bool ProfileFileContents::whole() const {
   return true;
 }
 
+int ProfileFileContents::usedEntries() const {
+  int used = 0;
+  for (int c = 0; c < kClassCount; ++c) {
+    const Class& cls = classes_[c];
+    for (int slot = 0; slot < kProfileSlots; ++slot) {
+      if (cls.held[kInMenuField][slot] && cls.values.litem[slot].iInMenu != kStateEmpty) ++used;
+    }
+  }
+  return used;
+}
+
 bool ProfileFileContents::complete(ListClass classIndex) const {
   if (!isListClass(classIndex)) return false;
   const Class& c = classes_[listClassNumber(classIndex)];

@@ -47,6 +47,8 @@ class ProfileFileContents {
   // and no entry under a key that no slot carries (more than 500 entries,
   // or keys of another number of digits), which a write would drop.
   bool whole() const;
+  // The entries the file holds in use (a state other than 0), all classes.
+  int usedEntries() const;
   // Stores what the file holds for the class into list, field by field;
   // a field the file lacks, or holds with the wrong type, keeps its value.
   // The list's count is taken from "iNum" when the file holds one.

@@ -195,7 +195,8 @@ TEST_F(BackupTest, ASecondBackUpOfAnUnchangedFileLeavesTheTwinAlone) {
   ASSERT_EQ(::utimensat(AT_FDCWD, twinPath().c_str(), times, 0), 0);
   VXPListSwapProfile(kSwapBackUp);
   EXPECT_EQ(modifiedSeconds(twinPath()), kLongAgo.tv_sec);
-  auto other = listOf({profile(9, 4, "LATER.ICC")});
+  // As many entries as the twin holds: a twin never gives way to fewer.
+  auto other = listOf({profile(9, 4, "LATER.ICC"), profile(2, 2, "B.ICC", kLocationCard)});
   ASSERT_EQ(VXPListWriteProfile_All(other.get(), other.get(), other.get()), 0);
   VXPListSwapProfile(kSwapBackUp);
   EXPECT_NE(modifiedSeconds(twinPath()), kLongAgo.tv_sec) << "a changed file is backed up";

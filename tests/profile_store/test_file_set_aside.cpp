@@ -91,9 +91,9 @@ TEST_P(UnwholeFile, FailedWalksMergeMovesItAsideBeforeWritingAndTheTwinStays) {
   EXPECT_EQ(stamp[8], '-') << stamp;
 
   // The next view's backup keeps the twin of the last whole file too: the
-  // new file holds fewer entries than the user's.
+  // new file holds fewer entries than it.
   VXPListSwapProfile(kSwapBackUp);
-  EXPECT_TRUE(readFile(twinPath()) == twin || readFile(twinPath()) == readFile(filePath()));
+  EXPECT_EQ(readFile(twinPath()), twin);
   EXPECT_EQ(readFile(aside), bytes);
 }
 
@@ -124,6 +124,29 @@ TEST_F(ProfileFileTest, WholeOrEmptyFileIsReplacedWithoutMovingAside) {
       EXPECT_EQ(name.find("unreadable"), std::string::npos) << name;
     }
   }
+}
+
+// The twin follows the file while the file holds as many entries as the
+// twin or more; one with fewer never replaces it, nor does no file at all.
+TEST_F(ProfileFileTest, TwinIsNeverReplacedByAFileWithFewerEntries) {
+  auto two = listOf({profile(1, 6, "A.ICC"), profile(2, 6, "B.ICC")});
+  auto one = listOf({profile(1, 6, "A.ICC")});
+  auto three = listOf({profile(1, 6, "A.ICC"), profile(2, 6, "B.ICC"), profile(3, 6, "C.ICC")});
+  ASSERT_EQ(VXPListWriteProfile_All(two.get(), two.get(), two.get()), 0);
+  VXPListSwapProfile(kSwapBackUp);
+  const std::string twin = readFile(twinPath());
+  ASSERT_EQ(twin, readFile(filePath()));
+
+  ASSERT_EQ(VXPListWriteProfile_All(one.get(), one.get(), one.get()), 0);
+  VXPListSwapProfile(kSwapBackUp);
+  EXPECT_EQ(readFile(twinPath()), twin);
+  ASSERT_EQ(VXPListRemove(kRemoveProfileList), 1);
+  VXPListSwapProfile(kSwapBackUp);
+  EXPECT_EQ(readFile(twinPath()), twin);
+
+  ASSERT_EQ(VXPListWriteProfile_All(three.get(), three.get(), three.get()), 0);
+  VXPListSwapProfile(kSwapBackUp);
+  EXPECT_EQ(readFile(twinPath()), readFile(filePath()));
 }
 
 }  // namespace
