@@ -307,6 +307,18 @@ TEST_F(FaultSweep, ProfileWindowOK) {
   sweep(w);
 }
 
+// The first profile of a home without ~/Library: the folders are made too.
+TEST_F(FaultSweep, FirstProfileWindowOKOnAFreshHome) {
+  Writer w;
+  w.name = "profile window OK, fresh home";
+  w.args = windowAdding("NEW1.ICC");
+  w.watched = {"Library"};
+  w.files = {kProfileFile, kProfileTwin};
+  w.prepare = [](const RunPlace&, const std::vector<std::string>&) { return true; };
+  w.reportingProbe = "rename";
+  sweep(w);
+}
+
 TEST_F(FaultSweep, MergeOfTheWalk) {
   Writer w;
   w.name = "merge";
