@@ -40,12 +40,15 @@ const std::vector<std::string> kOpenWindow = {"view", "restore", "select menu_Qu
                                               "click button_AdvanceColorOptions",
                                               "click button_ManageProfile"};
 
+// The window's steps wait for the view's discovery before OK: an OK pressed
+// while it runs waits for it, and a script that ended first dropped it (the
+// window's own case, not the file's), which made points unsound at random.
 std::vector<std::string> windowAdding(const std::string& fileName) {
   std::vector<std::string> args = {"run"};
   args.insert(args.end(), kOpenWindow.begin(), kOpenWindow.end());
-  for (const std::string& step :
-       {std::string("click _addButton"), "type _fileNameEdit " + fileName,
-        std::string("click _localOK"), std::string("click profileWindowOK")}) {
+  for (const std::string& step : {std::string("click _addButton"), "type _fileNameEdit " + fileName,
+                                  std::string("click _localOK"), std::string("discovery"),
+                                  std::string("click profileWindowOK")}) {
     args.push_back(step);
   }
   return args;
