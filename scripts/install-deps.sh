@@ -17,6 +17,8 @@ run_packages=(
   qt6-image-formats-plugins
   # the print preview draws PDF pages with Poppler; PostScript goes through Ghostscript
   libpoppler-qt6-dev ghostscript
+  # a PDF to print is opened first with qpdf, as the filters open it
+  libqpdf-dev
   # the window part has fontconfig read its configuration while it starts
   libfontconfig-dev
   libavahi-client-dev
@@ -41,6 +43,8 @@ test_packages=(
   python3
   # xmllint, which checks that the written profile files are valid XML
   libxml2-utils
+  # the fault tests: strace's injection of failed calls
+  strace
   # the Debian package and its checks (package.sh lists the files with git)
   build-essential git
   debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream man-db

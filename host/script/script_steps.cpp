@@ -11,6 +11,7 @@
 #include "host/background_work.h"
 #include "host/cups/print_job.h"
 #include "host/cups/printer_defaults.h"
+#include "host/png_file.h"
 #include "host/script/json_text.h"
 #include "host/script/outlets.h"
 #include "host/script/state_report.h"
@@ -151,12 +152,13 @@ bool stepState(ScriptRunner& run, const Args&, std::string*) {
   platform::PDEPlugInPrincipal* p = principal(run);
   const platform::BackgroundWorkReport work =
       p ? p->backgroundWork() : platform::BackgroundWorkReport{};
-  std::string preview;
+  std::string preview, printerStatus;
   if (auto* dialog = dynamic_cast<DialogWindow*>(run.window())) {
     dialog->preview()->waitForPicture(kPreviewWaitMs);
     preview = dialog->preview()->report();
+    printerStatus = dialog->printerStatusReport();
   }
-  run.report(stateReport(run.panelView(), backgroundStateName(work.state), preview));
+  run.report(stateReport(run.panelView(), backgroundStateName(work.state), preview, printerStatus));
   return true;
 }
 
@@ -193,8 +195,9 @@ bool stepPreview(ScriptRunner& run, const Args& a, std::string* error) {
   }
   // Without a page, the preview's message as the dialog shows it.
   const QImage image = preview->picture().isNull() ? preview->grab().toImage() : preview->picture();
-  if (!image.save(QString::fromStdString(a[0]), "PNG")) {
-    *error = "cannot write the preview " + a[0];
+  std::string reason;
+  if (!writePngFile(image, a[0], &reason)) {
+    *error = "cannot write the preview " + a[0] + ": " + reason;
     return false;
   }
   return true;
@@ -287,8 +290,9 @@ bool stepScreenshot(ScriptRunner& run, const Args& a, std::string* error) {
   }
   QWidget* target = openModalWindow();
   if (!target) target = run.screenshotTarget();
-  if (!grabWithToolTip(target).save(QString::fromStdString(a[0]), "PNG")) {
-    *error = "cannot write the screenshot " + a[0];
+  std::string reason;
+  if (!writePngFile(grabWithToolTip(target).toImage(), a[0], &reason)) {
+    *error = "cannot write the screenshot " + a[0] + ": " + reason;
     return false;
   }
   return true;
@@ -317,7 +321,10 @@ bool stepSubmit(ScriptRunner& run, const Args& a, std::string* error) {
   JobOptions dialogOptions;
   if (!run.jobOptions()->jobOptions(&dialogOptions, error)) return false;
   // As a dialog asks before printing, a script is told and prints.
-  const std::string warning = conflictWarning(panelConflicts({run.panelView()}));
+  // The Printer Features' conflicts too, as the dialog's Print asks them.
+  run.jobOptions()->refreshConflicts();
+  const std::string warning =
+      conflictWarning(panelConflicts({run.panelView(), run.jobOptions()->printerFeaturesPane()}));
   if (!warning.empty()) std::cerr << "pde-host: " << warning << " Printing anyway." << std::endl;
   PrintOutcome outcome;
   if (!printWithPanels(*run.panels(), a[0], dialogOptions, &outcome, error)) return false;
