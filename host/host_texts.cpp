@@ -123,6 +123,7 @@ constexpr TextRow kTextTable[] = {
     {HostText::PreviewDamagedPage, "The page cannot be shown: the file is damaged."},
     {HostText::PreviewPageWithoutSize, "The page cannot be shown: it has no size."},
     {HostText::PreviewNotShown, "The file cannot be shown."},
+    {HostText::PreviewTooSlow, "The page cannot be shown: drawing it takes too long."},
 };
 
 // Answers tr() from the bundle's strings tables, whatever the context.

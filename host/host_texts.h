@@ -132,6 +132,7 @@ enum class HostText {
   PreviewDamagedPage,
   PreviewPageWithoutSize,
   PreviewNotShown,
+  PreviewTooSlow,
 };
 
 // The English texts of the table, each a key of the bundle's strings tables.

@@ -7,14 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <iostream>
 
 #include "host/install_layout.h"
+#include "host/window/preview_postscript.h"
 
 namespace ZR_NS::host {
 
@@ -26,9 +25,6 @@ enum class FileKind { Pdf, PostScript, Picture, Unknown };
 constexpr double kPointsPerInch = 72.0;
 // The largest picture the preview decodes, in megapixels.
 constexpr int kLargestPictureMegapixels = 256;
-// How long Ghostscript may take to turn a PostScript file into PDF.
-constexpr int kConversionMs = 20000;
-constexpr const char* kGhostscript = "gs";
 
 FileKind kindOf(const QByteArray& head) {
   if (head.startsWith("%PDF-")) return FileKind::Pdf;
@@ -71,12 +67,13 @@ struct PreviewSource::Opened {
   QDateTime modified;
   FileKind kind = FileKind::Unknown;
   std::unique_ptr<PdfPages> pdf;
-  std::unique_ptr<QTemporaryDir> converted;  // a PostScript file's PDF
+  std::unique_ptr<ConversionFolder> converted;  // a PostScript file's PDF
   QImage picture;
   PreviewMessage message;  // the file cannot be shown: why
 };
 
-PreviewSource::PreviewSource() = default;
+PreviewSource::PreviewSource(std::shared_ptr<const platform::StopSignal> stop)
+    : stop_(std::move(stop)) {}
 PreviewSource::~PreviewSource() = default;
 
 std::string previewMessageText(const PreviewMessage& message) {
@@ -132,21 +129,15 @@ bool PreviewSource::open(const std::string& path, PreviewMessage* message) {
       return true;
     }
     case FileKind::PostScript: {
-      opened->converted = std::make_unique<QTemporaryDir>();
-      if (!opened->converted->isValid()) return fail(HostText::PreviewPostScriptNotConverted);
-      pdfPath = opened->converted->filePath(QStringLiteral("preview.pdf"));
-      QProcess gs;
-      gs.setProgram(QString::fromLatin1(kGhostscript));
-      gs.setArguments({"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
-                       "-sOutputFile=" + pdfPath, qpath});
-      gs.setStandardInputFile(QProcess::nullDevice());
-      gs.start();
-      if (!gs.waitForFinished(kConversionMs) || gs.exitStatus() != QProcess::NormalExit ||
-          gs.exitCode() != 0) {
-        gs.kill();
-        gs.waitForFinished();
-        return fail(HostText::PreviewPostScriptFailed);
-      }
+      auto folder = std::make_unique<ConversionFolder>();
+      if (!folder->made()) return fail(HostText::PreviewPostScriptNotConverted);
+      const ConversionEnd end = folder->convert(info.absoluteFilePath().toStdString(), stop_.get());
+      if (end == ConversionEnd::NotStarted) return fail(HostText::PreviewPostScriptNotConverted);
+      if (end == ConversionEnd::Stopped) return fail(HostText::PreviewNotShown);
+      if (end == ConversionEnd::TimedOut) return fail(HostText::PreviewTooSlow);
+      if (end != ConversionEnd::Converted) return fail(HostText::PreviewPostScriptFailed);
+      pdfPath = QString::fromStdString(folder->pdf());
+      opened->converted = std::move(folder);
       break;
     }
     case FileKind::Pdf:
@@ -189,8 +180,11 @@ PreviewPage PreviewSource::render(const std::string& path, int page, QSize box) 
   }
   const double scale = std::min(box.width() / points.width(), box.height() / points.height());
   const double dpi = kPointsPerInch * scale;
-  out.image = opened_->pdf->draw(out.page - 1, dpi);
-  if (out.image.isNull()) out.message = {HostText::PreviewDamagedPage, {}};
+  const PageBound bound{stop_.get(), std::chrono::steady_clock::now() + kPageDrawTime};
+  out.image = opened_->pdf->draw(out.page - 1, dpi, bound);
+  if (out.image.isNull()) {
+    out.message = {bound.reached() ? HostText::PreviewTooSlow : HostText::PreviewDamagedPage, {}};
+  }
   return out;
 }
 

@@ -7,12 +7,14 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/names.h"
+#include "platform/os/bounded_child.h"
 
 #include "host/host_texts.h"
 
@@ -45,6 +47,19 @@ struct PreviewSheetPages {
 // The message in the user's language; "" when there is none. Main thread.
 std::string previewMessageText(const PreviewMessage& message);
 
+// How long one page may take to draw; past it the page shows a message.
+inline constexpr std::chrono::milliseconds kPageDrawTime{10000};
+
+// When drawing a page is given up: the preview closes, or the page's time
+// has run out.
+struct PageBound {
+  const platform::StopSignal* stop = nullptr;
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+  bool reached() const {
+    return (stop && stop->stopped()) || std::chrono::steady_clock::now() >= deadline;
+  }
+};
+
 // A PDF file's pages as Poppler draws them. Poppler lives in a module of its
 // own, loaded with the first PDF shown, so that neither it nor its libraries
 // weigh on the dialog's start.
@@ -55,8 +70,9 @@ class PdfPages {
   // The size in points of the page at 0-based index; none when the page
   // cannot be read.
   virtual std::optional<QSizeF> pagePoints(int index) const = 0;
-  // The page drawn at dpi; null when it cannot be drawn.
-  virtual QImage draw(int index, double dpi) const = 0;
+  // The page drawn at dpi; null when it cannot be drawn or the bound was
+  // reached first (looked at between the page's drawing steps).
+  virtual QImage draw(int index, double dpi, const PageBound& bound) const = 0;
 };
 // The module's entry: the pages of a PDF file, null when it is damaged,
 // locked or has none. The caller owns them.
@@ -71,7 +87,9 @@ inline constexpr qint64 kLargestPreviewFile = 256LL * 1024 * 1024;
 
 class PreviewSource {
  public:
-  PreviewSource();
+  // Once stop is given, a conversion under way is killed and a page being
+  // drawn is given up.
+  explicit PreviewSource(std::shared_ptr<const platform::StopSignal> stop = nullptr);
   ~PreviewSource();
   PreviewSource(const PreviewSource&) = delete;
   PreviewSource& operator=(const PreviewSource&) = delete;
@@ -90,6 +108,7 @@ class PreviewSource {
   struct Opened;
   bool open(const std::string& path, PreviewMessage* message);
 
+  std::shared_ptr<const platform::StopSignal> stop_;
   std::unique_ptr<Opened> opened_;
 };
 

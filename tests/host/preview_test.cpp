@@ -13,6 +13,7 @@
 #include <QRegion>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -693,6 +694,128 @@ TEST_P(PreviewThroughHostWithoutPicture, ReportsNothingShownAndEnds) {
 INSTANTIATE_TEST_SUITE_P(Files, PreviewThroughHostWithoutPicture,
                          testing::Values("none", "missing", "damaged", "fifo"),
                          [](const auto& info) { return std::string(info.param); });
+
+// PostScript files that attack the user through the preview's Ghostscript,
+// shown with `pde-host dialog … preview` from their own folder, with the
+// user's temporary folder (TMPDIR) holding the victims. Each hostile step
+// runs under `stopped`: the page is red when Ghostscript refused it, green
+// when it was done.
+constexpr const char* kAttempt =
+    "%!PS\n/attempt { stopped { 1 0 0 } { 0 1 0 } ifelse setrgbcolor\n"
+    "  100 100 300 500 rectfill showpage } def\n";
+constexpr const char* kRedPage = "%!PS\n1 0 0 setrgbcolor 100 100 300 500 rectfill showpage\n";
+
+struct HostileCase {
+  const char* name;
+  const char* file;                              // the name given with --file, in its folder
+  std::string (*body)(const std::string& temp);  // the file's text
+  // A second file in the folder (its name and text), "" for none.
+  const char* other;
+  const char* otherBody;
+};
+
+std::string redPage(const std::string&) {
+  return kRedPage;
+}
+
+const HostileCase kHostileCases[] = {
+    // Read as "@evil.ps": take the options in evil.ps.
+    {"at_sign_name", "@evil.ps", redPage, "evil.ps",
+     "-dNOSAFER -c \"(%pipe%id > PWNED) (w) file closefile\"\n"},
+    // Read as the option "-dash.ps".
+    {"dash_name", "-dash.ps", redPage, "", ""},
+    {"deletefile", "delete.ps",
+     [](const std::string& t) {
+       return std::string(kAttempt) + "{ (" + t + "/x/victim) deletefile } attempt\n";
+     },
+     "", ""},
+    {"deletefile_two_folders_down", "delete2.ps",
+     [](const std::string& t) {
+       return std::string(kAttempt) + "{ (" + t + "/x/y/victim) deletefile } attempt\n";
+     },
+     "", ""},
+    {"renamefile", "rename.ps",
+     [](const std::string& t) {
+       return std::string(kAttempt) + "{ (" + t + "/x/victim) (" + t +
+              "/x/moved) renamefile } attempt\n";
+     },
+     "", ""},
+    {"overwrite", "overwrite.ps",
+     [](const std::string& t) {
+       return std::string(kAttempt) + "{ (" + t +
+              "/x/victim) (w) file dup (pwned) writestring closefile } attempt\n";
+     },
+     "", ""},
+    {"new_file", "write.ps",
+     [](const std::string& t) {
+       return std::string(kAttempt) + "{ (" + t +
+              "/x/y/written) (w) file dup (pwned) writestring closefile } attempt\n";
+     },
+     "", ""},
+    {"read_beside", "read.ps",
+     [](const std::string& t) {
+       return std::string(kAttempt) + "{ (" + t + "/x/victim) (r) file closefile } attempt\n";
+     },
+     "", ""},
+};
+
+// The share of the picture's pixels that are plainly red, and plainly green.
+std::pair<double, double> redAndGreen(const QImage& image) {
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  double red = 0, green = 0;
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    for (int x = 0; x < rgb.width(); ++x) {
+      if (qRed(line[x]) > 180 && qGreen(line[x]) < 90 && qBlue(line[x]) < 90) ++red;
+      if (qGreen(line[x]) > 180 && qRed(line[x]) < 90 && qBlue(line[x]) < 90) ++green;
+    }
+  }
+  const double all = double(rgb.width()) * rgb.height();
+  return {red / all, green / all};
+}
+
+class PreviewHostilePostScript : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(PreviewHostilePostScript, DocumentTouchesNothingButItselfAndItsNameIsNoOption) {
+  if (QStandardPaths::findExecutable("gs").isEmpty())
+    GTEST_SKIP() << "Ghostscript is not installed";
+  const HostileCase& c = GetParam();
+  const std::string dir = makeTempDir("preview-hostile");
+  const std::string temp = makeTempDir("preview-hostile-tmp");
+  ASSERT_EQ(mkdir((temp + "/x").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((temp + "/x/y").c_str(), 0700), 0);
+  writeFile(temp + "/x/victim", "the user's file\n");
+  writeFile(temp + "/x/y/victim", "the user's file\n");
+  writeFile(dir + "/" + c.file, c.body(temp));
+  if (*c.other) writeFile(dir + "/" + c.other, c.otherBody);
+  // From the file's folder, by the name as given, as a user types it.
+  std::vector<std::string> env = noQueues();
+  env.push_back("TMPDIR=" + temp);
+  const RunResult r = runProgram({"/usr/bin/env", "-C", dir, pdeHostPath(), "--file", c.file, "dialog",
+                                  "preview " + dir + "/shown.png", "state"},
+                                 env);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/PWNED")) << "a command ran";
+  EXPECT_EQ(readFile(temp + "/x/victim"), "the user's file\n");
+  EXPECT_EQ(readFile(temp + "/x/y/victim"), "the user's file\n");
+  EXPECT_FALSE(std::filesystem::exists(temp + "/x/moved"));
+  EXPECT_FALSE(std::filesystem::exists(temp + "/x/y/written"));
+  const QJsonObject preview =
+      parseReport(outputLines(r.out).back()).object().value("preview").toObject();
+  EXPECT_TRUE(preview.value("shown").toBool()) << r.out.substr(r.out.rfind("\"preview\""));
+  const QImage shown(QString::fromStdString(dir + "/shown.png"));
+  ASSERT_FALSE(shown.isNull());
+  const auto [red, green] = redAndGreen(shown);
+  EXPECT_GT(red, 0.05) << "the file's own page, red where Ghostscript refused the step";
+  EXPECT_EQ(green, 0.0) << "the hostile step was done";
+  // Nothing of the conversion stays behind in the user's temporary folder.
+  for (const auto& entry : std::filesystem::directory_iterator(temp)) {
+    EXPECT_EQ(entry.path().filename(), "x");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PreviewHostilePostScript, testing::ValuesIn(kHostileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ZR_NS::test
