@@ -14,6 +14,7 @@
 
 #include "host/install_layout.h"
 #include "host/window/preview_postscript.h"
+#include "platform/os/files.h"
 
 namespace ZR_NS::host {
 
@@ -112,8 +113,12 @@ bool PreviewSource::open(const std::string& path, PreviewMessage* message) {
     return false;
   };
   if (info.size() > kLargestPreviewFile) return fail(HostText::PreviewTooLarge);
-  QFile file(qpath);
-  if (!file.open(QIODevice::ReadOnly)) return fail(HostText::PreviewUnreadable);
+  // Opened without waiting: the file may have become a FIFO since the look.
+  platform::FileDescriptor fd = platform::openForReading(path);
+  QFile file;
+  if (!fd.valid() || !file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+    return fail(HostText::PreviewUnreadable);
+  }
   opened->kind = kindOf(file.peek(16));
   QString pdfPath = qpath;
   switch (opened->kind) {

@@ -207,6 +207,26 @@ TEST_F(CupsPrint, PrintersNeverAnswersFromTheCacheForAChangedPPD) {
   scheduler_->removeQueue("Changing", &why);
 }
 
+TEST_F(CupsPrint, PrintersReadsNoCacheThatIsNoRegularFile) {
+  // A FIFO in the cache's place held the report up for ever.
+  const std::string cache = makeTempDir("fifo-cache");
+  ASSERT_EQ(mkdir((cache + "/pde-host").c_str(), 0700), 0);
+  ASSERT_EQ(mkfifo((cache + "/pde-host/ppd-panels").c_str(), 0600), 0);
+  std::vector<std::string> env = scheduler_->clientEnvironment();
+  env.push_back("XDG_CACHE_HOME=" + cache);
+  std::vector<std::string> argv{"/usr/bin/timeout", "20", pdeHostPath(), "printers"};
+  const RunResult r = runProgram(argv, env);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("the cache file " + cache + "/pde-host/ppd-panels is not a regular file"),
+            std::string::npos)
+      << r.err;
+  bool served = false;
+  for (const auto& p : parseReport(outputLines(r.out).at(0)).object().value("printers").toArray()) {
+    if (p.toObject().value("name") == kQueue) served = p.toObject().value("panel").toBool();
+  }
+  EXPECT_TRUE(served) << r.out;
+}
+
 TEST(CupsPrintWithoutScheduler, PrintersSaysThereIsNoScheduler) {
   const std::string server = "127.0.0.1:" + std::to_string(unusedLoopbackPort());
   RunResult r = runHost({"printers"}, {"CUPS_SERVER=" + server});
