@@ -13,10 +13,12 @@
 #include <QRegion>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/host_run.h"
@@ -791,8 +793,8 @@ TEST_P(PreviewHostilePostScript, DocumentTouchesNothingButItselfAndItsNameIsNoOp
   // From the file's folder, by the name as given, as a user types it.
   std::vector<std::string> env = noQueues();
   env.push_back("TMPDIR=" + temp);
-  const RunResult r = runProgram({"/usr/bin/env", "-C", dir, pdeHostPath(), "--file", c.file, "dialog",
-                                  "preview " + dir + "/shown.png", "state"},
+  const RunResult r = runProgram({"/usr/bin/env", "-C", dir, pdeHostPath(), "--file", c.file,
+                                  "dialog", "preview " + dir + "/shown.png", "state"},
                                  env);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_FALSE(std::filesystem::exists(dir + "/PWNED")) << "a command ran";
@@ -815,6 +817,82 @@ TEST_P(PreviewHostilePostScript, DocumentTouchesNothingButItselfAndItsNameIsNoOp
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PreviewHostilePostScript, testing::ValuesIn(kHostileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Bounds of the preview's own work: a page that draws for minutes (a big
+// picture drawn over and over), a PostScript file that never ends.
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST(PreviewBounds, APageThatDrawsTooLongShowsAMessageAtItsBound) {
+  const std::string path = makeTempDir("preview-slow") + "/slow.pdf";
+  writeFile(path, slowPagePdf(3000, 2000));  // minutes unbounded
+  host::PreviewSource source;
+  const auto start = std::chrono::steady_clock::now();
+  const host::PreviewPage page = source.render(path, 1, kBox);
+  const double seconds = secondsSince(start);
+  EXPECT_TRUE(page.image.isNull());
+  EXPECT_EQ(host::previewMessageText(page.message),
+            "The page cannot be shown: drawing it takes too long.");
+  const double bound = std::chrono::duration<double>(host::kPageDrawTime).count();
+  EXPECT_GE(seconds, bound * 0.9);
+  EXPECT_LT(seconds, bound * 3 * timingAllowance());
+}
+
+TEST(PreviewBounds, StopGivesUpThePageBeingDrawn) {
+  const std::string path = makeTempDir("preview-stop") + "/slow.pdf";
+  writeFile(path, slowPagePdf(3000, 2000));
+  auto stop = std::make_shared<platform::StopSignal>();
+  host::PreviewSource source(stop);
+  std::thread stopper([stop] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    stop->stop();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const host::PreviewPage page = source.render(path, 1, kBox);
+  const double seconds = secondsSince(start);
+  stopper.join();
+  EXPECT_TRUE(page.image.isNull());
+  // Well before the page's own bound.
+  EXPECT_LT(seconds,
+            std::chrono::duration<double>(host::kPageDrawTime).count() / 2 * timingAllowance());
+}
+
+struct CancelCase {
+  const char* name;
+  const char* file;
+  std::string (*bytes)();
+};
+
+const CancelCase kCancelCases[] = {
+    // About 160 s of drawing; the window closed after the whole page.
+    {"slow_pdf_page", "slow.pdf", [] { return slowPagePdf(3000, 2000); }},
+    // Ghostscript ran to its 20 s bound first.
+    {"endless_postscript", "loop.ps", [] { return std::string("%!PS\n{ } loop\n"); }},
+};
+
+class PreviewCancel : public testing::TestWithParam<CancelCase> {};
+
+TEST_P(PreviewCancel, ClosingTheDialogEndsThePreviewsWorkAtOnce) {
+  const CancelCase& c = GetParam();
+  if (std::string(c.file).ends_with(".ps") && QStandardPaths::findExecutable("gs").isEmpty()) {
+    GTEST_SKIP() << "Ghostscript is not installed";
+  }
+  const std::string dir = makeTempDir("preview-cancel");
+  writeFile(dir + "/" + c.file, c.bytes());
+  const auto start = std::chrono::steady_clock::now();
+  // The second lets the preview's work start before Escape closes the dialog.
+  const RunResult r = runProgram({"/usr/bin/timeout", "60", pdeHostPath(), "--file",
+                                  dir + "/" + c.file, "dialog", "sleep 1000", "key Escape"},
+                                 noQueues());
+  const double seconds = secondsSince(start);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_LT(seconds,
+            1 + std::chrono::duration<double>(host::kPageDrawTime).count() / 2 * timingAllowance());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PreviewCancel, testing::ValuesIn(kCancelCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,8 +1,48 @@
 #include "support/sample_pdf.h"
 
+#include <QByteArray>
 #include <vector>
 
 namespace ZR_NS::test {
+
+namespace {
+
+// The file around its objects (numbered from 1 in their order).
+std::string pdfOf(const std::vector<std::string>& objects) {
+  std::string out = "%PDF-1.4\n";
+  std::vector<size_t> offsets;
+  for (size_t n = 0; n < objects.size(); ++n) {
+    offsets.push_back(out.size());
+    out += std::to_string(n + 1) + " 0 obj\n" + objects[n] + "\nendobj\n";
+  }
+  const size_t xref = out.size();
+  out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (size_t offset : offsets) {
+    std::string field = std::to_string(offset);
+    out += std::string(10 - field.size(), '0') + field + " 00000 n \n";
+  }
+  out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return out;
+}
+
+}  // namespace
+
+std::string slowPagePdf(int edge, int draws) {
+  // qCompress writes a zlib stream behind a four-byte length.
+  const QByteArray packed = qCompress(QByteArray(qsizetype(edge) * edge * 3, '\x80')).mid(4);
+  std::string content;
+  for (int i = 0; i < draws; ++i) content += "q 595 0 0 842 0 0 cm /Im0 Do Q\n";
+  const std::string size = std::to_string(edge);
+  return pdfOf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /XObject << "
+       "/Im0 5 0 R >> >> /Contents 4 0 R >>",
+       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+       "<< /Type /XObject /Subtype /Image /Width " + size + " /Height " + size +
+           " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode /Length " +
+           std::to_string(packed.size()) + " >>\nstream\n" + packed.toStdString() + "\nendstream"});
+}
 
 std::string manyPagePdf(int pages) {
   // Objects: 1 catalog, 2 pages, 3 font, then per page its page object and
@@ -25,21 +65,7 @@ std::string manyPagePdf(int pages) {
     objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
                       "\nendstream");
   }
-  std::string out = "%PDF-1.4\n";
-  std::vector<size_t> offsets;
-  for (size_t n = 0; n < objects.size(); ++n) {
-    offsets.push_back(out.size());
-    out += std::to_string(n + 1) + " 0 obj\n" + objects[n] + "\nendobj\n";
-  }
-  const size_t xref = out.size();
-  out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (size_t offset : offsets) {
-    std::string field = std::to_string(offset);
-    out += std::string(10 - field.size(), '0') + field + " 00000 n \n";
-  }
-  out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  return out;
+  return pdfOf(objects);
 }
 
 }  // namespace ZR_NS::test

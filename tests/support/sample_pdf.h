@@ -11,4 +11,10 @@ namespace ZR_NS::test {
 // An A4 document of `pages` pages, each a colour patch and its number.
 std::string manyPagePdf(int pages);
 
+// A one-page A4 document that draws a flat grey picture of edge x edge
+// pixels, stored once, over the page `draws` times: each draw decodes and
+// scales the whole picture again, so the page takes as long to draw as the
+// caller asks, in a few kilobytes.
+std::string slowPagePdf(int edge, int draws);
+
 }  // namespace ZR_NS::test
