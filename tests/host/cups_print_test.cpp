@@ -16,6 +16,7 @@
 #include "host/host_run.h"
 #include "host/refusing_bundle.h"
 #include "platform/os/utf8_text.h"
+#include "support/answer_relay.h"
 #include "support/case_names.h"
 #include "support/cups_scheduler.h"
 #include "support/private_scheduler_suite.h"
@@ -225,6 +226,26 @@ TEST_F(CupsPrint, PrintersReadsNoCacheThatIsNoRegularFile) {
     if (p.toObject().value("name") == kQueue) served = p.toObject().value("panel").toBool();
   }
   EXPECT_TRUE(served) << r.out;
+}
+
+TEST_F(CupsPrint, ALostAnswerToThePrintJobSaysTheJobMayHaveBeenQueued) {
+  // A relay passes the whole Print-Job request and cuts the scheduler's
+  // answer after 20 bytes: the job is queued, and was reported refused.
+  const std::string server = scheduler_->server();
+  const std::string file = makeTempDir("lost-answer") + "/lost-answer-job.pdf";
+  writeFile(file, readFile(sourcePath("examples/test.pdf")));
+  AnswerRelay relay(std::stoi(server.substr(server.rfind(':') + 1)),
+                    AnswerSpoiling{0, std::chrono::milliseconds(10), "lost-answer-job.pdf", 20});
+  ASSERT_TRUE(relay.listening());
+  const size_t before = jobsOf(kQueue);
+  const RunResult r =
+      runHost({"--printer", kQueue, "run", "submit " + file}, {"CUPS_SERVER=" + relay.server()});
+  EXPECT_EQ(relay.cuts(), 1);
+  EXPECT_EQ(r.status, 1) << r.err;
+  ASSERT_EQ(jobsOf(kQueue), before + 1) << "the job did not reach the queue";
+  EXPECT_EQ(r.err.find("refused"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the job may have been queued"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("(\"lost-answer-job.pdf\", pending)"), std::string::npos) << r.err;
 }
 
 TEST(CupsPrintWithoutScheduler, PrintersSaysThereIsNoScheduler) {
