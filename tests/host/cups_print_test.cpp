@@ -248,6 +248,55 @@ TEST_F(CupsPrint, ALostAnswerToThePrintJobSaysTheJobMayHaveBeenQueued) {
   EXPECT_NE(r.err.find("(\"lost-answer-job.pdf\", pending)"), std::string::npos) << r.err;
 }
 
+// The dialog's mnemonics through `key` in a scripted dialog, where no
+// window manager makes the window active: they did nothing, while a
+// person's Alt+P printed.
+struct MnemonicCase {
+  const char* name;
+  const char* key;
+  // What the key did, from the run and the case's home.
+  bool (*done)(const RunResult& r, const std::string& home, std::string* why);
+};
+
+const MnemonicCase kMnemonicCases[] = {
+    {"print", "Alt+P",
+     [](const RunResult& r, const std::string&, std::string* why) {
+       *why = r.out;
+       return r.out.find("printed ") != std::string::npos;
+     }},
+    {"save_as_defaults", "Alt+S",
+     [](const RunResult&, const std::string& home, std::string* why) {
+       *why = readFile(home + "/.cups/lpoptions");
+       return why->find(std::string("Dest ") + kQueue) != std::string::npos;
+     }},
+    {"cancel", "Alt+A",
+     [](const RunResult& r, const std::string&, std::string* why) {
+       *why = r.out;
+       const auto lines = outputLines(r.out);
+       // Closed: the run ends there, or the window says it is gone.
+       return r.out.find("printed ") == std::string::npos &&
+              (lines.empty() || !parseReport(lines.back()).object().value("shown").toBool(true));
+     }},
+};
+
+class DialogMnemonic : public CupsPrint, public testing::WithParamInterface<MnemonicCase> {};
+
+TEST_P(DialogMnemonic, KeyStepPressesTheButtonAsAPersonDoes) {
+  const MnemonicCase& c = GetParam();
+  const std::string home = makeTempDir("mnemonic-home");
+  std::vector<std::string> env = scheduler_->clientEnvironment();
+  env.insert(env.end(), {"HOME=" + home, "ZR450_HOME=" + home});
+  const RunResult r = runHost({"--printer", kQueue, "--file", sourcePath("examples/test.pdf"),
+                               "dialog", std::string("key ") + c.key, "window"},
+                              env);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string why;
+  EXPECT_TRUE(c.done(r, home, &why)) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DialogMnemonic, testing::ValuesIn(kMnemonicCases),
+                         caseNameOf(&MnemonicCase::name));
+
 TEST(CupsPrintWithoutScheduler, PrintersSaysThereIsNoScheduler) {
   const std::string server = "127.0.0.1:" + std::to_string(unusedLoopbackPort());
   RunResult r = runHost({"printers"}, {"CUPS_SERVER=" + server});
