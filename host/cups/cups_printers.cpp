@@ -1,6 +1,7 @@
 #include "host/cups/cups_printers.h"
 
 #include "host/cups/lpoptions_line.h"
+#include "host/seconds_text.h"
 
 #include <cups/cups.h>
 #include <cups/ppd.h>
@@ -291,14 +292,10 @@ SchedulerAddress currentSchedulerAddress() {
 
 SchedulerTimeouts schedulerTimeouts() {
   const char* text = std::getenv(kSchedulerTimeoutVariable);
-  if (!text || !*text) return {};
-  char* end = nullptr;
-  const double seconds = std::strtod(text, &end);
-  if (!end || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 ||
-      seconds > kLongestTimeoutSeconds) {
-    return {};
-  }
-  const int ms = std::max(1, int(seconds * 1000));
+  const std::optional<double> seconds =
+      text ? secondsFromText(text, kLongestTimeoutSeconds) : std::nullopt;
+  if (!seconds || *seconds <= 0) return {};
+  const int ms = std::max(1, int(*seconds * 1000));
   return {ms, ms};
 }
 

@@ -89,18 +89,18 @@ TEST_P(SchedulerTimeoutVariable, SetsBothTimeOutsOrLeavesTheDefaults) {
   EXPECT_EQ(timeouts.answerMs, c.expectedMs);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, SchedulerTimeoutVariable,
-                         ::testing::Values(TimeoutCase{"unset", std::nullopt, 3000},
-                                           TimeoutCase{"empty", "", 3000},
-                                           TimeoutCase{"half a second", "0.5", 500},
-                                           TimeoutCase{"ten seconds", "10", 10000},
-                                           TimeoutCase{"zero", "0", 3000},
-                                           TimeoutCase{"negative", "-1", 3000},
-                                           TimeoutCase{"not a number", "soon", 3000},
-                                           TimeoutCase{"a number and more", "1s", 3000},
-                                           TimeoutCase{"infinite", "inf", 3000},
-                                           TimeoutCase{"over an hour", "3601", 3000}),
-                         [](const auto& info) { return caseName(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Values, SchedulerTimeoutVariable,
+    ::testing::Values(
+        TimeoutCase{"unset", std::nullopt, 3000}, TimeoutCase{"empty", "", 3000},
+        TimeoutCase{"half a second", "0.5", 500}, TimeoutCase{"ten seconds", "10", 10000},
+        TimeoutCase{"zero", "0", 3000}, TimeoutCase{"negative", "-1", 3000},
+        TimeoutCase{"not a number", "soon", 3000}, TimeoutCase{"a number and more", "1s", 3000},
+        TimeoutCase{"infinite", "inf", 3000}, TimeoutCase{"over an hour", "3601", 3000},
+        TimeoutCase{"a blank before", " 1", 3000}, TimeoutCase{"a blank after", "1 ", 3000},
+        TimeoutCase{"hexadecimal", "0x1", 3000}, TimeoutCase{"an exponent", "1e0", 3000},
+        TimeoutCase{"a plus sign", "+1", 3000}),
+    [](const auto& info) { return caseName(info.param.what); });
 
 // The request waits the whole silence set, and no more than the time-out
 // it replaced.

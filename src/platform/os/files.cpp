@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -355,6 +356,26 @@ bool replaceFileContents(const std::string& path, std::string_view bytes) {
   return true;
 }
 
+namespace {
+
+// Removes the entry only when it is still the file checked: a file swapped
+// in under the name after the check is moved aside first (never over
+// anything), found to be another, and put back.
+void removeIfSame(int folder, const char* name, const struct stat& checked) {
+  const std::string aside = "." + std::string(name) + ".stale-" + std::to_string(::getpid());
+  if (::renameat2(folder, name, folder, aside.c_str(), RENAME_NOREPLACE) != 0) return;
+  struct stat moved {};
+  if (::fstatat(folder, aside.c_str(), &moved, AT_SYMLINK_NOFOLLOW) == 0 &&
+      moved.st_dev == checked.st_dev && moved.st_ino == checked.st_ino) {
+    ::unlinkat(folder, aside.c_str(), 0);
+    return;
+  }
+  // Another file: back under its name, unless one came there meanwhile.
+  ::renameat2(folder, aside.c_str(), folder, name, RENAME_NOREPLACE);
+}
+
+}  // namespace
+
 void removeStaleTemporaries(const std::string& path, std::chrono::seconds age) {
   const std::string base = pathFileName(path);
   if (base.empty()) return;
@@ -367,11 +388,14 @@ void removeStaleTemporaries(const std::string& path, std::chrono::seconds age) {
   const int64_t staleBefore = nanoseconds(now) - int64_t(age.count()) * kNanosecondsPerSecond;
   while (const dirent* entry = ::readdir(dir.get())) {
     if (!isTemporaryOf(entry->d_name, base)) continue;
+    // What is checked is the file opened, never a link's target or a FIFO.
+    const FileDescriptor fd(
+        ::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
-    if (::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0) continue;
     if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
     if (nanoseconds(st.st_mtim) >= staleBefore) continue;
-    ::unlinkat(folder, entry->d_name, 0);
+    removeIfSame(folder, entry->d_name, st);
   }
 }
 
