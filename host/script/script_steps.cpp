@@ -54,7 +54,13 @@ bool needPanel(ScriptRunner& run, std::string* error) {
   return false;
 }
 
+bool openPanelAsADialogDoes(ScriptRunner& run, std::string* error);
+
+// The control a step acts on. A panel not yet shown is shown and restored
+// first, as a dialog does before anyone can touch it: else a later step's
+// show and restore (submit's, say) undid the change.
 QWidget* outlet(ScriptRunner& run, const std::string& name, std::string* error) {
+  if (!openPanelAsADialogDoes(run, error)) return nullptr;
   QWidget* w = findOutlet(run.panelView(), name);
   if (!w) *error = "unknown outlet " + name;
   return w;

@@ -254,22 +254,24 @@ TEST_F(CupsPrint, ALostAnswerToThePrintJobSaysTheJobMayHaveBeenQueued) {
 struct MnemonicCase {
   const char* name;
   const char* key;
+  const char* then;  // a step after the key's, "" for none
   // What the key did, from the run and the case's home.
   bool (*done)(const RunResult& r, const std::string& home, std::string* why);
 };
 
 const MnemonicCase kMnemonicCases[] = {
-    {"print", "Alt+P",
+    // The key's step is the last: the run ends once it is done.
+    {"print", "Alt+P", "",
      [](const RunResult& r, const std::string&, std::string* why) {
        *why = r.out;
        return r.out.find("printed ") != std::string::npos;
      }},
-    {"save_as_defaults", "Alt+S",
+    {"save_as_defaults", "Alt+S", "",
      [](const RunResult&, const std::string& home, std::string* why) {
        *why = readFile(home + "/.cups/lpoptions");
        return why->find(std::string("Dest ") + kQueue) != std::string::npos;
      }},
-    {"cancel", "Alt+A",
+    {"cancel", "Alt+A", "window",
      [](const RunResult& r, const std::string&, std::string* why) {
        *why = r.out;
        const auto lines = outputLines(r.out);
@@ -286,9 +288,11 @@ TEST_P(DialogMnemonic, KeyStepPressesTheButtonAsAPersonDoes) {
   const std::string home = makeTempDir("mnemonic-home");
   std::vector<std::string> env = scheduler_->clientEnvironment();
   env.insert(env.end(), {"HOME=" + home, "ZR450_HOME=" + home});
-  const RunResult r = runHost({"--printer", kQueue, "--file", sourcePath("examples/test.pdf"),
-                               "dialog", std::string("key ") + c.key, "window"},
-                              env);
+  std::vector<std::string> args{"--printer", kQueue,
+                                "--file",    sourcePath("examples/test.pdf"),
+                                "dialog",    std::string("key ") + c.key};
+  if (*c.then) args.push_back(c.then);
+  const RunResult r = runHost(args, env);
   ASSERT_EQ(r.status, 0) << r.err;
   std::string why;
   EXPECT_TRUE(c.done(r, home, &why)) << why;
@@ -304,6 +308,50 @@ TEST(CupsPrintWithoutScheduler, PrintersSaysThereIsNoScheduler) {
   EXPECT_TRUE(r.out.empty()) << r.out;
   EXPECT_NE(r.err.find("no print scheduler at " + server), std::string::npos) << r.err;
 }
+
+// A change made to the panel before it was shown: submit showed and
+// restored the panel over it, and the job carried the old value.
+struct UnshownChangeCase {
+  const char* name;
+  const char* step;
+  const char* option;
+  std::string (*expected)();
+};
+
+const UnshownChangeCase kUnshownChangeCases[] = {
+    {"check", "check check_ColorAsGrayscale 1", "VXColorAsGray",
+     [] { return std::string("True"); }},
+    {"select", "select menu_Brightness 4", "VXBrightness",
+     [] { return choiceKeyword("VXBrightness", 4); }},
+};
+
+class ChangeBeforeTheView : public CupsPrint,
+                            public testing::WithParamInterface<UnshownChangeCase> {};
+
+TEST_P(ChangeBeforeTheView, ReachesTheJob) {
+  const UnshownChangeCase& c = GetParam();
+  const RunResult r =
+      runHost({"--printer", kQueue, "run", c.step, "submit " + sourcePath("examples/test.pdf")},
+              scheduler_->clientEnvironment());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const QJsonObject report = parseReport(outputLines(r.out).at(0)).object();
+  const int job = report.value("job").toInt();
+  ASSERT_GT(job, 0) << r.out;
+  const std::string expected = c.expected();
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(report.value("options").toObject().value(c.option).toString().toStdString(), expected)
+      << r.out;
+  std::string error;
+  const auto recorded = scheduler_->jobAttributes(kQueue, job, &error);
+  ASSERT_TRUE(error.empty()) << error;
+  ASSERT_TRUE(recorded.count(c.option)) << "the scheduler kept no " << c.option;
+  // The scheduler keeps a boolean as IPP writes it ("true").
+  EXPECT_EQ(QString::fromStdString(recorded.at(c.option)).toLower(),
+            QString::fromStdString(expected).toLower());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ChangeBeforeTheView, testing::ValuesIn(kUnshownChangeCases),
+                         caseNameOf(&UnshownChangeCase::name));
 
 TEST_F(CupsPrint, SubmittedJobCarriesTheChosenOptions) {
   RunResult r = runHost({"--printer", kQueue, "run", "view", "restore", "select menu_Brightness 1",
