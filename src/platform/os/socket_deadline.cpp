@@ -1,6 +1,7 @@
 #include "platform/os/socket_deadline.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <condition_variable>
 #include <map>
@@ -16,7 +17,14 @@ struct Watched {
   int fd;
   SocketDeadline::Clock::time_point deadline;
   std::atomic<bool>* passed;
+  dev_t device;  // the socket's, so that a descriptor the owner closed
+  ino_t inode;   // and the process reused for another is left alone
 };
+
+bool sameSocket(const Watched& w) {
+  struct stat st {};
+  return ::fstat(w.fd, &st) == 0 && st.st_dev == w.device && st.st_ino == w.inode;
+}
 
 // The one watching thread, started with the first deadline. Never
 // destroyed: it may still wait while the process ends.
@@ -57,9 +65,12 @@ class DeadlineWatch {
       const auto now = SocketDeadline::Clock::now();
       for (auto it = watched_.begin(); it != watched_.end();) {
         if (it->second.deadline <= now) {
-          // Under the lock: the owner cannot have closed the descriptor yet.
-          ::shutdown(it->second.fd, SHUT_RDWR);
-          it->second.passed->store(true);
+          // Under the lock, so the owner is still inside its exchange;
+          // the library may have reconnected meanwhile on a new descriptor.
+          if (sameSocket(it->second)) {
+            ::shutdown(it->second.fd, SHUT_RDWR);
+            it->second.passed->store(true);
+          }
           it = watched_.erase(it);
         } else {
           next = std::min(next, it->second.deadline);
@@ -84,7 +95,11 @@ class DeadlineWatch {
 }  // namespace
 
 SocketDeadline::SocketDeadline(int fd, Clock::time_point deadline, std::atomic<bool>* passed)
-    : id_(DeadlineWatch::shared().add({fd, deadline, passed})) {}
+    : id_(0) {
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) return;
+  id_ = DeadlineWatch::shared().add({fd, deadline, passed, st.st_dev, st.st_ino});
+}
 
 SocketDeadline::~SocketDeadline() {
   DeadlineWatch::shared().remove(id_);
