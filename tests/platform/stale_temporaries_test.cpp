@@ -25,8 +25,9 @@ constexpr const char* kStracePath = "/usr/bin/strace";
 constexpr const char* kHelperVariable = "ZR450_TEST_STALE_TEMPORARY_OF";
 constexpr const char* kStale = ".tmp-AbC123";
 
-// Runs in the helper process: marks that it starts, then cleans up.
-TEST(StaleTemporaryHelper, CleansUp) {
+// Runs in the helper process only (run by the case below): marks that it
+// starts, then cleans up.
+TEST(StaleTemporaryHelper, DISABLED_CleansUp) {
   const char* path = std::getenv(kHelperVariable);
   if (!path) GTEST_SKIP() << "run by StaleTemporaries.* only";
   writeFile(std::string(path) + ".started", "");
@@ -54,7 +55,8 @@ TEST(StaleTemporaries, AFileSwappedInAfterTheCheckIsNotRemoved) {
     execl(kStracePath, kStracePath, "-f", "-qq", "-o", "/dev/null", "-P", stale.c_str(), "-P",
           name.c_str(), "-e", "trace=unlink,unlinkat,rename,renameat,renameat2", "-e",
           "inject=unlink,unlinkat,rename,renameat,renameat2:delay_enter=3000000", exe,
-          "--gtest_filter=StaleTemporaryHelper.CleansUp", static_cast<char*>(nullptr));
+          "--gtest_filter=StaleTemporaryHelper.DISABLED_CleansUp",
+          "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
     _exit(127);
   }
   ASSERT_GT(child, 0);
