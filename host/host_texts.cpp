@@ -124,6 +124,7 @@ constexpr TextRow kTextTable[] = {
     {HostText::PreviewPageWithoutSize, "The page cannot be shown: it has no size."},
     {HostText::PreviewNotShown, "The file cannot be shown."},
     {HostText::PreviewTooSlow, "The page cannot be shown: drawing it takes too long."},
+    {HostText::PreviewPageTooLarge, "The page cannot be shown: drawing it needs too much memory."},
 };
 
 // Answers tr() from the bundle's strings tables, whatever the context.

@@ -133,6 +133,7 @@ enum class HostText {
   PreviewPageWithoutSize,
   PreviewNotShown,
   PreviewTooSlow,
+  PreviewPageTooLarge,
 };
 
 // The English texts of the table, each a key of the bundle's strings tables.

@@ -93,6 +93,7 @@ ConversionEnd ConversionFolder::convert(const std::string& absolutePath,
     case platform::ChildEnd::Succeeded:
       return ConversionEnd::Converted;
     case platform::ChildEnd::Failed:
+    case platform::ChildEnd::Crashed:
       return ConversionEnd::Failed;
     case platform::ChildEnd::NotStarted:
       return ConversionEnd::NotStarted;

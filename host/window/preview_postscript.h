@@ -34,6 +34,8 @@ class ConversionFolder {
   // Converts the file at the absolute path; stop may be null.
   ConversionEnd convert(const std::string& absolutePath, const platform::StopSignal* stop);
   std::string pdf() const { return path_ + "/preview.pdf"; }
+  // Another file of the folder's.
+  std::string file(const char* name) const { return path_ + "/" + name; }
 
  private:
   std::string path_;

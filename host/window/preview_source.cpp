@@ -1,6 +1,7 @@
 #include "host/window/preview_source.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
@@ -41,12 +43,25 @@ QImage fitted(const QImage& image, QSize box) {
   return image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+// The page helper's address space: the sanitizers reserve terabytes of it
+// up front, and take care of memory themselves.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr uint64_t kPageAddressSpace = 0;
+#else
+constexpr uint64_t kPageAddressSpace = 2ULL << 30;
+#endif
+
+// A file beside the bundle's folder (the build folder, or the installed
+// window part's).
+std::string besideBundle(const char* name) {
+  return (std::filesystem::path(installLayout().bundle).parent_path() / name).string();
+}
+
 // The PDF module's entry, loaded once with the first PDF; null (and said on
 // standard error) when the module cannot be loaded.
 OpenPdfPagesFn pdfPagesOpener() {
   static const OpenPdfPagesFn open = []() -> OpenPdfPagesFn {
-    const std::string module =
-        (std::filesystem::path(installLayout().bundle).parent_path() / kPdfPagesModule).string();
+    const std::string module = besideBundle(kPdfPagesModule);
     // Kept loaded: the pages' code lives there.
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     auto opener =
@@ -68,6 +83,7 @@ struct PreviewSource::Opened {
   QDateTime modified;
   FileKind kind = FileKind::Unknown;
   std::unique_ptr<PdfPages> pdf;
+  std::string pdfPath;                          // what the page helper reads
   std::unique_ptr<ConversionFolder> converted;  // a PostScript file's PDF
   QImage picture;
   PreviewMessage message;  // the file cannot be shown: why
@@ -153,6 +169,7 @@ bool PreviewSource::open(const std::string& path, PreviewMessage* message) {
   if (!openPdf) return fail(HostText::PreviewNotShown);
   opened->pdf.reset(openPdf(pdfPath));
   if (!opened->pdf) return fail(HostText::PreviewDamagedOrLocked);
+  opened->pdfPath = QFileInfo(pdfPath).absoluteFilePath().toStdString();
   *message = {};
   opened_ = std::move(opened);
   return true;
@@ -185,12 +202,44 @@ PreviewPage PreviewSource::render(const std::string& path, int page, QSize box) 
   }
   const double scale = std::min(box.width() / points.width(), box.height() / points.height());
   const double dpi = kPointsPerInch * scale;
-  const PageBound bound{stop_.get(), std::chrono::steady_clock::now() + kPageDrawTime};
-  out.image = opened_->pdf->draw(out.page - 1, dpi, bound);
-  if (out.image.isNull()) {
-    out.message = {bound.reached() ? HostText::PreviewTooSlow : HostText::PreviewDamagedPage, {}};
-  }
+  HostText why = HostText::PreviewDamagedPage;
+  out.image = drawPage(out.page - 1, dpi, &why);
+  if (out.image.isNull()) out.message = {why, {}};
   return out;
+}
+
+QImage PreviewSource::drawPage(int index, double dpi, HostText* why) {
+  const std::string helper = besideBundle(kPageHelper);
+  auto folder = std::make_unique<ConversionFolder>();
+  if (::access(helper.c_str(), X_OK) != 0 || !folder->made()) {
+    // No helper: drawn here, given up at a drawing step past the bound.
+    const PageBound bound{stop_.get(), std::chrono::steady_clock::now() + kPageDrawTime};
+    QImage image = opened_->pdf->draw(index, dpi, bound);
+    if (image.isNull() && bound.reached()) *why = HostText::PreviewTooSlow;
+    return image;
+  }
+  const std::string png = folder->file("page.png");
+  char dpiText[32];
+  std::snprintf(dpiText, sizeof dpiText, "%.3f", dpi);
+  const std::vector<std::string> argv{kPageHelper, opened_->pdfPath, std::to_string(index), dpiText,
+                                      png};
+  const platform::ChildBounds bounds{kPageDrawTime, kPageAddressSpace};
+  switch (
+      platform::runBoundedChild(helper, argv, platform::environmentWith({}), bounds, stop_.get())) {
+    case platform::ChildEnd::Succeeded:
+      return QImage(QString::fromStdString(png), "PNG");
+    case platform::ChildEnd::TimedOut:
+      *why = HostText::PreviewTooSlow;
+      return {};
+    case platform::ChildEnd::Crashed:
+      *why = HostText::PreviewPageTooLarge;
+      return {};
+    case platform::ChildEnd::Stopped:
+    case platform::ChildEnd::Failed:
+    case platform::ChildEnd::NotStarted:
+      return {};
+  }
+  return {};
 }
 
 PreviewSheetPages PreviewSource::renderSheet(const std::string& path, const std::string& ranges,

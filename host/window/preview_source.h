@@ -48,6 +48,8 @@ struct PreviewSheetPages {
 std::string previewMessageText(const PreviewMessage& message);
 
 // How long one page may take to draw; past it the page shows a message.
+// The page is drawn by a helper process with a ceiling on its memory too,
+// killed at once when the preview stops.
 inline constexpr std::chrono::milliseconds kPageDrawTime{10000};
 
 // When drawing a page is given up: the preview closes, or the page's time
@@ -81,6 +83,8 @@ inline constexpr const char* kOpenPdfPagesSymbol = "zr_preview_open_pdf";
 // The module's file, beside the bundle's folder (the build folder, or the
 // installed window part's).
 inline constexpr const char* kPdfPagesModule = "pde-host-pdf.so";
+// The helper that draws one page in a process of its own, beside the module.
+inline constexpr const char* kPageHelper = "pde-host-page";
 
 // The largest file the preview opens; a bigger one gets a message.
 inline constexpr qint64 kLargestPreviewFile = 256LL * 1024 * 1024;
@@ -107,6 +111,8 @@ class PreviewSource {
  private:
   struct Opened;
   bool open(const std::string& path, PreviewMessage* message);
+  // Page index (0-based) of the open PDF at dpi; null with the reason.
+  QImage drawPage(int index, double dpi, HostText* why);
 
   std::shared_ptr<const platform::StopSignal> stop_;
   std::unique_ptr<Opened> opened_;

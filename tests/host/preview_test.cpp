@@ -825,9 +825,26 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-TEST(PreviewBounds, APageThatDrawsTooLongShowsAMessageAtItsBound) {
-  const std::string path = makeTempDir("preview-slow") + "/slow.pdf";
-  writeFile(path, slowPagePdf(3000, 2000));  // minutes unbounded
+struct CancelCase {
+  const char* name;
+  const char* file;
+  std::string (*bytes)();
+};
+
+const CancelCase kCancelCases[] = {
+    // About 160 s of drawing; the window closed after the whole page.
+    {"slow_pdf_page", "slow.pdf", [] { return slowPagePdf(3000, 2000); }},
+    // Ghostscript ran to its 20 s bound first.
+    {"endless_postscript", "loop.ps", [] { return std::string("%!PS\n{ } loop\n"); }},
+    // One drawing step of about 40 s: nothing of Poppler's own stops it.
+    {"one_slow_shading", "shading.pdf", [] { return slowShadingPdf(40000); }},
+};
+
+class PreviewBounds : public testing::TestWithParam<CancelCase> {};
+
+TEST_P(PreviewBounds, APageThatDrawsTooLongShowsAMessageAtItsBound) {
+  const std::string path = makeTempDir("preview-slow") + "/" + GetParam().file;
+  writeFile(path, GetParam().bytes());
   host::PreviewSource source;
   const auto start = std::chrono::steady_clock::now();
   const host::PreviewPage page = source.render(path, 1, kBox);
@@ -840,7 +857,10 @@ TEST(PreviewBounds, APageThatDrawsTooLongShowsAMessageAtItsBound) {
   EXPECT_LT(seconds, bound * 3 * timingAllowance());
 }
 
-TEST(PreviewBounds, StopGivesUpThePageBeingDrawn) {
+INSTANTIATE_TEST_SUITE_P(Pages, PreviewBounds, testing::Values(kCancelCases[0], kCancelCases[2]),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PreviewStop, GivesUpThePageBeingDrawn) {
   const std::string path = makeTempDir("preview-stop") + "/slow.pdf";
   writeFile(path, slowPagePdf(3000, 2000));
   auto stop = std::make_shared<platform::StopSignal>();
@@ -858,19 +878,6 @@ TEST(PreviewBounds, StopGivesUpThePageBeingDrawn) {
   EXPECT_LT(seconds,
             std::chrono::duration<double>(host::kPageDrawTime).count() / 2 * timingAllowance());
 }
-
-struct CancelCase {
-  const char* name;
-  const char* file;
-  std::string (*bytes)();
-};
-
-const CancelCase kCancelCases[] = {
-    // About 160 s of drawing; the window closed after the whole page.
-    {"slow_pdf_page", "slow.pdf", [] { return slowPagePdf(3000, 2000); }},
-    // Ghostscript ran to its 20 s bound first.
-    {"endless_postscript", "loop.ps", [] { return std::string("%!PS\n{ } loop\n"); }},
-};
 
 class PreviewCancel : public testing::TestWithParam<CancelCase> {};
 

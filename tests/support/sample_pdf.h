@@ -17,4 +17,9 @@ std::string manyPagePdf(int pages);
 // caller asks, in a few kilobytes.
 std::string slowPagePdf(int edge, int draws);
 
+// A one-page A4 document whose one drawing step is slow: a shading whose
+// colour function takes `steps` operations a pixel, which no drawing step
+// interrupts.
+std::string slowShadingPdf(int steps);
+
 }  // namespace ZR_NS::test

@@ -151,6 +151,7 @@ ChildEnd runBoundedChild(const std::string& program, const std::vector<std::stri
     int status = 0;
     const pid_t got = ::waitpid(pid, &status, WNOHANG);
     if (got == pid) {
+      if (WIFSIGNALED(status)) return ChildEnd::Crashed;
       return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildEnd::Succeeded : ChildEnd::Failed;
     }
     if (got < 0 && errno != EINTR) return ChildEnd::Failed;

@@ -42,7 +42,8 @@ struct ChildBounds {
 
 enum class ChildEnd {
   Succeeded,   // exit status 0
-  Failed,      // another status, or a signal (a memory ceiling reached)
+  Failed,      // another status
+  Crashed,     // ended by a signal (a memory ceiling reached, say)
   NotStarted,  // no such program, or no process to spare
   TimedOut,    // killed at the time bound
   Stopped,     // killed because the stop came
