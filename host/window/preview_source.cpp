@@ -45,7 +45,12 @@ QImage fitted(const QImage& image, QSize box) {
 
 // The page helper's address space: the sanitizers reserve terabytes of it
 // up front, and take care of memory themselves.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ZR_SANITIZED_BUILD 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(ZR_SANITIZED_BUILD)
 constexpr uint64_t kPageAddressSpace = 0;
 #else
 constexpr uint64_t kPageAddressSpace = 2ULL << 30;
