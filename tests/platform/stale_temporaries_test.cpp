@@ -50,6 +50,10 @@ TEST(StaleTemporaries, AFileSwappedInAfterTheCheckIsNotRemoved) {
   const pid_t child = fork();
   if (child == 0) {
     setenv(kHelperVariable, path.c_str(), 1);
+    // LeakSanitizer stops the process's threads with ptrace, which strace
+    // holds already.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
     // The calls name the file relative to its folder.
     const std::string name = platform::pathFileName(stale);
     execl(kStracePath, kStracePath, "-f", "-qq", "-o", "/dev/null", "-P", stale.c_str(), "-P",
