@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/cups/printer_status.h"
 #include "platform/names.h"
 #include "platform/os/socket_deadline.h"
 
@@ -36,6 +37,7 @@ struct Destination {
   std::string makeModel;  // printer-make-and-model
   QueueState state = QueueState::Idle;
   bool accepting = true;  // printer-is-accepting-jobs
+  PrinterStatus status;   // its message, reasons and supplies
 };
 
 // How long opening a connection to the scheduler may take, and how long a
