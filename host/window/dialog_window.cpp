@@ -290,7 +290,7 @@ void DialogWindow::refreshSummary() {
         }
         break;
       case PaneKind::PrinterFeatures:
-        if (!jobOptions_->printerFeaturesPane()->keywords().empty()) {
+        if (jobOptions_->printerFeaturesPane()->hasOwnFeatures()) {
           job.push_back({hostText(HostText::PrinterFeaturesPane),
                          paneSummaryRows(jobOptions_->printerFeaturesPane())});
         }

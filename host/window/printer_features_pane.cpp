@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstring>
 
 #include "host/cups/job_options.h"
 #include "host/host_texts.h"
@@ -25,6 +26,19 @@ using platform::toQt;
 
 // The option's title on its label, before the mnemonic is placed.
 constexpr const char* kTitleProperty = "pdehostOptionTitle";
+
+// libcups gathers every *JCLOpenUI option in a group of its own named
+// "JCL", whatever group the PPD opened around it: a name for the library,
+// not for the user.
+constexpr const char* kLibraryJclGroup = "JCL";
+
+QString groupTitle(const ppd_group_t& group) {
+  if (std::strcmp(group.name, kLibraryJclGroup) == 0 &&
+      (!*group.text || std::strcmp(group.text, kLibraryJclGroup) == 0)) {
+    return hostText(HostText::GeneralGroup);
+  }
+  return toQt(*group.text ? group.text : group.name);
+}
 
 QString optionTitle(const ppd_option_t* option) {
   return toQt(*option->text ? option->text : option->keyword);
@@ -98,9 +112,19 @@ PrinterFeaturesPane::PrinterFeaturesPane(QWidget* parent) : QWidget(parent) {
 
 PrinterFeaturesPane::~PrinterFeaturesPane() = default;
 
-void PrinterFeaturesPane::configure(ppd_file_t* ppd, const std::set<std::string>& bound) {
+void PrinterFeaturesPane::configure(
+    ppd_file_t* ppd, const std::set<std::string>& bound,
+    const std::vector<std::pair<std::string, QComboBox*>>& adopted) {
   ppd_ = ppd;
   features_.clear();
+  for (const auto& [keyword, popup] : adopted) {
+    auto feature = std::make_unique<Feature>();
+    feature->keyword = keyword;
+    feature->box = popup;
+    feature->view = std::make_unique<platform::View>(popup);
+    features_.push_back(std::move(feature));
+  }
+  const size_t adoptedCount = features_.size();
   while (QLayoutItem* item = layout_->takeAt(0)) {
     delete item->widget();
     delete item;
@@ -114,7 +138,7 @@ void PrinterFeaturesPane::configure(ppd_file_t* ppd, const std::set<std::string>
       ppd_option_t* option = &group.options[o];
       if (bound.count(option->keyword) || option->num_choices < 1) continue;
       if (!box) {
-        box = new QGroupBox(toQt(*group.text ? group.text : group.name));
+        box = new QGroupBox(groupTitle(group));
         box->setObjectName(QLatin1String("pdehost_featureGroup_") + toQt(group.name));
         form = new QFormLayout(box);
         form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
@@ -139,7 +163,8 @@ void PrinterFeaturesPane::configure(ppd_file_t* ppd, const std::set<std::string>
       features_.push_back(std::move(feature));
     }
   }
-  if (features_.empty()) {
+  ownFeatures_ = features_.size() - adoptedCount;
+  if (ownFeatures_ == 0) {
     auto* none = named(new QLabel(hostText(HostText::NoOtherFeatures)), "pdehost_noFeatures");
     none->setWordWrap(true);
     layout_->addWidget(none);

@@ -119,9 +119,9 @@ TEST_F(DialogWindowTest, TabFollowsReadingOrderInEveryPane) {
                                       "pdehost_reset", "pdehost_cancel",     "pdehost_print"};
   const std::vector<std::vector<std::string>> panes{
       {"dialog_numberUp", "dialog_duplex", "dialog_orientation"},  // the order waits for 2-up
-      {"dialog_collate", "dialog_reverse", "dialog_pageSet", "dialog_fitToPage",
-       "dialog_paperSize"},
-      {"dialog_feature_InputSlot", "dialog_feature_TonerSave"},
+      {"dialog_collate", "dialog_reverse", "dialog_pageSet", "dialog_fitToPage", "dialog_paperSize",
+       "dialog_feature_InputSlot", "dialog_jobPriority", "dialog_holdUntil"},
+      {"dialog_feature_TonerSave"},
       {"pdehost_jobSummary"},
   };
   for (size_t pane = 0; pane < panes.size(); ++pane) {
@@ -207,7 +207,9 @@ TEST_F(DialogWindowTest, EveryPopupFieldAndNumberIsRelatedToItsLabelAndNamed) {
       {"dialog_orientation", "Orientation:"},
       {"dialog_pageSet", "Pages to print:"},
       {"dialog_paperSize", "Paper size:"},
-      {"dialog_feature_InputSlot", "Paper Source"},
+      {"dialog_feature_InputSlot", "Paper source:"},
+      {"dialog_jobPriority", "Job priority:"},
+      {"dialog_holdUntil", "Hold job:"},
       {"dialog_feature_TonerSave", "Toner Saving"},
   };
   for (int pane = 0; pane < kPaneCount - 1; ++pane) {
@@ -238,7 +240,7 @@ TEST_F(DialogWindowTest, AConflictIconIsNamedForWhatItWarnsOf) {
   window_->showPane(0);
   auto* duplex = child<QComboBox>(window_.get(), "dialog_duplex");
   duplex->setCurrentIndex(1);
-  window_->showPane(2);  // Printer Features, as there is no panel
+  window_->showPane(1);  // Paper Handling, where the paper source is
   auto* slot = child<QComboBox>(window_.get(), "dialog_feature_InputSlot");
   slot->setCurrentIndex(2);
   QStringList names;
