@@ -15,6 +15,7 @@
 #include "host/window/job_options_pane.h"
 #include "host/window/pane_widgets.h"
 #include "platform/ui/control_hints.h"
+#include "platform/ui/mnemonics.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/widgets.h"
 
@@ -174,32 +175,13 @@ void PrinterFeaturesPane::configure(
 
 void PrinterFeaturesPane::giveMnemonics(const QString& taken) {
   QString used = taken.toLower();
-  auto isFree = [&used](QChar c) {
-    return c.unicode() < 0x80 && c.isLetterOrNumber() && !used.contains(c.toLower());
-  };
+  const platform::MnemonicForm form = platform::userMnemonicForm();
   for (QLabel* label : content_->findChildren<QLabel*>()) {
     const QString title = label->property(kTitleProperty).toString();
     if (title.isEmpty()) continue;
     QString text = title;
     text.replace(QLatin1Char('&'), QLatin1String("&&"));
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < title.size() && at < 0; ++i) {
-      if (isFree(title[i])) at = i;
-    }
-    if (at >= 0) {
-      used += title[at].toLower();
-      // Each "&" before it was doubled.
-      const qsizetype shift = title.left(at).count(QLatin1Char('&'));
-      text.insert(at + shift, QLatin1Char('&'));
-    } else {
-      for (char c = 'A'; c <= 'Z'; ++c) {
-        if (!isFree(QChar(c))) continue;
-        used += QChar(c).toLower();
-        text += QStringLiteral("(&%1)").arg(QChar(c));
-        break;
-      }
-    }
-    label->setText(text);
+    label->setText(platform::withMnemonic(text, form, &used));
   }
 }
 

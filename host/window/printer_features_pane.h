@@ -45,8 +45,9 @@ class PrinterFeaturesPane : public QWidget {
   // pane as a panel does on its view.
   void showConflicts(const JobOptions& others);
   // Gives every option's label a mnemonic letter of its own, none of the
-  // taken ones (the main part's): the first free letter of its title, else
-  // a free letter after it, "Paper Source(&X)" as Japanese labels have it.
+  // taken ones (the main part's), in the form of the user's language: the
+  // first free letter of its title (one already used where none is free),
+  // or "用紙(&X)" in Japanese.
   void giveMnemonics(const QString& taken);
   // The keywords shown, in order, the adopted ones' first.
   std::vector<std::string> keywords() const;

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "host/cups/job_options.h"
 #include "host/window/job_options_pane.h"
+#include "platform/ui/mnemonics.h"
 
 #include "host/dialog_window_fixture.h"
 #include "support/test_env.h"
@@ -114,6 +116,35 @@ TEST_F(PaperOptions, TheLibrarysJclGroupIsShownAsGeneral) {
     titles << group->title();
   }
   EXPECT_EQ(titles, QStringList{"General"});
+}
+
+// Another model's untranslated option titles take a letter of their own
+// text in Western languages ("&Borderless Printing", sharing a letter where
+// none is free), "(&J)" after it only in Japanese.
+TEST_F(PaperOptions, PrinterFeaturesTakeTheMnemonicFormOfTheLanguage) {
+  if (!std::filesystem::exists(kHpPPD)) GTEST_SKIP() << "cups-filters' HP PPD is not installed";
+  struct Case {
+    const char* locale;
+    bool appended;
+  };
+  for (const Case& c : {Case{"C", false}, Case{"de_DE.UTF-8", false}, Case{"fr_FR.UTF-8", false},
+                        Case{"ja_JP.UTF-8", true}}) {
+    SCOPED_TRACE(c.locale);
+    const ScopedLanguage language(c.locale);
+    openWindow({"--ppd", kHpPPD}, {});
+    window_->showPane(kPrinterFeaturesPane);
+    int labels = 0;
+    for (auto* label :
+         child<QWidget>(window_.get(), "pdehost_printerFeaturesPane")->findChildren<QLabel*>()) {
+      if (!label->buddy()) continue;
+      ++labels;
+      EXPECT_FALSE(platform::mnemonicOf(label->text()).isNull()) << label->text().toStdString();
+      EXPECT_EQ(label->text().contains(QLatin1String("(&")), c.appended)
+          << label->text().toStdString();
+    }
+    EXPECT_GT(labels, 20);
+    window_.reset();
+  }
 }
 
 TEST_F(PaperOptions, TheAdvancedPartOffersPriorityAndHoldAndTheTimeOnlyForAHoldUntilATime) {

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "platform/ui/accessibility.h"
+#include "platform/ui/mnemonics.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/widget_support.h"
 
@@ -333,6 +334,7 @@ void View::addSubview(View* v) {
   child->raise();
   child->show();
   subviews_.push_back(v);
+  refreshMnemonicScopesIn(child);
 }
 
 void View::replaceSubview(View* oldView, View* newView) {
@@ -499,11 +501,14 @@ std::string CheckBox::stringValue() const {
 
 std::string CheckBox::title() const {
   auto* box = static_cast<QCheckBox*>(widget());
-  return box ? fromQt(box->text()) : std::string();
+  return box ? fromQt(titleWithoutGivenMnemonic(box)) : std::string();
 }
 
 void CheckBox::setTitle(const std::string& t) {
-  if (auto* box = static_cast<QCheckBox*>(widget())) box->setText(toQt(t));
+  if (auto* box = static_cast<QCheckBox*>(widget())) {
+    box->setText(toQt(t));
+    refreshMnemonics(box);
+  }
 }
 
 // ---- Label -----------------------------------------------------------------
@@ -530,13 +535,14 @@ void Label::setIntValue(int32_t v) {
 
 std::string Label::stringValue() const {
   auto* label = static_cast<QLabel*>(widget());
-  return label ? fromQt(label->text()) : std::string();
+  return label ? fromQt(titleWithoutGivenMnemonic(label)) : std::string();
 }
 
 void Label::setStringValue(const std::string& s) {
   auto* label = static_cast<QLabel*>(widget());
   if (!label) return;
   label->setText(toQt(s));
+  refreshMnemonics(label);
   nameBuddyAfterLabel(label);
 }
 
@@ -562,11 +568,14 @@ std::unique_ptr<PushButton> PushButton::create(QWidget* parent) {
 
 std::string PushButton::title() const {
   auto* button = static_cast<QAbstractButton*>(widget());
-  return button ? fromQt(button->text()) : std::string();
+  return button ? fromQt(titleWithoutGivenMnemonic(button)) : std::string();
 }
 
 void PushButton::setTitle(const std::string& t) {
-  if (auto* button = static_cast<QAbstractButton*>(widget())) button->setText(toQt(t));
+  if (auto* button = static_cast<QAbstractButton*>(widget())) {
+    button->setText(toQt(t));
+    refreshMnemonics(button);
+  }
 }
 
 // ---- TabView ---------------------------------------------------------------
