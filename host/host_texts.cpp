@@ -102,7 +102,6 @@ constexpr TextRow kTextTable[] = {
     {HostText::On, "On"},
     {HostText::Off, "Off"},
     {HostText::NoOtherFeatures, "This printer has no options beyond those of the other panes."},
-    {HostText::ConflictIcon, "Conflict: %1"},
     {HostText::ConflictsWith, "Conflicts with %1"},
     {HostText::OptionChoice, "%1: %2"},
     {HostText::SummaryName, "Summary of the print settings"},

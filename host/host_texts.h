@@ -111,7 +111,6 @@ enum class HostText {
   On,
   Off,
   NoOtherFeatures,
-  ConflictIcon,   // %1: the conflict's text
   ConflictsWith,  // %1: the other options
   OptionChoice,   // %1: the option, %2: its choice
   SummaryName,

@@ -106,15 +106,18 @@ DialogWindow::DialogWindow(PanelHost* panels, std::optional<std::string> file) :
   auto* top = new QFormLayout;
   auto* printerLabel = named(new QLabel(hostText(HostText::PrinterLabel)), "pdehost_printerLabel");
   printerLabel->setBuddy(printerPopup_);
+  printerPopup_->setAccessibleName(plainText(printerLabel->text()));
   top->addRow(printerLabel, printerPopup_);
   top->addRow(QString(), printerStatus_);
   top->addRow(jobOptions_);
   auto* panelLabel = named(new QLabel(hostText(HostText::PanelLabel)), "pdehost_panelLabel");
   panelLabel->setBuddy(panelPopup_);
+  panelPopup_->setAccessibleName(plainText(panelLabel->text()));
   top->addRow(panelLabel, panelPopup_);
   auto* job = new QHBoxLayout;
   auto* fileLabel = named(new QLabel(hostText(HostText::FileLabel)), "pdehost_fileLabel");
   fileLabel->setBuddy(file_);
+  file_->setAccessibleName(plainText(fileLabel->text()));
   job->addWidget(fileLabel);
   job->addWidget(file_, 1);
   job->addWidget(chooseButton_);

@@ -219,6 +219,10 @@ TEST_F(DialogWindowTest, EveryPopupFieldAndNumberIsRelatedToItsLabelAndNamed) {
       ASSERT_TRUE(w) << name;
       if (!w->isVisible()) continue;
       EXPECT_EQ(relatedLabel(w).remove(QLatin1Char('&')), label) << name;
+      // Named by the label without its colon, not by the value shown ("4").
+      QString spoken = label;
+      if (spoken.endsWith(QLatin1Char(':'))) spoken.chop(1);
+      EXPECT_EQ(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name), spoken) << name;
     }
   }
   for (const char* check : {"dialog_collate", "dialog_reverse", "dialog_fitToPage"}) {
@@ -255,7 +259,8 @@ TEST_F(DialogWindowTest, AConflictIconIsNamedForWhatItWarnsOf) {
       names << face->text(QAccessible::Name);
     }
   }
-  EXPECT_EQ(names, QStringList{"Conflict: Conflicts with Two-Sided: Long Edge"});
+  // The warning's own words, once: no "Conflict: Conflicts with …".
+  EXPECT_EQ(names, QStringList{"Conflicts with Two-Sided: Long Edge"});
   // Back to one-sided: no conflict, no icon.
   duplex->setCurrentIndex(0);
   for (QLabel* label : slot->parentWidget()->findChildren<QLabel*>()) EXPECT_FALSE(isIcon(label));

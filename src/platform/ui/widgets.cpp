@@ -78,7 +78,12 @@ bool windowSystemNamed() {
 }
 
 void ensureApplication() {
-  if (QCoreApplication::instance()) return;
+  if (QCoreApplication::instance()) {
+    // Installed after the application's own widget interfaces, so asked
+    // before them.
+    namePopUpsByTheirNames();
+    return;
+  }
   // QApplication keeps argc and argv for its whole life.
   static int argc = 1;
   static char name[] = "zr450";
@@ -95,6 +100,7 @@ void ensureApplication() {
   // (created while it was built) are gone.
   static QApplication* application = new QApplication(argc, argv);
   (void)application;
+  namePopUpsByTheirNames();
 }
 
 Font systemFontOfSize(double points) {
