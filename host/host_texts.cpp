@@ -104,6 +104,7 @@ constexpr TextRow kTextTable[] = {
     {HostText::NoOtherFeatures, "This printer has no options beyond those of the other panes."},
     {HostText::ConflictsWith, "Conflicts with %1"},
     {HostText::OptionChoice, "%1: %2"},
+    {HostText::ConflictPair, "%1 and %2"},
     {HostText::SummaryName, "Summary of the print settings"},
     {HostText::JobSummaryName, "Summary of the job options"},
     {HostText::RangeBadCharacter,
@@ -137,6 +138,26 @@ constexpr TextRow kTextTable[] = {
     {HostText::PreviewDamagedPage, "The page cannot be shown: the file is damaged."},
     {HostText::PreviewPageWithoutSize, "The page cannot be shown: it has no size."},
     {HostText::PreviewNotShown, "The file cannot be shown."},
+    {HostText::ReasonMediaEmpty, "The printer is out of paper: load paper."},
+    {HostText::ReasonMediaLow, "Paper is running low: load more paper soon."},
+    {HostText::ReasonMediaJam, "Paper is jammed: open the printer and remove it."},
+    {HostText::ReasonDoorOpen, "A door or cover of the printer is open: close it."},
+    {HostText::ReasonTrayMissing, "A paper tray is missing: put it back."},
+    {HostText::ReasonOutputFull, "The output tray is full: take the printed pages out."},
+    {HostText::ReasonTonerLow, "Toner is running low: have a new cartridge ready."},
+    {HostText::ReasonTonerEmpty, "The toner is used up: replace the cartridge."},
+    {HostText::ReasonOffline,
+     "The printer is offline: check that it is switched on and connected."},
+    {HostText::SupplyLevel, "%1 %"},
+    {HostText::SupplyLow, "%1, low"},
+    {HostText::SupplyUnknown, "level unknown"},
+    {HostText::SuppliesName, "Supply levels"},
+    {HostText::PrintFileLocked,
+     "The file “%1” is locked with a password, and the printer cannot open it. Open it in a PDF "
+     "viewer and print it from there, or save a copy without the password and print that."},
+    {HostText::PrintFileDamaged,
+     "The file “%1” is damaged, and the printer cannot read it. Open it in a PDF viewer and "
+     "print it from there, or save a repaired copy and print that. (%2)"},
 };
 
 // Answers tr() from the bundle's strings tables, whatever the context.

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/cups/printer_status.h"
 #include "platform/names.h"
 
 typedef struct _http_s http_t;
@@ -33,6 +34,7 @@ struct Destination {
   std::string makeModel;  // printer-make-and-model
   QueueState state = QueueState::Idle;
   bool accepting = true;  // printer-is-accepting-jobs
+  PrinterStatus status;   // its message, reasons and supplies
 };
 
 // How long opening a connection to the scheduler may take, and how long a

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "host/cups/job_options.h"
+#include "host/cups/printable_file.h"
 #include "host/host_texts.h"
 #include "platform/os/files.h"
 
@@ -29,6 +30,7 @@ bool printWithPanels(PanelHost& panels, const std::string& file, const JobOption
     *error = "cannot read the file to print " + file + ": " + why;
     return false;
   }
+  if (!checkFileCanBePrinted(file, error)) return false;
   if (!panels.prepareForPrint(error)) return false;
   JobOptions options = jobOptionsFromSettings(*panels.settings(), panels.ppd());
   for (const auto& [name, value] : dialogOptions) setJobOption(&options, name, value);

@@ -162,7 +162,7 @@ std::string shownFace() {
 }
 
 std::string stateReport(QWidget* panelView, const std::string& discovery,
-                        const std::string& preview) {
+                        const std::string& preview, const std::string& printerStatus) {
   JsonObject outlets;
   std::set<QString> seen;
   for (QWidget* w : findOutlets(panelView)) {
@@ -188,6 +188,7 @@ std::string stateReport(QWidget* panelView, const std::string& discovery,
       .add("window", window)
       .add("discovery", jsonString(discovery));
   if (!preview.empty()) report.add("preview", preview);
+  if (!printerStatus.empty()) report.add("printerStatus", printerStatus);
   return report.str();
 }
 

@@ -48,6 +48,12 @@ using platform::toQt;
 // A summary list is never less tall than this, however small the screen.
 constexpr int kLeastSummaryHeight = 120;
 
+// True when the scheduler answers and no longer knows the queue.
+bool queueIsGone(const std::string& queue) {
+  SchedulerConnection& scheduler = threadScheduler();
+  return !destinationNamed(scheduler, queue) && scheduler.isOpen();
+}
+
 // The focusable widgets inside root, in the order of its window's focus chain.
 std::vector<QWidget*> focusChainWithin(QWidget* root) {
   std::vector<QWidget*> out;
@@ -76,6 +82,7 @@ DialogWindow::DialogWindow(PanelHost* panels, std::optional<std::string> file) :
   printerPopup_ = named(new QComboBox, "pdehost_printerPopup");
   printerStatus_ = named(new QLabel, "pdehost_printerStatus");
   printerStatus_->setWordWrap(true);
+  statusView_ = new PrinterStatusView;
   panelPopup_ = named(new QComboBox, "pdehost_panelPopup");
   jobOptions_ = new JobOptionsPane;
   jobOptions_->setPanelOptions([this] {
@@ -109,6 +116,7 @@ DialogWindow::DialogWindow(PanelHost* panels, std::optional<std::string> file) :
   printerPopup_->setAccessibleName(plainText(printerLabel->text()));
   top->addRow(printerLabel, printerPopup_);
   top->addRow(QString(), printerStatus_);
+  top->addRow(QString(), statusView_);
   top->addRow(jobOptions_);
   auto* panelLabel = named(new QLabel(hostText(HostText::PanelLabel)), "pdehost_panelLabel");
   panelLabel->setBuddy(panelPopup_);
@@ -405,6 +413,7 @@ void DialogWindow::showPrinterStatus(const PrinterChoice& printer, bool hasPanel
   if (panels_->isOpen() && !hasPanels) lines << hostText(HostText::NoPanelNotice);
   printerStatus_->setText(lines.join(QLatin1Char('\n')));
   printerStatus_->setVisible(!lines.isEmpty());
+  statusView_->showStatus(printer.queue ? printer.status : PrinterStatus{});
 }
 
 std::string DialogWindow::windowReport() const {
@@ -427,6 +436,7 @@ std::string DialogWindow::windowReport() const {
       .add("summary", jsonBool(summaryOffered))
       .add("title", jsonString(platform::fromQt(windowTitle())))
       .add("shown", jsonBool(isVisible()))
+      .add("status", statusView_->report())
       .str();
 }
 
@@ -479,6 +489,7 @@ void DialogWindow::waitForPrinterList() {
 void DialogWindow::fillPrinterList(std::vector<Destination> dests, bool answered) {
   listArrived_ = true;
   if (!answered) {
+    dropGoneQueue_ = false;
     // The printer that is open stays the only queue offered.
     printerPopup_->removeItem(printerPopup_->count() - 1);
     return;
@@ -499,15 +510,20 @@ void DialogWindow::fillPrinterList(std::vector<Destination> dests, bool answered
   }
   for (const Destination& dest : dests) {
     const std::string& queue = dest.name;
-    if (openQueue && *openQueue == queue) {
+    if (openQueue && *openQueue == queue && shown) {
       current = all.size();
-      all.push_back(*shown);  // as it was opened
+      all.push_back(*shown);  // as it was opened, with what it says now
+      all.back().label = queueLabel(dest);
+      all.back().status = dest.status;
     } else {
       all.push_back(queuePrinter(dest));
     }
   }
-  // A queue that is open but gone from the list stays offered.
-  if (!current && shown) {
+  // A queue that is open but gone from the list stays offered, unless a
+  // job was just refused for it being gone.
+  const bool dropGone = std::exchange(dropGoneQueue_, false);
+  const bool replaced = dropGone && !current && shown && shown->queue && !all.empty();
+  if (!current && shown && !replaced) {
     current = all.size();
     all.push_back(*shown);
   }
@@ -517,6 +533,20 @@ void DialogWindow::fillPrinterList(std::vector<Destination> dests, bool answered
   printerPopup_->clear();
   printerPopup_->addItems(labels);
   printerPopup_->setCurrentIndex(current ? int(*current) : 0);
+  if (replaced) {
+    // The open queue is gone: the first printer left takes its place.
+    choosePrinter(0);
+  } else if (current && shown) {
+    showPrinterStatus(printers_[*current], !panels_->panels().empty());
+  }
+}
+
+void DialogWindow::refreshPrinterListWithoutGoneQueue() {
+  if (lookingForPrinters()) return;
+  if (worker_.joinable()) worker_.join();
+  listArrived_ = false;
+  dropGoneQueue_ = true;
+  lookForPrinters(currentSchedulerAddress());
 }
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -601,6 +631,9 @@ void DialogWindow::print() {
   if (!jobOptions_->jobOptions(&options, &error) ||
       !printWithPanels(*panels_, file, options, &outcome, &error)) {
     QMessageBox::warning(this, hostText(HostText::PrintMessageTitle), toQt(error));
+    // A queue deleted while the dialog was open is not offered any longer.
+    const std::optional<std::string>& queue = panels_->printer().queue;
+    if (queue && queueIsGone(*queue)) refreshPrinterListWithoutGoneQueue();
     return;
   }
   job_ = outcome.job;

@@ -187,7 +187,23 @@ void JobOptionsPane::refreshConflicts() {
   JobOptions all = panelOptions_ ? panelOptions_() : JobOptions();
   std::string ignored;
   jobOptions(&all, &ignored);
-  features_->showConflicts(all);
+  // The PPD options the Layout and Paper Handling panes show are marked
+  // where they conflict with a feature, as the feature is.
+  const std::pair<std::string, const char*> shownElsewhere[] = {
+      {layout_->sidesOption(), kDuplexOutlet},
+      {paperHandling_->paperOption(), kPaperSizeOutlet},
+      {paperHandling_->collateOption(), kCollateOutlet},
+      {kOutputOrderOption, kReverseOutlet},
+  };
+  std::vector<PrinterFeaturesPane::HostControl> controls;
+  for (const auto& [option, outlet] : shownElsewhere) {
+    // The panes may live in a window's place by now, not under this one.
+    for (QWidget* pane : {static_cast<QWidget*>(layout_), static_cast<QWidget*>(paperHandling_)}) {
+      QWidget* control = pane->findChild<QWidget*>(QLatin1String(outlet));
+      if (!option.empty() && control) controls.push_back({option, control});
+    }
+  }
+  features_->showConflicts(all, controls);
 }
 
 void JobOptionsPane::watchChoices() {

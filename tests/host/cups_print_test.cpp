@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "host/cups/ppd_loading.h"
@@ -205,6 +206,33 @@ TEST_F(CupsPrint, PrintersNeverAnswersFromTheCacheForAChangedPPD) {
       << why;
   EXPECT_FALSE(panelOf()) << "the cache hid the new PPD";
   scheduler_->removeQueue("Changing", &why);
+}
+
+// The reader before this one kept the first *Product (libcups the last) and
+// cached that answer: such an answer is not taken from an old cache.
+TEST_F(CupsPrint, PrintersAnswersAsTheDialogForAPPDWithTwoProductsWhateverAnOldCacheSays) {
+  const std::string dir = makeTempDir("two-products");
+  std::string text = readFile(sourcePath("tests/fixtures/host/other_model.ppd"));
+  text.insert(text.find("*PSVersion"), "*Product: \"(ZR450-9)\"\n");
+  writeFile(dir + "/two.ppd", text);
+  std::string why;
+  ASSERT_TRUE(scheduler_->addQueue("TwoProducts", dir + "/two.ppd", kKeepingDevice, &why)) << why;
+  // What the old reader answered, remembered as of a time after the PPD's.
+  const std::string cache = std::string(getenv("XDG_CACHE_HOME")) + "/pde-host";
+  std::filesystem::create_directories(cache);
+  writeFile(cache + "/ppd-panels", "pde-host ppd-panels 1\n" + scheduler_->server() +
+                                       "\tTwoProducts\t" + std::to_string(time(nullptr) + 60) +
+                                       "\t0\n");
+  RunResult r = runHost({"printers"}, scheduler_->clientEnvironment());
+  ASSERT_EQ(r.status, 0) << r.err;
+  bool found = false;
+  for (const auto& p : parseReport(outputLines(r.out).at(0)).object().value("printers").toArray()) {
+    if (p.toObject().value("name") != "TwoProducts") continue;
+    found = true;
+    EXPECT_TRUE(p.toObject().value("panel").toBool()) << r.out;
+  }
+  EXPECT_TRUE(found) << r.out;
+  scheduler_->removeQueue("TwoProducts", &why);
 }
 
 TEST(CupsPrintWithoutScheduler, PrintersSaysThereIsNoScheduler) {
@@ -431,6 +459,77 @@ TEST_F(CupsPrint, AFileThatCannotBeReadIsNamedAndNoJobIsSent) {
     EXPECT_NE(r.err.find(c.file), std::string::npos) << r.err;
   }
   EXPECT_EQ(jobsOf(kOtherQueue), jobsBefore) << "a job reached the queue";
+}
+
+// A PDF locked with a user password (or damaged past repair) was accepted as
+// a job, reported as processing, and then failed in the scheduler's filter
+// ("invalid password") where nobody saw it. Now it is refused before a job
+// is made, saying why and what to do; a PDF with an owner password alone
+// opens without one and prints.
+TEST_F(CupsPrint, APdfTheFiltersCannotOpenIsRefusedWithWhyAndWhatToDo) {
+  const std::string dir = makeTempDir("unprintable");
+  const std::string test = sourcePath("examples/test.pdf");
+  const std::string locked = dir + "/locked.pdf", ownerOnly = dir + "/owner only.pdf";
+  for (const auto& [file, user] : {std::pair{locked, true}, std::pair{ownerOnly, false}}) {
+    std::vector<std::string> gs{"/usr/bin/gs",
+                                "-q",
+                                "-dSAFER",
+                                "-sDEVICE=pdfwrite",
+                                "-sOwnerPassword=owner",
+                                "-dEncryptionR=3",
+                                "-dKeyLength=128",
+                                "-o",
+                                file};
+    if (user) gs.insert(gs.end() - 2, "-sUserPassword=secret");
+    gs.push_back(test);
+    const RunResult made = runProgram(gs);
+    ASSERT_EQ(made.status, 0) << made.err;
+  }
+  const std::string damaged = dir + "/damaged.pdf", damagedAfterLines = dir + "/lines.pdf";
+  writeFile(damaged, "%PDF-1.4\nno objects here\n%%EOF\n");
+  // The scheduler types a file as PDF after leading line ends too.
+  writeFile(damagedAfterLines, "\r\n\n%PDF-1.7\ngarbage\n");
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* locale;
+    std::vector<std::string> said;  // empty: it prints
+  };
+  const Case kCases[] = {
+      {"a user password",
+       locked,
+       "C",
+       {"The file “locked.pdf” is locked with a password",
+        "save a copy without the password and print that."}},
+      {"a user password, in German",
+       locked,
+       "de_DE.UTF-8",
+       {"Die Datei „locked.pdf“ ist mit einem Kennwort geschützt"}},
+      {"no objects",
+       damaged,
+       "C",
+       {"The file “damaged.pdf” is damaged, and the printer cannot read it.",
+        "unable to find trailer dictionary", dir + "/damaged.pdf"}},
+      {"garbage after line ends", damagedAfterLines, "C", {"“lines.pdf” is damaged"}},
+      {"an owner password alone", ownerOnly, "C", {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const size_t jobsBefore = jobsOf(kBareQueue);
+    std::vector<std::string> env = scheduler_->clientEnvironment();
+    env.insert(env.end(), {std::string("LANG=") + c.locale, "LC_ALL=", "LC_MESSAGES="});
+    RunResult r = runHost({"--printer", kBareQueue, "run", "submit " + c.file}, env);
+    if (c.said.empty()) {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(jobsOf(kBareQueue), jobsBefore + 1);
+      continue;
+    }
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    for (const std::string& words : c.said)
+      EXPECT_NE(r.err.find(words), std::string::npos) << r.err;
+    EXPECT_EQ(jobsOf(kBareQueue), jobsBefore) << "a job reached the queue";
+  }
 }
 
 TEST_F(CupsPrint, ARefusedJobQuotesTheScheduler) {
