@@ -66,6 +66,16 @@ std::vector<QWidget*> focusChainWithin(QWidget* root) {
   return out;
 }
 
+// The device URI schemes of the printers the Color Options panel asks for
+// their own colour profiles (LPD and Bonjour printers).
+constexpr const char* kAskedSchemes[] = {"lpd://", "dnssd://", "mdns://"};
+
+bool panelAsksThePrinter(const PrinterChoice& printer, bool hasPanels) {
+  if (!hasPanels || !printer.deviceURI) return false;
+  return std::any_of(std::begin(kAskedSchemes), std::end(kAskedSchemes),
+                     [&](const char* scheme) { return printer.deviceURI->starts_with(scheme); });
+}
+
 }  // namespace
 
 DialogWindow::DialogWindow(PanelHost* panels, std::vector<PrinterChoice> printers,
@@ -195,6 +205,7 @@ bool DialogWindow::openPrinter(size_t index, std::string* error) {
   if (!panels_->open(printer, error)) {
     listPanes(false);
     showPrinterStatus(printer, false);
+    preview_->showProfilesNote(false);
     return false;
   }
   // A printer of another model prints without the panel.
@@ -203,6 +214,7 @@ bool DialogWindow::openPrinter(size_t index, std::string* error) {
                          panels_->queueAnswers());
   panels_->dropQueueAnswers();
   showPrinterStatus(printer, hasPanels);
+  preview_->showProfilesNote(panelAsksThePrinter(printer, hasPanels));
   // Host order: the view (embedded at once), then restore on creation.
   for (const auto& panel : panels_->panels()) {
     platform::View* view = panel->panelView();

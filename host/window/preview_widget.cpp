@@ -76,6 +76,8 @@ PreviewWidget::PreviewWidget(QWidget* parent)
   note->setObjectName(QStringLiteral("preview_note"));
   note->setWordWrap(true);
   note->setFixedWidth(kPreviewSheetEdge);
+  note->hide();  // until a printer whose profiles the panel asks for
+  profilesNote_ = note;
 
   auto* arrows = new QHBoxLayout;
   arrows->addStretch(1);
@@ -269,6 +271,10 @@ std::string PreviewWidget::report() const {
       .add("pages", jsonInt(pages_))
       .add("shown", jsonBool(shown))
       .str();
+}
+
+void PreviewWidget::showProfilesNote(bool shown) {
+  profilesNote_->setVisible(shown);
 }
 
 }  // namespace ZR_NS::host

@@ -35,6 +35,9 @@ class PreviewWidget : public QWidget {
   // The pages per sheet and their number-up-layout order ("lrtb", ...).
   void setNumberUp(int numberUp, const std::string& order);
   void setColors(const PreviewColors& colors);
+  // The note that the printer's own colour profiles are not shown, for a
+  // printer whose profiles the panel asks for.
+  void showProfilesNote(bool shown);
   // Shows the next or previous sheet of the page range.
   void step(int by);
 
@@ -78,6 +81,7 @@ class PreviewWidget : public QWidget {
   QLabel* pageLabel_;
   QToolButton* previous_;
   QToolButton* next_;
+  QLabel* profilesNote_ = nullptr;
 };
 
 }  // namespace ZR_NS::host

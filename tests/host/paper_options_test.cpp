@@ -147,6 +147,31 @@ TEST_F(PaperOptions, PrinterFeaturesTakeTheMnemonicFormOfTheLanguage) {
   }
 }
 
+// The note on the printer's own profiles means something only where the
+// panel asks the printer for them: a ZR450-9 reached by LPD or Bonjour.
+TEST_F(PaperOptions, TheProfilesNoteShowsOnlyWhereThePanelAsksThePrinter) {
+  const std::string otherModel = sourcePath("tests/fixtures/host/other_model.ppd");
+  struct Case {
+    std::vector<std::string> args;
+    bool shown;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{"--device-uri", "socket://127.0.0.1:9"}, false},
+      {{"--device-uri", "lpd://127.0.0.1:9/queue"}, true},
+      {{"--ppd", otherModel, "--device-uri", "lpd://127.0.0.1:9/queue"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "no device" : c.args.back());
+    openWindow(c.args, {});
+    auto* note = child<QLabel>(window_.get(), "preview_note");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->isVisible(), c.shown);
+    if (panels_) panels_->close();
+    window_.reset();
+  }
+}
+
 TEST_F(PaperOptions, TheAdvancedPartOffersPriorityAndHoldAndTheTimeOnlyForAHoldUntilATime) {
   openWindow({}, {});
   window_->showPane(kPaperHandlingPane);
