@@ -99,6 +99,18 @@ constexpr TextRow kTextTable[] = {
     {HostText::HoldTimeMissing,
      "The job cannot be held until “%1”. Type the time to print as hours and minutes, such as "
      "22:30."},
+    {HostText::PrintFailedMessage,
+     "The document was not printed. Check that the printer is switched on and the print "
+     "scheduler is running, then print again; the details say what went wrong."},
+    {HostText::OpenPrinterFailedMessage,
+     "This printer cannot be used now. Choose another printer, or check its driver and try "
+     "again; the details say what went wrong."},
+    {HostText::SaveDefaultsFailedMessage,
+     "The defaults were not saved, and those saved before are kept. Check that your home folder "
+     "has free space and can be written to, then save again; the details say what went wrong."},
+    {HostText::ResetFailedMessage,
+     "The saved defaults could not all be restored. Try Reset again, or choose the options "
+     "yourself; the details say what went wrong."},
     {HostText::On, "On"},
     {HostText::Off, "Off"},
     {HostText::NoOtherFeatures, "This printer has no options beyond those of the other panes."},

@@ -108,6 +108,10 @@ enum class HostText {
   HoldTimeName,
   HoldTimeExample,
   HoldTimeMissing,  // %1: the text typed
+  PrintFailedMessage,
+  OpenPrinterFailedMessage,
+  SaveDefaultsFailedMessage,
+  ResetFailedMessage,
   On,
   Off,
   NoOtherFeatures,

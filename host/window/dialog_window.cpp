@@ -36,6 +36,7 @@
 #include "host/window/pane_widgets.h"
 #include "host/window/preview_colors.h"
 #include "host/window/preview_sheet.h"
+#include "host/window/problem_message.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/widgets.h"
 
@@ -260,7 +261,7 @@ void DialogWindow::choosePrinter(int index) {
   if (index < 0 || size_t(index) >= printers_.size()) return;
   std::string error;
   if (!openPrinter(size_t(index), &error)) {
-    QMessageBox::warning(this, hostText(HostText::PrinterMessageTitle), toQt(error));
+    showProblem(this, hostText(HostText::PrinterMessageTitle), FailedAction::OpenPrinter, error);
   }
 }
 
@@ -603,14 +604,14 @@ void DialogWindow::chooseFile() {
 void DialogWindow::saveDefaults() {
   std::string error;
   if (!saveQueueDefaults(*panels_, jobOptions_->defaultOptions(), &error)) {
-    QMessageBox::warning(this, hostText(HostText::PrintMessageTitle), toQt(error));
+    showProblem(this, hostText(HostText::PrintMessageTitle), FailedAction::SaveDefaults, error);
   }
 }
 
 void DialogWindow::resetToDefaults() {
   std::string error;
   if (!panels_->panels().empty() && !resetToQueueDefaults(*panels_, &error)) {
-    QMessageBox::warning(this, hostText(HostText::PrintMessageTitle), toQt(error));
+    showProblem(this, hostText(HostText::PrintMessageTitle), FailedAction::Reset, error);
   }
   jobOptions_->resetToDefaults();
   // Printer Features are made anew.
@@ -642,7 +643,7 @@ void DialogWindow::print() {
   JobOptions options;
   if (!jobOptions_->jobOptions(&options, &error) ||
       !printWithPanels(*panels_, file, options, &outcome, &error)) {
-    QMessageBox::warning(this, hostText(HostText::PrintMessageTitle), toQt(error));
+    showProblem(this, hostText(HostText::PrintMessageTitle), FailedAction::Print, error);
     // A queue deleted while the dialog was open is not offered any longer.
     const std::optional<std::string>& queue = panels_->printer().queue;
     if (queue && queueIsGone(*queue)) refreshPrinterListWithoutGoneQueue();
