@@ -208,13 +208,26 @@ void PaperHandlingPane::applyDefaults(const JobOptions& saved) {
   }
 }
 
+void PaperHandlingPane::allowReverse(bool allowed, const QString& why) {
+  reverseAllowed_ = allowed;
+  reverse_->setEnabled(allowed);
+  reverse_->setToolTip(allowed ? QString() : why);
+}
+
+void PaperHandlingPane::allowPageSet(bool allowed, const QString& why) {
+  pageSetAllowed_ = allowed;
+  pageSet_->setEnabled(allowed);
+  pageSet_->setToolTip(allowed ? QString() : why);
+}
+
 bool PaperHandlingPane::addJobOptions(JobOptions* out, std::string* error) const {
   const bool collate = collate_->isChecked();
   // The standard option for any queue, and the PPD's own where it has one.
   setJobOption(out, kDocumentHandlingOption, collate ? kCollatedCopies : kUncollatedCopies);
   if (!collateOption_.empty()) setJobOption(out, collateOption_, collate ? "True" : "False");
-  setJobOption(out, kOutputOrderOption, reverse_->isChecked() ? "reverse" : "normal");
-  setJobOption(out, kPageSetOption, currentValue(pageSet_));
+  const bool reverse = reverseAllowed_ && reverse_->isChecked();
+  setJobOption(out, kOutputOrderOption, reverse ? "reverse" : "normal");
+  setJobOption(out, kPageSetOption, pageSetAllowed_ ? currentValue(pageSet_) : "all");
   setJobOption(out, kFitToPageOption, fitToPage_->isChecked() ? "true" : "false");
   if (!paperOption_.empty() && paper_->currentIndex() >= 0) {
     setJobOption(out, paperOption_, currentValue(paper_));

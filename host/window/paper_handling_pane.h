@@ -66,6 +66,11 @@ class PaperHandlingPane : public QWidget {
   // The PPD options shown here, with their pop-ups (named as Printer
   // Features name theirs), in order.
   const std::vector<std::pair<std::string, QComboBox*>>& ppdPopups() const { return ppdPopups_; }
+  // Reverse order and odd or even pages, for a file whose pages the
+  // printer would count otherwise: one not allowed is disabled with the
+  // reason and goes as normal order, all pages.
+  void allowReverse(bool allowed, const QString& why);
+  void allowPageSet(bool allowed, const QString& why);
 
  private:
   QCheckBox* collate_;
@@ -80,6 +85,8 @@ class PaperHandlingPane : public QWidget {
   std::vector<std::pair<std::string, QComboBox*>> ppdPopups_;
   std::string paperOption_;    // the option the paper choice goes as, or ""
   std::string collateOption_;  // Collate when the PPD has it
+  bool reverseAllowed_ = true;
+  bool pageSetAllowed_ = true;
 };
 
 }  // namespace ZR_NS::host
