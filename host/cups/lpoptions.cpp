@@ -244,9 +244,9 @@ bool writeQueueOptions(const std::string& queue, const JobOptions& options, std:
       return false;
     }
     old.assign(bytes.begin(), bytes.end());
-  } else if (::mkdir(folder.c_str(), kUserOptionsFolderMode) != 0 && errno != EEXIST) {
-    *error = "cannot save the defaults of " + queue + ": cannot create the folder " + folder +
-             ": " + std::strerror(errno);
+  } else if (std::string why; !platform::makeFolderDurably(folder, kUserOptionsFolderMode, &why)) {
+    // A new ~/.cups is flushed to the home, or a crash loses it with the file.
+    *error = "cannot save the defaults of " + queue + ": " + why;
     return false;
   }
   const std::string updated = withQueueOptions(old, dest->name, options);

@@ -19,6 +19,7 @@
 #include "host/window/job_options_pane.h"
 #include "host/window/pane_widgets.h"
 #include "host/window/printer_features_pane.h"
+#include "platform/ui/control_hints.h"
 #include "platform/ui/qt_text.h"
 
 namespace ZR_NS::host {
@@ -211,13 +212,16 @@ void PaperHandlingPane::applyDefaults(const JobOptions& saved) {
 void PaperHandlingPane::allowReverse(bool allowed, const QString& why) {
   reverseAllowed_ = allowed;
   reverse_->setEnabled(allowed);
-  reverse_->setToolTip(allowed ? QString() : why);
+  // Beside a conflict's text, which the other pane's check may set.
+  platform::View view(reverse_);
+  platform::setDisabledReason(&view, allowed ? std::string() : platform::fromQt(why));
 }
 
 void PaperHandlingPane::allowPageSet(bool allowed, const QString& why) {
   pageSetAllowed_ = allowed;
   pageSet_->setEnabled(allowed);
-  pageSet_->setToolTip(allowed ? QString() : why);
+  platform::View view(pageSet_);
+  platform::setDisabledReason(&view, allowed ? std::string() : platform::fromQt(why));
 }
 
 bool PaperHandlingPane::addJobOptions(JobOptions* out, std::string* error) const {

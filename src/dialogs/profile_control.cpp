@@ -16,6 +16,7 @@
 #include "platform/ui/bundle.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/view_state.h"
+#include "profile_store/file_failure.h"
 #include "profile_store/list_ops.h"
 #include "profile_store/plist_file.h"
 #include "profile_store/profile_file_lock.h"
@@ -40,6 +41,11 @@ constexpr const char* kCardKey = "Card";
 constexpr const char* kTitleKey = "ProfileTitle";
 // "The profiles could not be saved in FILE: REASON."
 constexpr const char* kSaveProblemKey = "The profiles could not be saved in %1$@: %2$@.";
+// A file the reader could not take whole, moved aside, or to be moved.
+constexpr const char* kSetAsideKey =
+    "%1$@ could not be read whole, so it was kept as %2$@ and the profiles start anew.";
+constexpr const char* kNotWholeKey =
+    "%1$@ cannot be read whole: it will be kept under another name when the profiles are saved.";
 // The reason when the system gave none.
 constexpr const char* kUnknownWriteReason = "the file could not be written";
 
@@ -197,6 +203,12 @@ void ProfileControl::initWithProfileControl() {
   okPending_ = false;
   mergedListsPending_ = false;
   showSaveProblem("");
+  // The user hears of a profile list file that could not be taken whole.
+  if (const std::string aside = profileFileSetAside(); !aside.empty()) {
+    showSaveProblem(platform::formatText(localized(kSetAsideKey), {profileListPath(), aside}));
+  } else if (profileFileNotWhole()) {
+    showSaveProblem(platform::formatText(localized(kNotWholeKey), {profileListPath()}));
+  }
   watchDiscovery();
   iconReadFrom_.reset();
   if (onAdvancedView) onAdvancedView->saveChoicesToSettings();

@@ -568,7 +568,8 @@ TEST_F(CupsPrint, ChosenPagesThatCannotBePreparedAreNamedAndNoJobIsSent) {
   };
   std::vector<Case> cases{
       {"no page of the file chosen", six, "7-9", "", "None of the file's 6 pages"},
-      {"a damaged PDF", damaged, "1", "", "cannot be prepared for printing"},
+      // Refused before its pages are chosen: the filters could not open it.
+      {"a damaged PDF", damaged, "1", "", "is damaged, and the printer cannot read it"},
   };
   if (mounted) {
     cases.push_back(
