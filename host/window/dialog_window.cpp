@@ -414,9 +414,10 @@ void DialogWindow::orderFocus() {
   }
   for (QWidget* w :
        {static_cast<QWidget*>(summary_->jobList()), static_cast<QWidget*>(summary_->panelList()),
-        static_cast<QWidget*>(file_), static_cast<QWidget*>(chooseButton_),
-        static_cast<QWidget*>(saveDefaults_), static_cast<QWidget*>(reset_),
-        static_cast<QWidget*>(cancel_), static_cast<QWidget*>(print_)}) {
+        preview_->previousButton(), preview_->nextButton(), static_cast<QWidget*>(file_),
+        static_cast<QWidget*>(chooseButton_), static_cast<QWidget*>(saveDefaults_),
+        static_cast<QWidget*>(reset_), static_cast<QWidget*>(cancel_),
+        static_cast<QWidget*>(print_)}) {
     order.push_back(w);
   }
   for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);

@@ -20,6 +20,7 @@
 #include "host/window/preview_renderer.h"
 #include "host/window/preview_sheet.h"
 
+class QKeyEvent;
 class QLabel;
 class QToolButton;
 
@@ -49,6 +50,9 @@ class PreviewWidget : public QWidget {
   void showProfilesNote(bool shown);
   // Shows the next or previous sheet of the job.
   void step(int by);
+  // The sheet arrows, in the window's Tab order after the panes.
+  QWidget* previousButton() const;
+  QWidget* nextButton() const;
 
   // The sheet as shown, colours applied; null when nothing is shown.
   QImage picture() const { return shown_; }
@@ -62,6 +66,9 @@ class PreviewWidget : public QWidget {
   // (copies as they come out; "sheetsCut": true when longer than
   // kMostReportedSheets), and whether the sheet is shown on its side.
   std::string report() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void requestSheet();

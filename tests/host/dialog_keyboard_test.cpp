@@ -115,8 +115,10 @@ TEST_F(DialogWindowTest, TabFollowsReadingOrderInEveryPane) {
   window_->activateWindow();
   QApplication::setActiveWindow(window_.get());
   const std::vector<std::string> head{"dialog_copies", "dialog_pages", "pdehost_panelPopup"};
-  const std::vector<std::string> tail{"pdehost_file",  "pdehost_chooseFile", "pdehost_saveDefaults",
-                                      "pdehost_reset", "pdehost_cancel",     "pdehost_print"};
+  // The preview's sheet arrows follow the pane, where enabled.
+  const std::vector<std::string> tail{"preview_previous",   "preview_next",         "pdehost_file",
+                                      "pdehost_chooseFile", "pdehost_saveDefaults", "pdehost_reset",
+                                      "pdehost_cancel",     "pdehost_print"};
   const std::vector<std::vector<std::string>> panes{
       {"dialog_numberUp", "dialog_duplex", "dialog_orientation"},  // the order waits for 2-up
       {"dialog_collate", "dialog_reverse", "dialog_pageSet", "dialog_fitToPage", "dialog_paperSize",
