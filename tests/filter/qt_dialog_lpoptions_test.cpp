@@ -54,7 +54,8 @@ std::map<std::string, std::string> qtShows(const std::string& queue) {
   QPrintDialog dialog(&printer);
   dialog.show();
   auto read = [&shown](QWidget* root) {
-    if (auto* w = root->findChild<QSpinBox*>("copies")) shown["copies"] = std::to_string(w->value());
+    if (auto* w = root->findChild<QSpinBox*>("copies"))
+      shown["copies"] = std::to_string(w->value());
     for (const char* name : {"collate", "reverse"}) {
       if (auto* w = root->findChild<QCheckBox*>(name)) shown[name] = w->isChecked() ? "1" : "0";
     }
