@@ -259,17 +259,15 @@ std::map<std::string, std::string> CupsScheduler::jobAttributes(const std::strin
   RunResult r = runProgram({kIpptoolPath, "-tv", "-d", "job=" + std::to_string(job), uri, test},
                            clientEnvironment());
   std::map<std::string, std::string> attributes;
-  if (r.status != 0) {
-    *error = "ipptool failed: " + r.out + r.err;
-    return attributes;
-  }
-  // Response lines read "name (type) = value".
+  // Response lines read "name (type) = value". They are kept when ipptool
+  // fails its own checks of an answer, for the caller to judge with the error.
   static const std::regex line(R"(^\s+([A-Za-z0-9_.-]+) \([^)]*\) = (.*)$)");
   std::istringstream in(r.out);
   for (std::string text; std::getline(in, text);) {
     std::smatch m;
     if (std::regex_match(text, m, line)) attributes[m[1]] = m[2];
   }
+  if (r.status != 0) *error = "ipptool failed: " + r.out + r.err;
   return attributes;
 }
 
