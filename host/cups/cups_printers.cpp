@@ -1,17 +1,21 @@
 #include "host/cups/cups_printers.h"
 
+#include "host/cups/lpoptions_file.h"
 #include "host/cups/lpoptions_line.h"
 
 #include <cups/cups.h>
 #include <cups/ppd.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -195,36 +199,57 @@ std::vector<Destination> readDestinations(ipp_t* response, std::string* serverDe
   return out;
 }
 
-// The queue the first Default line of an lpoptions file names, without an
-// instance; "" when the file has none.
-std::string lpoptionsDefault(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    // The rest of a long line reads as lines of its own.
-    for (size_t at = 0; at == 0 || at < line.size(); at += kLpoptionsLineBytes) {
-      const std::optional<LpoptionsLine> read =
-          readLpoptionsLine(std::string_view(line).substr(at));
-      if (read && read->isDefault && !read->queue.empty()) return std::string(read->queue);
+// The default a file names as libcups finds it (cupsFileGetConf, then the
+// first Default line's name); nothing without one. A file that is no
+// regular file is not read (libcups would wait on a FIFO), with a warning.
+std::optional<DestinationName> lpoptionsDefault(const std::string& path) {
+  std::string why;
+  if (!lpoptionsFileUsable(path, &why)) {
+    static std::atomic<bool> warned{false};
+    if (!warned.exchange(true)) {
+      std::fprintf(stderr, "pde-host: %s; its default is not read\n", why.c_str());
     }
+    return std::nullopt;
   }
-  return "";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  // cupsFileClose closes the descriptor.
+  const std::unique_ptr<cups_file_t, int (*)(cups_file_t*)> file(cupsFileOpenFd(fd, "r"),
+                                                                 cupsFileClose);
+  if (!file) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string line(kLpoptionsLineBytes + 1, '\0');
+  char* value = nullptr;
+  int number = 0;
+  while (cupsFileGetConf(file.get(), line.data(), line.size(), &value, &number)) {
+    if (!value || !sameQueueName(line.c_str(), kLpoptionsDefaultKeyword)) continue;
+    return defaultLineName(ConfLine{line.c_str(), std::string(value), std::nullopt});
+  }
+  return std::nullopt;
 }
 
 // The user's default as the client library finds it before it asks the
-// scheduler: LPDEST, else PRINTER (but "lp", the old default's name), else
-// the Default line of the user's lpoptions, else of its server root's.
-std::string userDefaultName() {
-  if (const char* lpdest = std::getenv("LPDEST"); lpdest && *lpdest) return lpdest;
+// scheduler: LPDEST (when set, even empty), else PRINTER (but "lp", the
+// old default's name), else the Default line of the user's lpoptions, else
+// of its server root's. A name that names no queue is still the default:
+// then there is none (as lpstat -d says).
+std::optional<DestinationName> userDefault() {
+  if (const char* lpdest = std::getenv("LPDEST")) return defaultVariableName(lpdest);
   if (const char* printer = std::getenv("PRINTER");
-      printer && *printer && std::strcmp(printer, kOldDefaultName) != 0) {
-    return printer;
+      printer && std::strcmp(printer, kOldDefaultName) != 0) {
+    return defaultVariableName(printer);
   }
   if (const std::string user = userLpoptionsPath(); !user.empty()) {
-    if (std::string name = lpoptionsDefault(user); !name.empty()) return name;
+    if (std::optional<DestinationName> name = lpoptionsDefault(user)) return name;
   }
-  const char* root = std::getenv(kServerRootVariable);
-  return lpoptionsDefault(std::string(root && *root ? root : kServerRoot) + kOptionsFile);
+  return lpoptionsDefault(serverRootLpoptionsPath());
 }
 
 // The scheduler's own default, asked for its name only (the client
@@ -241,14 +266,14 @@ std::string schedulerDefaultName(SchedulerConnection& scheduler) {
   return text ? text : "";
 }
 
-// The default queue's name as the client library resolves it for
-// cupsGetNamedDest (the user's, else the scheduler's), without an
-// instance; "" when there is none.
-std::string defaultQueueName(SchedulerConnection& scheduler) {
-  std::string queue = userDefaultName();
-  if (queue.empty()) queue = schedulerDefaultName(scheduler);
-  if (const size_t slash = queue.find('/'); slash != std::string::npos) queue.resize(slash);
-  return queue;
+// The default destination's name as the client library resolves it for
+// cupsGetNamedDest (the user's, else the scheduler's); nothing when there
+// is none.
+std::optional<DestinationName> defaultName(SchedulerConnection& scheduler) {
+  if (std::optional<DestinationName> user = userDefault()) return user;
+  std::string queue = schedulerDefaultName(scheduler);
+  if (queue.empty()) return std::nullopt;
+  return DestinationName{std::move(queue), std::nullopt};
 }
 
 }  // namespace
@@ -258,6 +283,16 @@ const char* queueStateName(QueueState state) {
     if (row.state == state) return row.name;
   }
   return "idle";
+}
+
+std::optional<DestinationName> userDefaultDestination() {
+  return userDefault();
+}
+
+std::string serverRootLpoptionsPath() {
+  // libcups takes the variable as it is, even empty.
+  const char* root = std::getenv(kServerRootVariable);
+  return std::string(root ? root : kServerRoot) + kOptionsFile;
 }
 
 std::string SchedulerAddress::text() const {
@@ -368,20 +403,25 @@ bool listDestinations(SchedulerConnection& scheduler, std::vector<Destination>* 
   }
   std::string serverDefault;
   *dests = readDestinations(response.get(), &serverDefault);
-  std::string wanted = defaultQueueName(scheduler);
-  if (!scheduler.isOpen()) return false;
-  const auto named = [&](const std::string& name) {
-    return std::find_if(dests->begin(), dests->end(), [&](const Destination& d) {
-      return strcasecmp(d.name.c_str(), name.c_str()) == 0;
-    });
-  };
-  // A user's default that names no queue here leaves the scheduler's.
-  if (named(wanted) == dests->end()) wanted = serverDefault;
+  // A user's default stands even when it names no queue here: then there
+  // is none, as lpstat -d says.
+  std::optional<DestinationName> wanted = userDefault();
+  if (!wanted && !serverDefault.empty()) wanted = DestinationName{serverDefault, std::nullopt};
   // The default leads, the others by name as the client library sorts them.
   std::sort(dests->begin(), dests->end(), [](const Destination& a, const Destination& b) {
     return strcasecmp(a.name.c_str(), b.name.c_str()) < 0;
   });
-  if (auto it = named(wanted); !wanted.empty() && it != dests->end()) {
+  const auto it = std::find_if(dests->begin(), dests->end(), [&](const Destination& d) {
+    return wanted && sameQueueName(d.name, wanted->queue);
+  });
+  if (it == dests->end()) return true;
+  if (wanted->instance) {
+    // An instance is the default: it leads, beside its queue.
+    Destination instance = *it;
+    instance.instance = wanted->instance;
+    instance.isDefault = true;
+    dests->insert(dests->begin(), std::move(instance));
+  } else {
     it->isDefault = true;
     std::rotate(dests->begin(), it, it + 1);
   }
@@ -390,34 +430,40 @@ bool listDestinations(SchedulerConnection& scheduler, std::vector<Destination>* 
 
 namespace {
 
-// The queue named; its default mark from the default's name when given,
-// else asked for.
-std::optional<Destination> namedWithDefault(SchedulerConnection& scheduler, const std::string& name,
-                                            const std::string* defaultName) {
-  IppMessage response =
-      printerAttributes(scheduler, name, kDestinationAttributes, std::size(kDestinationAttributes));
+// The destination named; its default mark from the default's name when
+// given, else asked for.
+std::optional<Destination> namedWithDefault(SchedulerConnection& scheduler,
+                                            const DestinationName& name,
+                                            const std::optional<DestinationName>* defaultName) {
+  IppMessage response = printerAttributes(scheduler, name.queue, kDestinationAttributes,
+                                          std::size(kDestinationAttributes));
   if (!response) return std::nullopt;
   ipp_attribute_t* attr = ippFirstAttribute(response.get());
   while (attr && ippGetGroupTag(attr) != IPP_TAG_PRINTER) attr = ippNextAttribute(response.get());
   bool serverDefault = false;
   std::optional<Destination> d = readDestination(response.get(), &attr, &serverDefault);
   if (!d) return std::nullopt;
-  const std::string wanted = defaultName ? *defaultName : defaultQueueName(scheduler);
-  d->isDefault = wanted.empty() ? serverDefault : strcasecmp(wanted.c_str(), d->name.c_str()) == 0;
+  d->instance = name.instance;
+  const std::optional<DestinationName> wanted = defaultName ? *defaultName : userDefault();
+  d->isDefault = wanted ? wanted->matches(d->destination()) : serverDefault && !d->instance;
   return d;
 }
 
 }  // namespace
 
+std::string Destination::text() const {
+  return destination().text();
+}
+
 std::optional<Destination> destinationNamed(SchedulerConnection& scheduler,
                                             const std::string& name) {
-  return namedWithDefault(scheduler, name, nullptr);
+  return namedWithDefault(scheduler, DestinationName::fromText(name), nullptr);
 }
 
 std::optional<Destination> defaultDestination(SchedulerConnection& scheduler) {
-  const std::string name = defaultQueueName(scheduler);
-  if (name.empty()) return std::nullopt;
-  return namedWithDefault(scheduler, name, &name);
+  const std::optional<DestinationName> name = defaultName(scheduler);
+  if (!name || name->queue.empty()) return std::nullopt;
+  return namedWithDefault(scheduler, *name, &name);
 }
 
 std::vector<Destination> cupsDestinations() {
