@@ -248,6 +248,10 @@ struct ReadFault {
   const char* call;  // the system call that fails, on the lpoptions file
 };
 
+void PrintTo(const ReadFault& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class LpoptionsReadFault : public LpoptionsSaves, public testing::WithParamInterface<ReadFault> {};
 
 // One failed stat of lpoptions was taken as "no file": the save wrote a
