@@ -1,14 +1,13 @@
 #include "host/cups/cups_printers.h"
 
-#include "host/cups/lpoptions_file.h"
 #include "host/cups/lpoptions_line.h"
+#include "platform/os/file_change.h"
+#include "platform/os/files.h"
 
 #include <cups/cups.h>
 #include <cups/ppd.h>
-#include <fcntl.h>
 #include <pwd.h>
 #include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -204,27 +203,21 @@ std::vector<Destination> readDestinations(ipp_t* response, std::string* serverDe
 // regular file is not read (libcups would wait on a FIFO), with a warning.
 std::optional<DestinationName> lpoptionsDefault(const std::string& path) {
   std::string why;
-  if (!lpoptionsFileUsable(path, &why)) {
+  if (!platform::holdsNoSpecialFile(path, &why)) {
     static std::atomic<bool> warned{false};
     if (!warned.exchange(true)) {
       std::fprintf(stderr, "pde-host: %s; its default is not read\n", why.c_str());
     }
     return std::nullopt;
   }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
+  // What cannot be opened libcups takes as no file, at once.
+  platform::FileDescriptor fd = platform::openForReading(path);
+  if (!fd.valid()) return std::nullopt;
   // cupsFileClose closes the descriptor.
-  const std::unique_ptr<cups_file_t, int (*)(cups_file_t*)> file(cupsFileOpenFd(fd, "r"),
+  const std::unique_ptr<cups_file_t, int (*)(cups_file_t*)> file(cupsFileOpenFd(fd.get(), "r"),
                                                                  cupsFileClose);
-  if (!file) {
-    ::close(fd);
-    return std::nullopt;
-  }
+  if (!file) return std::nullopt;
+  fd.release();
   std::string line(kLpoptionsLineBytes + 1, '\0');
   char* value = nullptr;
   int number = 0;

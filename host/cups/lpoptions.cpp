@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "host/cups/lpoptions_file.h"
+#include "platform/os/file_change.h"
 
 namespace ZR_NS::host {
 
@@ -177,7 +178,7 @@ JobOptions readAllQueueOptions(SchedulerConnection& scheduler, const Destination
   // libcups opens both files without O_NONBLOCK: a FIFO there would hang it.
   std::string why;
   for (const std::string& path : {serverRootLpoptionsPath(), userLpoptionsPath()}) {
-    if (!path.empty() && !lpoptionsFileUsable(path, &why)) {
+    if (!path.empty() && !platform::holdsNoSpecialFile(path, &why)) {
       warnOnce(why);
       return out;
     }

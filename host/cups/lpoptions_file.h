@@ -24,30 +24,16 @@ inline constexpr std::chrono::milliseconds kLpoptionsLockWait{5000};
 // A temporary file this old is no replacement under way.
 inline constexpr std::chrono::seconds kLpoptionsStaleAge{60};
 
-// What reading an lpoptions file found.
-enum class LpoptionsRead {
-  Read,     // *bytes holds the whole file
-  Missing,  // nothing there (ENOENT, a dangling link included)
-  Refused,  // not read: *error says why (no regular file, an error)
-};
-// Reads the whole file; a FIFO or device is refused at once, never waited
-// on. Only ENOENT counts as no file.
-LpoptionsRead readLpoptionsFile(const std::string& path, std::string* bytes, std::string* error);
-
-// True unless something other than a regular file (a FIFO, a device, a
-// folder) is at path, which libcups would wait on or misread; *why says so.
-bool lpoptionsFileUsable(const std::string& path, std::string* why);
-
 // Changes the user's lpoptions at path under the lock: `change` gets the
 // file's bytes (nothing when there is none) and answers the new bytes, or
 // false with a message to give up. The new file is written beside the old
 // one (the target of a link, which stays), flushed, and renamed over it;
-// the folder (~/.cups, made when missing) is flushed too. False with a
-// message naming the reason (errno's) when anything fails: the file is then
-// byte for byte as it was (the message ends so), unless only the last
-// flush of the folder failed (the message then says that the new file is in
-// place). A file this user may not write (lpoptions
-// leaves it alone too) is refused. Stale temporaries of earlier saves are
+// the folder (~/.cups, made when missing) is flushed too. Only ENOENT
+// means no file. False with a message naming the reason when anything
+// fails: the file is then byte for byte as it was (the message ends so),
+// unless only the last flush of the folder failed (the message then says
+// that the new file is in place). A file this user may not write is left
+// alone, as lpoptions leaves it. Stale temporaries of earlier saves are
 // removed first.
 bool changeLpoptionsFile(
     const std::string& path,
@@ -56,9 +42,8 @@ bool changeLpoptionsFile(
     std::string* error);
 
 // Removes what a save of ours that died midway left beside the user's
-// lpoptions: regular files of this user named as its temporaries, older
-// than kLpoptionsStaleAge. Each is opened without following links and
-// removed only while its name still leads to the file checked.
+// lpoptions: this user's regular files named as its temporaries, older
+// than kLpoptionsStaleAge, each checked through its descriptor.
 void removeStaleLpoptionsTemporaries(const std::string& path);
 
 }  // namespace ZR_NS::host
