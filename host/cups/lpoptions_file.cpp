@@ -37,7 +37,10 @@ bool changeLpoptionsFile(
     *error += kept;
     return false;
   }
-  removeStaleLpoptionsTemporaries(target);
+  // No save of our dialogs is under way while the lock is held: every
+  // temporary is a killed save's.
+  platform::removeStaleTemporariesOf(target, kTemporaryStem, kTemporaryRandomBytes,
+                                     lock.held() ? std::chrono::seconds(0) : kLpoptionsStaleAge);
   std::string bytes;
   std::optional<std::string> old;
   switch (platform::readWholeFile(path, &bytes, error)) {
@@ -75,8 +78,12 @@ bool changeLpoptionsFile(
 }
 
 void removeStaleLpoptionsTemporaries(const std::string& path) {
+  // The lock file is there once a save has been; held by nobody, no save is
+  // under way. Taken once, never waited for.
+  const platform::ExclusiveFileLock lock =
+      platform::ExclusiveFileLock::tryLock(path + kLpoptionsLockSuffix, false);
   platform::removeStaleTemporariesOf(path, kTemporaryStem, kTemporaryRandomBytes,
-                                     kLpoptionsStaleAge);
+                                     lock.held() ? std::chrono::seconds(0) : kLpoptionsStaleAge);
 }
 
 }  // namespace ZR_NS::host

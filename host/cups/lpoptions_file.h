@@ -33,8 +33,8 @@ inline constexpr std::chrono::seconds kLpoptionsStaleAge{60};
 // fails: the file is then byte for byte as it was (the message ends so),
 // unless only the last flush of the folder failed (the message then says
 // that the new file is in place). A file this user may not write is left
-// alone, as lpoptions leaves it. Stale temporaries of earlier saves are
-// removed first.
+// alone, as lpoptions leaves it. Temporaries of killed saves are removed
+// first.
 bool changeLpoptionsFile(
     const std::string& path,
     const std::function<bool(const std::optional<std::string>& old, std::string* updated,
@@ -42,8 +42,9 @@ bool changeLpoptionsFile(
     std::string* error);
 
 // Removes what a save of ours that died midway left beside the user's
-// lpoptions: this user's regular files named as its temporaries, older
-// than kLpoptionsStaleAge, each checked through its descriptor.
+// lpoptions: this user's regular files named as its temporaries, each
+// checked through its descriptor; all of them when the lock is free (no
+// save is under way), else those older than kLpoptionsStaleAge.
 void removeStaleLpoptionsTemporaries(const std::string& path);
 
 }  // namespace ZR_NS::host

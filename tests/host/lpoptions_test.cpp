@@ -2,7 +2,9 @@
 // way (line ends, comments, quotes, several lines of one queue, instances),
 // files that cannot be read or written, and two dialogs saving at once;
 // what libcups reads afterwards (as lp and lpstat do) is the judge.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -470,14 +472,29 @@ TEST_F(LpoptionsSaves, AStaleTemporaryOfAKilledSaveGoesAtTheNextStart) {
   for (const std::string& path : {stale, notOurs, victim}) {
     std::filesystem::last_write_time(path, old);
   }
-  const RunResult r =
-      runHost({"--printer", kQueue, "run", "view", "restore", "state"}, environment());
-  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> start{"--printer", kQueue, "run", "view", "restore", "state"};
+  // No dialog has saved here yet (no lock file): only what is a minute old
+  // goes; a name not of ours and a link stay.
+  ASSERT_EQ(runHost(start, environment()).status, 0);
   EXPECT_FALSE(std::filesystem::exists(stale));
-  // A save under way now, a name not of ours, and a link stay.
   EXPECT_TRUE(std::filesystem::exists(young));
   EXPECT_TRUE(std::filesystem::exists(notOurs));
   EXPECT_TRUE(std::filesystem::is_symlink(linked));
+  EXPECT_TRUE(std::filesystem::exists(victim));
+
+  // While another dialog holds the lock, its save may be under way.
+  writeFile(file() + ".lock", "");
+  const int held = ::open((file() + ".lock").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  ASSERT_EQ(runHost(start, environment()).status, 0);
+  EXPECT_TRUE(std::filesystem::exists(young));
+  ::close(held);
+  // Once the lock is free no save is under way: a killed save's file goes
+  // however young.
+  ASSERT_EQ(runHost(start, environment()).status, 0);
+  EXPECT_FALSE(std::filesystem::exists(young));
+  EXPECT_TRUE(std::filesystem::exists(notOurs));
   EXPECT_TRUE(std::filesystem::exists(victim));
 }
 

@@ -210,7 +210,7 @@ void removeStaleTemporariesOf(const std::string& path, std::string_view stem, si
     struct stat opened {};
     if (!fd.valid() || ::fstat(fd.get(), &opened) != 0) continue;
     if (!S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) continue;
-    if (std::chrono::seconds(opened.st_mtim.tv_sec) >= staleBefore) continue;
+    if (age.count() > 0 && std::chrono::seconds(opened.st_mtim.tv_sec) >= staleBefore) continue;
     // The name must still lead to the file checked, not to one put there since.
     struct stat named {};
     if (::fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||

@@ -56,7 +56,7 @@ Replaced replaceWholeFile(const std::string& target, std::string_view bytes,
 
 // Removes regular files of this user beside path named path's file name +
 // `stem` + `randomBytes` letters or digits, last changed more than `age`
-// ago. Each is opened without following links and removed only while its
+// ago (any, for an age of 0). Each is opened without following links and removed only while its
 // name still leads to the file checked; links and other names stay.
 void removeStaleTemporariesOf(const std::string& path, std::string_view stem, size_t randomBytes,
                               std::chrono::seconds age);
