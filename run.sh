@@ -6,7 +6,14 @@
 # printer's files (build/share/zr450-9), which the bundle built there uses.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+# Only what the program needs: the tests and benchmarks come with ./test.sh
+# (a build tree that has them keeps them; only pde-host is built here).
+./scripts/install-deps.sh --run
+configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ ! -f build/CMakeCache.txt ]; then
+  configure+=(-DZR_BUILD_TESTS=OFF -DZR_BUILD_BENCH=OFF)
+fi
+cmake -S . -B build "${configure[@]}" >/dev/null
+# pde-host brings its window part, its modules and the bundle.
+cmake --build build -j"$(nproc)" --target pde-host
 exec ./build/pde-host demo "$@"

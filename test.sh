@@ -8,13 +8,31 @@
 #   --sanitize   accepted for older callers; the sanitizer runs are the default
 set -euo pipefail
 cd "$(dirname "$0")"
+# The time of each part, printed at the end (also when a part failed).
+part_times=()
+part_start=$SECONDS
+part_done() {
+  part_times+=("$1 $((SECONDS - part_start)) s")
+  part_start=$SECONDS
+}
+trap 'printf "test.sh: %s\n" "${part_times[@]}" "total $SECONDS s" >&2' EXIT
 ./scripts/install-deps.sh
+part_done install
 jobs="$(nproc)"
+# What the steps below write for a while (the package's checks, the thread
+# check's home, whatever a tool puts in TMPDIR) stays in the project too;
+# each build's tests have their own folder beside it (build-test-tmp, ...).
+scratch="$PWD/build-test-tmp"
+mkdir -p "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+export TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch/runtime"
 mode="${1:-}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_BUILD_TESTS=ON -DZR_BUILD_BENCH=ON >/dev/null
 cmake --build build -j"$jobs"
+part_done build
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" --timeout 300)
+part_done tests
 
 if [ "$mode" = "--quick" ]; then
   exit 0
@@ -24,6 +42,7 @@ fi
 # owner gets it (installed into the system only where CI=true).
 deb="$(./scripts/package.sh | tail -n 1)"
 ./tests/package/check-package.sh "$deb"
+part_done package
 
 suppressions="$PWD/tests/sanitizers/lsan.supp"
 sanitizer_env=(QT_QPA_PLATFORM=offscreen
@@ -33,12 +52,14 @@ sanitizer_env=(QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZR_SANITIZE=ON -DZR_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
+part_done asan-build
 # Every test leak-checked, the panel's whole lifecycle in pde-host among them
 # (LeakCheck.*): only the libraries' own process-long allocations are
 # suppressed, each explained in tests/sanitizers/lsan.supp.
 # The tests that wait minutes for a slow printer (label long) ran in the plain
 # build; under the sanitizers they would only wait again.
 (cd build-asan && env "${sanitizer_env[@]}" ctest --output-on-failure -j"$jobs" --timeout 600 -LE long)
+part_done asan-tests
 
 # The profile discovery runs on a worker thread beside the dialog: its tests,
 # the walk's, the profile file lock's, the panel's and the profile window's
@@ -81,9 +102,11 @@ env "${tsan_env[@]}" CUPS_SERVER=127.0.0.1:1 HOME="$tsan_home" ZR450_HOME="$tsan
   build-tsan/pde-host --file examples/test.pdf dialog window >build-tsan/pde-host.log 2>&1 ||
   { cat build-tsan/pde-host.log; echo "ThreadSanitizer run of pde-host failed" >&2; exit 1; }
 rm -rf "$tsan_home"
+part_done tsan
 
 cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZR_FUZZ=ON \
   -DZR_SANITIZE=ON -DZR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 cmake --build build-fuzz --target zr_fuzz_all -j"$jobs"
 (cd build-fuzz && env "${sanitizer_env[@]}" ctest --output-on-failure -j"$jobs" -R '^fuzz\.')
+part_done fuzz

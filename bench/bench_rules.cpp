@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "constraints/constraint_engine.h"
-#include "constraints/rule_tables.h"
+#include "panel_tables/rule_tables.h"
 #include "option_model/control_item.h"
 #include "platform/ui/widgets.h"
 

@@ -4,6 +4,7 @@
 #   lib/<multiarch>/zr450-9/pde-host-pdf.so             the preview's PDF pages, loaded with the first PDF
 #   lib/<multiarch>/zr450-9/pde-host-printers.so        the printers command, which pde-host loads
 #   lib/<multiarch>/zr450-9/ZR450ColorOptions.plugin   the bundle, its translations inside
+#   lib/cups/filter/zr450-9-color-options             the CUPS filter the PPD names (ServerBin)
 #   share/ppd/zr450-9/ZR450-9.ppd                     where CUPS's lpinfo -m looks
 #   share/zr450-9/Icons, share/zr450-9/Profiles       the printer's files
 #   share/applications, share/icons/hicolor, share/metainfo, share/man/man1
@@ -18,7 +19,11 @@ install(TARGETS ZR450ColorOptions LIBRARY DESTINATION ${zr_installed_bundle}/Con
 install(FILES ${CMAKE_BINARY_DIR}/install/Info.plist DESTINATION ${zr_installed_bundle}/Contents)
 install(DIRECTORY ${ZR_BUNDLE_DIR}/Contents/Resources DESTINATION ${zr_installed_bundle}/Contents)
 
-install(FILES ${CMAKE_SOURCE_DIR}/examples/ZR450-9.ppd DESTINATION ${ZR_INSTALL_PPD_DIR})
+# The PPD with the constraint lines generated from the rule table.
+install(FILES ${ZR_GENERATED_PPD} DESTINATION ${ZR_INSTALL_PPD_DIR})
+# CUPS looks for filters in its ServerBin, lib/cups (not the multiarch
+# library folder), below the same prefix.
+install(TARGETS zr450-9-color-options RUNTIME DESTINATION lib/cups/filter)
 
 # Below the prefix they move with it (cmake --install --prefix, an unpacked tree).
 cmake_path(IS_PREFIX CMAKE_INSTALL_PREFIX "${ZR_PRINTER_FILES_DIR}" NORMALIZE zr_files_below_prefix)

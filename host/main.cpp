@@ -39,6 +39,9 @@ constexpr const char* kDemoScreenshot = "demo.png";
 constexpr const char* kPlatformVariable = "QT_QPA_PLATFORM";
 constexpr const char* kOffscreenPlatform = "offscreen";
 constexpr const char* kApplicationName = "pde-host";
+constexpr const char* kNoDisplay =
+    "pde-host: no display: the dialog needs a window system (set DISPLAY or WAYLAND_DISPLAY); "
+    "scripted sessions run with `pde-host run …`";
 
 // Notices the offscreen platform gives on every run; they say nothing about
 // the session and would bury the host's own messages.
@@ -213,6 +216,13 @@ int main(int argc, char** argv) {
   std::string error;
   if (!host::parseCommandLine(argc, argv, &options, &error)) {
     std::cerr << "pde-host: " << error << "\n" << host::usageText();
+    return kExitUsage;
+  }
+  // A dialog for a person without a screen would wait in a window nobody can
+  // see or close; with steps it runs offscreen.
+  if (options.mode == host::Mode::Dialog && options.steps.empty() &&
+      !platform::windowSystemNamed()) {
+    std::cerr << kNoDisplay << std::endl;
     return kExitUsage;
   }
   const host::PrivateRuntimeFolder runtimeFolder;

@@ -17,7 +17,18 @@ mkdir -p "$source_copy"
 # Everything but the kept build folder goes, so that removed files and the
 # last run's debhelper stamps do not linger.
 find "$source_copy" -mindepth 1 -maxdepth 1 ! -name 'obj-*' -exec rm -rf {} +
-(cd "$here" && git ls-files -z --cached --others --exclude-standard |
+# The files git knows of and the new ones it does not ignore; a tree without
+# git (an unpacked archive) gives all of its files but the build trees.
+project_files() {
+  if git -C "$here" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$here" ls-files -z --cached --others --exclude-standard
+  else
+    (cd "$here" && find . \( -path './build*' -o -path ./.git -o -path ./demo.png -o -name '*.swp' \
+      -o -name __pycache__ \) -prune -o \
+      \( -type f -o -type l \) -printf '%P\0')
+  fi
+}
+(cd "$here" && project_files |
   xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
   tar --null --files-from=- -cf -) | tar -xpf - -C "$source_copy"
 rm -f "$out"/printer-driver-zr450-9_*.deb "$out"/zr450-9_*.buildinfo "$out"/zr450-9_*.changes

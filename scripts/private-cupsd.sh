@@ -2,7 +2,11 @@
 # its own configuration, spool and state in a folder of its own, listening
 # on a free loopback port only, never the system scheduler or its queues.
 # Source it, then:
-#   private_cupsd_start DIR   starts cupsd; exports CUPS_SERVER=127.0.0.1:PORT
+#   private_cupsd_start DIR [FILTERS]
+#                             starts cupsd; exports CUPS_SERVER=127.0.0.1:PORT;
+#                             the filters in the folder FILTERS (the build
+#                             tree's cups-root/usr/lib/cups/filter) join the
+#                             system's, as an installed package's do
 #   private_cupsd_stop DIR    ends it
 # shellcheck shell=bash
 
@@ -10,8 +14,20 @@ private_cupsd_free_port() {
   python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
+# A ServerBin of links to the system's CUPS programs, the given filters added.
+private_cupsd_server_bin() {
+  local bin="$1" filters="$2" entry
+  mkdir -p "$bin/filter"
+  for entry in /usr/lib/cups/*; do
+    [ "$(basename "$entry")" = filter ] || ln -sfn "$entry" "$bin/$(basename "$entry")"
+  done
+  for entry in /usr/lib/cups/filter/* "$filters"/*; do
+    [ -e "$entry" ] && ln -sfn "$entry" "$bin/filter/$(basename "$entry")"
+  done
+}
+
 private_cupsd_start() {
-  local dir="$1" port folder
+  local dir="$1" filters="${2:-}" port folder
   port="$(private_cupsd_free_port)"
   chmod 755 "$dir"
   for folder in root spool tmp cache state log ssl; do mkdir -p "$dir/$folder"; done
@@ -50,6 +66,10 @@ EOF
     echo "ServerKeychain $dir/ssl"
     echo "CreateSelfSignedCerts no"
     echo "FileDevice Yes"
+    if [ -n "$filters" ]; then
+      private_cupsd_server_bin "$dir/serverbin" "$(cd "$filters" && pwd)"
+      echo "ServerBin $dir/serverbin"
+    fi
     # The administrators are the group of whoever runs it.
     if [ "$(id -u)" = 0 ]; then echo "SystemGroup root"; fi
   } >"$dir/cups-files.conf"

@@ -61,7 +61,8 @@ faces -ja ja_JP.UTF-8
 source "$here/private-cupsd.sh"
 cups="$(mktemp -d)"
 trap 'private_cupsd_stop "$cups"; rm -rf "$home" "$cups"' EXIT
-private_cupsd_start "$cups"
+# The example PPD's filter is the build tree's.
+private_cupsd_start "$cups" "$(dirname "$host")/cups-root/usr/lib/cups/filter"
 lpadmin -h "$CUPS_SERVER" -p Laser -E -v file:/dev/null -P "$root/tests/fixtures/host/other_model.ppd" \
   -D "Front desk laser" -L "Room 2" 2>/dev/null
 lpadmin -h "$CUPS_SERVER" -p ZR450 -E -v file:/dev/null -P "$root/examples/ZR450-9.ppd" \

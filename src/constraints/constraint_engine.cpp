@@ -6,60 +6,28 @@
 #include <iterator>
 
 #include "constraints/disabled_reason.h"
-#include "constraints/rule_tables.h"
 #include "option_model/pde_common.h"
+#include "panel_tables/rule_tables.h"
 #include "platform/ui/control_hints.h"
 
 namespace ZR_NS {
 
-const CstRule* cstRuleAt(int32_t rule) {
-  if (rule < 0 || rule >= kCstRuleCount) return nullptr;
-  const CstRule* r = &cstColorOption[rule];
-  return r->kind == kCstRuleTableEnd ? nullptr : r;
-}
-
-bool bIsConditionEnd(const CstCondition& c) {
-  return c.code == kCstEnd && c.identifier[0] == '\0';
-}
-
 namespace {
 
-bool compare(int32_t code, int32_t v, int32_t w, bool* holds) {
-  switch (code) {
-    case kCstEqual:
-      *holds = v == w;
-      return true;
-    case kCstNotEqual:
-      *holds = v != w;
-      return true;
-    case kCstLess:
-      *holds = v < w;
-      return true;
-    case kCstGreater:
-      *holds = v > w;
-      return true;
-    case kCstLessEqual:
-    case kCstLessEqual2:
-      *holds = v <= w;
-      return true;
-    case kCstGreaterEqual:
-    case kCstGreaterEqual2:
-      *holds = v >= w;
-      return true;
-    default:
-      return false;
-  }
+// The constraint values of the table's controls, by identifier.
+CstValueOf valuesOf(const PDEControlItem* table) {
+  return [table](const char* identifier) -> std::optional<int32_t> {
+    const PDEControlItem* record = findCstControl(table, identifier);
+    if (record == nullptr) return std::nullopt;
+    return PDECommon::commonConvertToCSTValue(record,
+                                              PDECommon::commonGetControlValueWithSInt32(record));
+  };
 }
 
 }  // namespace
 
 bool bConditionHolds(const CstCondition& c, const PDEControlItem* table) {
-  const PDEControlItem* record = findCstControl(table, c.identifier);
-  if (record == nullptr) return false;
-  const int32_t value = PDECommon::commonConvertToCSTValue(
-      record, PDECommon::commonGetControlValueWithSInt32(record));
-  bool holds = false;
-  return compare(c.code, value, c.value, &holds) && holds;
+  return bConditionHoldsFor(c, valuesOf(table));
 }
 
 namespace {
@@ -80,23 +48,6 @@ void setTargetEnabled(int32_t rule, PDEControlItem* table, bool enabled) {
 
 }  // namespace
 
-uint8_t bEvaluateLogicList(const int32_t* logic, const bool (&results)[kCstMaxConditions]) {
-  bool accumulator = results[0];
-  bool operand = false;
-  if (logic == nullptr) return accumulator;
-  for (int i = 0; i < kCstMaxLogicTokens && logic[i] != kCstEnd; ++i) {
-    const int32_t token = logic[i];
-    if (token >= 0 && token < kCstFirstNonIndexToken) {
-      operand = token < kCstMaxConditions && results[token];
-    } else if (token == kCstAnd) {
-      accumulator = accumulator && operand;
-    } else if (token == kCstOr) {
-      accumulator = accumulator || operand;
-    }
-  }
-  return accumulator ? 1 : 0;
-}
-
 const PDEControlItem* findCstControl(const PDEControlItem* table, const char* identifier) {
   if (table == nullptr || identifier == nullptr) return nullptr;
   const size_t length = strnlen(identifier, kCstNameLength);
@@ -113,16 +64,7 @@ PDEControlItem* findCstControl(PDEControlItem* table, const char* identifier) {
 }
 
 uint8_t bMatchCondition(int32_t rule, const PDEControlItem* table) {
-  const CstRule* r = cstRuleAt(rule);
-  if (r == nullptr) return 0;
-  bool results[kCstMaxConditions] = {};
-  const int count = r->conditionCount < kCstMaxConditions ? r->conditionCount : kCstMaxConditions;
-  for (int i = 0; i < count && r->conditions != nullptr; ++i) {
-    // The end entry closes a table whose count says more than it holds.
-    if (bIsConditionEnd(r->conditions[i])) break;
-    results[i] = bConditionHolds(r->conditions[i], table);
-  }
-  return bEvaluateLogicList(r->logic, results);
+  return bMatchRuleFor(rule, valuesOf(table));
 }
 
 void vValueChange(int32_t rule, PDEControlItem* table) {

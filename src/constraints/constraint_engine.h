@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "constraints/rule_tables.h"
 #include "option_model/control_item.h"
+#include "panel_tables/rule_logic.h"
 #include "platform/names.h"
 
 namespace ZR_NS {
@@ -15,17 +15,6 @@ namespace ZR_NS {
 // exactly `identifier`, or null. An empty identifier names nothing.
 const PDEControlItem* findCstControl(const PDEControlItem* table, const char* identifier);
 PDEControlItem* findCstControl(PDEControlItem* table, const char* identifier);
-
-// Combines condition results by a logic list: starts from result 0, reads at
-// most 40 tokens up to the end token; an index token picks the operand, "&"
-// and "|" combine it, other tokens are skipped, an index of 20 or more reads
-// as false. A null list answers result 0.
-uint8_t bEvaluateLogicList(const int32_t* logic, const bool (&results)[kCstMaxConditions]);
-
-// The rule of that index, or null outside the rule table.
-const CstRule* cstRuleAt(int32_t rule);
-// True for the entry that ends a condition table.
-bool bIsConditionEnd(const CstCondition& condition);
 
 // True when the condition holds for its control's constraint value; false
 // for a control the table lacks or a code that compares nothing.

@@ -15,66 +15,51 @@ namespace {
 // Pop-ups first (the order of the advanced keywords and summary lines), then
 // the tab view, the labels and the buttons.
 constexpr FaceControlSpec kAdvancedControls[] = {
-    /*  0 */ {"menu_iRGBSource", kKindPopUp, "VXImageRGBSource", "RGB Source:", "Image RGB Source",
-              "ImageRGBSourcePopup", kFlagRGBSource},
+    /*  0 */ optionControl("menu_iRGBSource", "RGB Source:", "Image RGB Source", kFlagRGBSource),
     /*  1 */
-    {"menu_iRGBIntent", kKindPopUp, "VXImageRenderIntent", "RGB Intent:", "Image RGB Intent",
-     "ImageRenderIntentPopup", kFlagNone},
+    optionControl("menu_iRGBIntent", "RGB Intent:", "Image RGB Intent"),
     /*  2 */
-    {"menu_iRGBGrayTreatment", kKindPopUp, "VXImageGrayTreatment",
-     "RGB Gray Treatment:", "Image RGB Gray Treatment", "ImageGrayTreatmentPopup", kFlagNone},
+    optionControl("menu_iRGBGrayTreatment", "RGB Gray Treatment:", "Image RGB Gray Treatment"),
     /*  3 */
-    {"menu_iDestinationProfile", kKindPopUp, "VXImageDestinationProfile", "Destination Profile:",
-     "Image Destination Profile", "ImageDestinationProfilePopup", kFlagDestination},
+    optionControl("menu_iDestinationProfile", "Destination Profile:", "Image Destination Profile",
+                  kFlagDestination),
     /*  4 */
-    {"menu_iHalftone", kKindPopUp, "VXImageHalftone", "Halftone:", "Image Halftone", "", kFlagNone},
+    optionControl("menu_iHalftone", "Halftone:", "Image Halftone"),
     /*  5 */
-    {"menu_iEdgeEnhancement", kKindPopUp, "VXImageEdgeEnhance", "EdgeEnhance:", "Image EdgeEnhance",
-     "ImageEdgeEnhancePopup", kFlagNone},
+    optionControl("menu_iEdgeEnhancement", "EdgeEnhance:", "Image EdgeEnhance"),
     /*  6 */
-    {"menu_tRGBSource", kKindPopUp, "VXTextRGBSource", "RGB Source:", "Text RGB Source",
-     "TextRGBSourcePopup", kFlagRGBSource},
+    optionControl("menu_tRGBSource", "RGB Source:", "Text RGB Source", kFlagRGBSource),
     /*  7 */
-    {"menu_tRGBIntent", kKindPopUp, "VXTextRenderIntent", "RGB Intent:", "Text RGB Intent",
-     "TextRenderIntentPopup", kFlagNone},
+    optionControl("menu_tRGBIntent", "RGB Intent:", "Text RGB Intent"),
     /*  8 */
-    {"menu_tRGBGrayTreatment", kKindPopUp, "VXTextGrayTreatment",
-     "RGB Gray Treatment:", "Text RGB Gray Treatment", "TextGrayTreatmentPopup", kFlagNone},
+    optionControl("menu_tRGBGrayTreatment", "RGB Gray Treatment:", "Text RGB Gray Treatment"),
     /*  9 */
-    {"menu_tDestinationProfile", kKindPopUp, "VXTextDestinationProfile", "Destination Profile:",
-     "Text Destination Profile", "TextDestinationProfilePopup", kFlagDestination},
+    optionControl("menu_tDestinationProfile", "Destination Profile:", "Text Destination Profile",
+                  kFlagDestination),
     /* 10 */
-    {"menu_tHalftone", kKindPopUp, "VXTextHalftone", "Halftone:", "Text Halftone", "", kFlagNone},
+    optionControl("menu_tHalftone", "Halftone:", "Text Halftone"),
     /* 11 */
-    {"menu_tEdgeEnhancement", kKindPopUp, "VXTextEdgeEnhance", "EdgeEnhance:", "Text EdgeEnhance",
-     "TextEdgeEnhancePopup", kFlagNone},
+    optionControl("menu_tEdgeEnhancement", "EdgeEnhance:", "Text EdgeEnhance"),
     /* 12 */
-    {"menu_gRGBSource", kKindPopUp, "VXGraphicsRGBSource", "RGB Source:", "Graphics RGB Source",
-     "GraphicsRGBSourcePopup", kFlagRGBSource},
+    optionControl("menu_gRGBSource", "RGB Source:", "Graphics RGB Source", kFlagRGBSource),
     /* 13 */
-    {"menu_gRGBIntent", kKindPopUp, "VXGraphicsRenderIntent", "RGB Intent:", "Graphics RGB Intent",
-     "GraphicsRenderIntentPopup", kFlagNone},
+    optionControl("menu_gRGBIntent", "RGB Intent:", "Graphics RGB Intent"),
     /* 14 */
-    {"menu_gRGBGrayTreatment", kKindPopUp, "VXGraphicsGrayTreatment",
-     "RGB Gray Treatment:", "Graphics RGB Gray Treatment", "GraphicsGrayTreatmentPopup", kFlagNone},
+    optionControl("menu_gRGBGrayTreatment", "RGB Gray Treatment:", "Graphics RGB Gray Treatment"),
     /* 15 */
-    {"menu_gDestinationProfile", kKindPopUp, "VXGraphicsDestinationProfile", "Destination Profile:",
-     "Graphics Destination Profile", "GraphicsDestinationProfilePopup", kFlagDestination},
+    optionControl("menu_gDestinationProfile",
+                  "Destination Profile:", "Graphics Destination Profile", kFlagDestination),
     /* 16 */
-    {"menu_gHalftone", kKindPopUp, "VXGraphicsHalftone", "Halftone:", "Graphics Halftone", "",
-     kFlagNone},
+    optionControl("menu_gHalftone", "Halftone:", "Graphics Halftone"),
     /* 17 */
-    {"menu_gEdgeEnhancement", kKindPopUp, "VXGraphicsEdgeEnhance",
-     "EdgeEnhance:", "Graphics EdgeEnhance", "GraphicsEdgeEnhancePopup", kFlagNone},
+    optionControl("menu_gEdgeEnhancement", "EdgeEnhance:", "Graphics EdgeEnhance"),
     /* 18 */
-    {"menu_sSimulationProfile", kKindPopUp, "VXSimSource",
-     "Simulation Profile:", "Simulation Profile", "SimulationSourcePopup", kFlagSimulation},
+    optionControl("menu_sSimulationProfile", "Simulation Profile:", "Simulation Profile",
+                  kFlagSimulation),
     /* 19 */
-    {"menu_sMatchPaperColor", kKindPopUp, "VXSimRenderIntent",
-     "Match Paper Color:", "Match Paper Color", "SimulationRenderIntentPopup", kFlagNone},
+    optionControl("menu_sMatchPaperColor", "Match Paper Color:", "Match Paper Color"),
     /* 20 */
-    {"menu_sCMYKGrayTreatment", kKindPopUp, "VXSimGrayTreatment",
-     "CMYK Gray Treatment:", "CMYK Gray Treatment", "SimulationGrayTreatmentPopup", kFlagNone},
+    optionControl("menu_sCMYKGrayTreatment", "CMYK Gray Treatment:", "CMYK Gray Treatment"),
     /* 21 */ {"tab_SwitchVew", kKindTabView, "", "Image", nullptr, "", kFlagNone},
     /* 22 */ {"text_iRGBSource", kKindLabel, "", "RGB Source:", nullptr, "", kFlagNone},
     /* 23 */ {"text_iRGBIntent", kKindLabel, "", "RGB Intent:", nullptr, "", kFlagNone},

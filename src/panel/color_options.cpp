@@ -5,17 +5,12 @@ namespace ZR_NS {
 namespace {
 
 constexpr FaceControlSpec kColorOptionsControls[] = {
-    {"menu_QuickColor", kKindPopUp, "VXQuickColor", nullptr, "Quick Color", "QuickColorPopup",
-     kFlagNone},
-    {"menu_Brightness", kKindPopUp, "VXBrightness", nullptr, "Brightness", "", kFlagNone},
-    {"check_ColorAsGrayscale", kKindCheckBox, "VXColorAsGray", "Color as Grayscale",
-     "Color as Grayscale", "ColorAsGrayCheckBox", kFlagNone},
-    {"check_EconomyPrint", kKindCheckBox, "VXEconoMode", "EconoMode", "EconoMode",
-     "EconoModeCheckBox", kFlagNone},
-    {"menu_EdgeStrength", kKindPopUp, "VXEdgeType", nullptr, "EdgeType", "EdgeTypePopup",
-     kFlagNone},
-    {"check_GlossyMode", kKindCheckBox, "VXGlossyMode", "GlossyMode", "GlossyMode",
-     "GlossyModeCheckBox", kFlagNone},
+    optionControl("menu_QuickColor", nullptr, "Quick Color"),
+    optionControl("menu_Brightness", nullptr, "Brightness"),
+    optionControl("check_ColorAsGrayscale", "Color as Grayscale", "Color as Grayscale"),
+    optionControl("check_EconomyPrint", "EconoMode", "EconoMode"),
+    optionControl("menu_EdgeStrength", nullptr, "EdgeType"),
+    optionControl("check_GlossyMode", "GlossyMode", "GlossyMode"),
     {"text_QuickColor", kKindLabel, "", "Quick Color:", nullptr, "", kFlagNone},
     {"text_Brightness", kKindLabel, "", "Brightness:", nullptr, "", kFlagNone},
     {"text_Strength", kKindLabel, "", "EdgeType:", nullptr, "", kFlagNone},

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "option_model/control_item.h"
+#include "panel_tables/option_bindings.h"
 #include "platform/print_core.h"
 #include "platform/ui/widgets.h"
 #include "platform/values.h"
@@ -30,6 +31,16 @@ struct FaceControlSpec {
   const char* identifier;   // rule identifier, "" when none
   ProfileFlag flag;         // profile class of a profile pop-up, else kFlagNone
 };
+
+// The row of a control that edits one of the panel's options: its kind, PPD
+// keyword and rule identifier are the option table's.
+consteval FaceControlSpec optionControl(std::string_view outlet, const char* title,
+                                        const char* summaryName, ProfileFlag flag = kFlagNone) {
+  const PanelOptionBinding& b = boundOption(outlet);
+  return {
+      outlet, b.checkBox ? kKindCheckBox : kKindPopUp, b.ppdKey, title, summaryName, b.identifier,
+      flag};
+}
 
 class FaceView : public platform::View {
  public:

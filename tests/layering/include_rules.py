@@ -87,20 +87,34 @@ FOLDERS = {
         "includes": PLATFORM + ["src/profile_store"],
         "headers": [("cups/", "the PPD is read with libcups")],
     },
+    "src/panel_tables": {
+        # The presets, the rules and the options they name, as plain data: the
+        # panel and the CUPS filter share them, so nothing of Qt here.
+        "includes": ["src/platform"],
+        "headers": [],
+    },
     "src/constraints": {
-        "includes": PLATFORM + ["src/profile_store", "src/option_model"],
+        "includes": PLATFORM + ["src/profile_store", "src/option_model", "src/panel_tables"],
         "headers": [],
     },
     "src/dialogs": {
         # Not the panel: the panel opens the dialogs, which reach it only
         # through interfaces of their own.
-        "includes": PLATFORM + ["src/profile_store", "src/option_model", "src/constraints"],
+        "includes": PLATFORM + ["src/profile_store", "src/option_model", "src/constraints",
+                                "src/panel_tables"],
         "headers": [],
     },
     "src/panel": {
         "includes": PLATFORM + ["src/profile_store", "src/option_model", "src/constraints",
-                                "src/dialogs"],
+                                "src/dialogs", "src/panel_tables"],
         "headers": [],
+    },
+    # The CUPS filter and the PPD's generated lines: the panel's tables and
+    # libcups, nothing of Qt (the filter runs inside the scheduler's jobs).
+    "filter": {
+        "includes": ["src/platform", "src/panel_tables"],
+        "headers": [("cups/", "the job's PPD and options are libcups's"),
+                    ("strings.h", "PPD keywords compare without case")],
     },
     # The host knows the panel only through the bundle it loads.
     "host": {

@@ -96,8 +96,11 @@ TEST(ExamplePPD, EveryOptionHasTheChoicesThePanelAssumes) {
 TEST(ExamplePPD, PassesTheConformanceTestWithEveryTranslation) {
   constexpr const char* kCupsTestPPD = "/usr/bin/cupstestppd";
   if (access(kCupsTestPPD, X_OK) != 0) GTEST_SKIP() << "cups-client is not installed";
+  // The filter that the PPD names is found where the build tree keeps it, as
+  // CUPS finds the package's.
   const test::RunResult result =
-      test::runProgram({kCupsTestPPD, "-W", "all", test::sourcePath("examples/ZR450-9.ppd")});
+      test::runProgram({kCupsTestPPD, "-W", "all", "-R", std::string(ZR_BINARY_DIR) + "/cups-root",
+                        test::sourcePath("examples/ZR450-9.ppd")});
   EXPECT_EQ(result.status, 0) << result.out << result.err;
   // A translation missing for one of its languages is only a warning.
   EXPECT_EQ(result.out.find("WARN"), std::string::npos) << result.out;

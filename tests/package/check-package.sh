@@ -5,8 +5,9 @@
 # the desktop entry and the AppStream metadata validate and CUPS accepts the
 # PPD. Only with CI=true (a throwaway machine) it also installs the package,
 # finds the driver with lpinfo -m, makes a queue with lpadmin -m on a private
-# scheduler, prints to it and purges the package, checking that no file of
-# it is left.
+# scheduler, prints to it from pde-host and from lp (the same final choices
+# of the panel's options through the installed filter) and purges the
+# package, checking that no file of it is left.
 #
 # usage: check-package.sh DEB
 set -euo pipefail
@@ -41,6 +42,7 @@ expected_files=(
   "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zr450-9/ZR450ColorOptions.plugin/Contents/Linux/libZR450ColorOptions.so"
   "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zr450-9/ZR450ColorOptions.plugin/Contents/Resources/de.lproj/Localizable.strings"
   "./$ppd_path"
+  ./usr/lib/cups/filter/zr450-9-color-options
   ./usr/share/zr450-9/Icons/fileExistZR450-9.icns
   ./usr/share/zr450-9/Profiles/
   ./usr/share/man/man1/pde-host.1.gz
@@ -89,12 +91,14 @@ a_missing_bundle_is_named_at_its_installed_place() {
 
 dpkg-deb -x "$deb" "$work/root"
 check "lintian reports no error and no warning" lintian_clean
-check "the package holds the program, the bundle, the PPD, the printer files, the manual page, the icons" holds_every_file
+check "the package holds the program, the bundle, the PPD, the filter, the printer files, the manual page, the icons" holds_every_file
 check "the unpacked pde-host runs view summary from another folder" runs_unpacked_from_another_folder
 check "the unpacked pde-host names a missing bundle at its place below its own tree" a_missing_bundle_is_named_at_its_installed_place
 check "the desktop entry validates" sh -c 'desktop-file-validate "$1"/usr/share/applications/*.desktop' sh "$work/root"
 check "the AppStream metadata validates" sh -c 'appstreamcli validate --no-net "$1"/usr/share/metainfo/*.metainfo.xml' sh "$work/root"
-check "cupstestppd passes the installed PPD" cupstestppd "$work/root/$ppd_path"
+# -R: the filter the PPD names is looked for in the package's own tree.
+check "cupstestppd passes the installed PPD, its filter in the package" \
+  cupstestppd -W all -R "$work/root" "$work/root/$ppd_path"
 check "the manual page has no formatting errors" sh -c \
   'out="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$1" 2>&1 >/dev/null)"; echo "$out"; [ -z "$out" ]' \
   sh "$work/root/usr/share/man/man1/pde-host.1.gz"

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -80,6 +81,19 @@ TEST_F(InstalledTree, PdeHostRunsTheInstalledBundleFromAnotherFolder) {
   const QJsonObject items = parseReport(lines[0]).object().value("items").toObject();
   EXPECT_EQ(items.value("Quick Color").toString(), "Standard") << r.out;
   EXPECT_EQ(items.value("Brightness").toString(), "0") << "the installed PPD's default";
+}
+
+// CUPS runs filters from its ServerBin, lib/cups below the prefix (not the
+// multiarch library folder); the PPD is the one with the generated lines.
+TEST_F(InstalledTree, HoldsTheFilterWhereCUPSLooksAndThePPDWithItsGeneratedConstraints) {
+  const fs::path filter = fs::path(root_) / "lib/cups/filter/zr450-9-color-options";
+  EXPECT_EQ(access(filter.c_str(), X_OK), 0) << filter;
+  const std::string ppd = readFile(root_ + "/share/ppd/zr450-9/ZR450-9.ppd");
+  EXPECT_EQ(ppd, readFile(std::string(ZR_BINARY_DIR) + "/ppd/ZR450-9.ppd"));
+  EXPECT_NE(ppd.find("*cupsFilter2: \"application/vnd.cups-postscript "
+                     "application/vnd.cups-postscript 0 zr450-9-color-options\""),
+            std::string::npos);
+  EXPECT_NE(ppd.find("*cupsUIConstraints "), std::string::npos);
 }
 
 TEST_F(InstalledTree, ABundleGivenWithTheOptionIsLoadedInstead) {

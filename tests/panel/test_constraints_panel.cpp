@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "constraints/constraint_engine.h"
-#include "constraints/rule_tables.h"
+#include "panel_tables/rule_tables.h"
 #include "support/case_names.h"
 #include "test_constraints_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <QVariant>
 
 #include "constraints/constraint_engine.h"
-#include "constraints/rule_tables.h"
+#include "panel_tables/rule_tables.h"
 #include "option_model/control_names.h"
 #include "platform/ui/control_hints.h"
 #include "test_constraints_fixture.h"

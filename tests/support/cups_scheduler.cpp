@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -25,6 +26,7 @@ constexpr const char* kLoopback = "127.0.0.1";
 constexpr auto kStartTimeout = std::chrono::seconds(15);
 constexpr auto kStopTimeout = std::chrono::seconds(10);
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
+constexpr const char* kOurFilter = "zr450-9-color-options";
 constexpr const char* kFolders[] = {"root", "spool", "tmp", "cache", "state", "log", "ssl"};
 
 bool accepts(int port) {
@@ -67,10 +69,44 @@ std::string filesConfig(const std::string& dir) {
     << "PageLog " << dir << "/log/page_log\n"
     << "ServerKeychain " << dir << "/ssl\n"
     << "CreateSelfSignedCerts no\n"
-    << "FileDevice Yes\n";
+    << "FileDevice Yes\n"
+    << "ServerBin " << dir << "/serverbin\n";
   // The administrators are the group of whoever runs the test.
   if (getuid() == 0) c << "SystemGroup root\n";
   return c.str();
+}
+
+// The system's CUPS programs, with our filter among the filters: the build
+// tree's, as the package puts it beside them. Links only; the scheduler
+// checks the programs themselves (owner, mode) as it does the system's.
+bool makeServerBin(const std::string& dir, std::string* whyNot) {
+  namespace fs = std::filesystem;
+  const fs::path system = "/usr/lib/cups", ours = dir + "/serverbin";
+  std::error_code error;
+  fs::create_directory(ours, error);
+  for (const fs::directory_entry& entry : fs::directory_iterator(system, error)) {
+    const fs::path name = entry.path().filename();
+    if (name != "filter") {
+      fs::create_directory_symlink(entry.path(), ours / name, error);
+      continue;
+    }
+    fs::create_directory(ours / name, error);
+    for (const fs::directory_entry& filter : fs::directory_iterator(entry.path(), error)) {
+      fs::create_symlink(filter.path(), ours / name / filter.path().filename(), error);
+    }
+  }
+  const fs::path filter = fs::path(ZR_BINARY_DIR) / "cups-root/usr/lib/cups/filter" / kOurFilter;
+  if (!fs::exists(filter)) {
+    *whyNot = filter.string() + " is not built";
+    return false;
+  }
+  fs::create_symlink(filter, ours / "filter" / kOurFilter, error);
+  if (error || !fs::exists(ours / "backend" / "socket")) {
+    *whyNot =
+        "cannot lay out the scheduler's programs in " + ours.string() + ": " + error.message();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -103,6 +139,7 @@ bool CupsScheduler::start(std::string* whyNot) {
   // The filters run as the scheduler's user (lp) and write their temporary
   // files there.
   chmod((dir_ + "/tmp").c_str(), 01777);
+  if (!makeServerBin(dir_, whyNot)) return false;
   port_ = unusedLoopbackPort();
   if (port_ == 0) {
     *whyNot = "no free loopback port";
@@ -150,6 +187,10 @@ void CupsScheduler::stop() {
   if (pid_ <= 0) return;
   endChildProcess(pid_, kStopTimeout);
   pid_ = -1;
+}
+
+std::string CupsScheduler::pageLog() const {
+  return readFile(dir_ + "/log/page_log");
 }
 
 std::string CupsScheduler::server() const {

@@ -36,6 +36,9 @@ class CupsScheduler {
   // Ends the scheduler (and waits for it); nothing when none runs.
   void stop();
 
+  // The scheduler's page_log so far (one line per completed job).
+  std::string pageLog() const;
+
   // The scheduler's process, for a test that stops and continues it.
   pid_t pid() const { return pid_; }
   // "127.0.0.1:PORT", for CUPS_SERVER.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -180,13 +181,21 @@ bool SnmpAgent::start(const Options& options) {
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::vector<std::string> args = {kSnmpd, "-f", "-Lo", "-C", "-c", confPath, endpoint};
+  // Without SMUX, which would listen on TCP port 199 of every interface: the
+  // agent's only socket is the loopback endpoint.
+  std::vector<std::string> args = {kSnmpd,   "-f", "-Lo",   "-C",    "-c",
+                                   confPath, "-I", "-smux", endpoint};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  const pid_t parent = getpid();
   pid_ = fork();
   if (pid_ == 0) {
+    // It dies with the test, also with one killed at its time-out (its
+    // table helper then reads the end of its input and leaves too).
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
     const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (log >= 0) {
       dup2(log, 1);

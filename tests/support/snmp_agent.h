@@ -72,6 +72,8 @@ class SnmpAgent {
   // Stops it and waits for it; the port is closed afterwards.
   void stop();
   bool running() const { return pid_ > 0; }
+  // The agent's process (-1 when none runs).
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

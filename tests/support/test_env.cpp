@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,10 +17,29 @@
 
 namespace ZR_NS::test {
 
+namespace {
+
+// Whether every folder of the path lets other users through: tests that run
+// as root run some of their code as user 65534, which must reach the home.
+bool othersCanEnter(const std::filesystem::path& path) {
+  for (std::filesystem::path p = path;; p = p.parent_path()) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0 || !(st.st_mode & S_IXOTH)) return false;
+    if (p == p.root_path() || p.empty()) return true;
+  }
+}
+
+}  // namespace
+
 const std::string& useThrowawayHome() {
   static const std::string home = [] {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zr450-test-home-XXXXXX";
+    std::string base = tmp && *tmp ? tmp : "/tmp";
+    // Run as root from a folder closed to others (a home of mode 0700), the
+    // home goes to /tmp, so that user 65534 reaches it; it goes as it does
+    // elsewhere, and a failed run names it.
+    if (::geteuid() == 0 && !othersCanEnter(base)) base = "/tmp";
+    std::string pattern = base + "/zr450-test-home-XXXXXX";
     if (!mkdtemp(pattern.data())) std::abort();
     setenv("HOME", pattern.c_str(), 1);
     setenv("ZR450_HOME", pattern.c_str(), 1);
@@ -129,8 +150,12 @@ RunResult runProgram(const std::vector<std::string>& argv,
   args.push_back(nullptr);
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return result;
+  const pid_t parent = getpid();
   pid_t pid = fork();
   if (pid == 0) {
+    // It ends with the test, also with one killed at its time-out.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
     dup2(outPipe[1], 1);
     dup2(errPipe[1], 2);
     close(outPipe[0]);

@@ -71,6 +71,11 @@ class FillFilter : public QObject {
 
 // ---- application and fonts -------------------------------------------------
 
+bool windowSystemNamed() {
+  return environmentHas("DISPLAY") || environmentHas("WAYLAND_DISPLAY") ||
+         environmentHas("QT_QPA_PLATFORM");
+}
+
 void ensureApplication() {
   if (QCoreApplication::instance()) return;
   // QApplication keeps argc and argv for its whole life.
@@ -79,8 +84,7 @@ void ensureApplication() {
   static char platformFlag[] = "-platform";
   static char offscreen[] = "offscreen";
   static char* argv[] = {name, nullptr, nullptr, nullptr};
-  if (!environmentHas("DISPLAY") && !environmentHas("WAYLAND_DISPLAY") &&
-      !environmentHas("QT_QPA_PLATFORM")) {
+  if (!windowSystemNamed()) {
     argv[1] = platformFlag;
     argv[2] = offscreen;
     argc = 3;

@@ -38,6 +38,10 @@ struct Font {
 Font systemFontOfSize(double points);
 Font userFontOfSize(double points);
 
+// Whether a window system is named: DISPLAY, WAYLAND_DISPLAY, or a Qt
+// platform chosen with QT_QPA_PLATFORM. Without one no window reaches a screen.
+bool windowSystemNamed();
+
 // Creates the QApplication (offscreen when there is no display) if none exists.
 void ensureApplication();
 

@@ -1,7 +1,7 @@
 // The rule data. Rule order matters: the engine makes one pass in table
 // order, so rule 19 (which checks "Color as Grayscale") comes after the rules
 // that read the check box.
-#include "constraints/rule_tables.h"
+#include "panel_tables/rule_tables.h"
 
 namespace ZR_NS {
 

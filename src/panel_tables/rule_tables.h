@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "constraints/rule_codes.h"
+#include "panel_tables/rule_codes.h"
 #include "platform/names.h"
 
 namespace ZR_NS {
