@@ -393,7 +393,9 @@ class UnprivilegedSave {
     dir_ = pattern;
     ::chmod(dir_.c_str(), 0755);
     std::filesystem::create_directories(dir_ + "/.cups");
-    for (const std::string& path : {dir_, dir_ + "/.cups"}) {
+    std::filesystem::create_directories(dir_ + "/runtime");
+    ::chmod((dir_ + "/runtime").c_str(), 0700);
+    for (const std::string& path : {dir_, dir_ + "/.cups", dir_ + "/runtime"}) {
       if (::getuid() == 0 && ::chown(path.c_str(), kNobody, kNobody) != 0) dir_.clear();
     }
   }
@@ -416,10 +418,11 @@ class UnprivilegedSave {
     }
     argv.push_back(pdeHostPath());
     argv.insert(argv.end(), args.begin(), args.end());
-    // Nothing of the throwaway home, which only root may enter.
-    for (const char* entry : {"HOME=", "ZR450_HOME=", "XDG_CACHE_HOME="}) {
+    // Nothing of the test's own folders, which are root's.
+    for (const char* entry : {"HOME=", "ZR450_HOME=", "XDG_CACHE_HOME=", "TMPDIR="}) {
       env.push_back(entry + dir_);
     }
+    env.push_back("XDG_RUNTIME_DIR=" + dir_ + "/runtime");
     env.push_back("QT_QPA_PLATFORM=offscreen");
     return runProgram(argv, env);
   }
