@@ -31,7 +31,7 @@ bool isLpoptionsBlank(char c);
 struct LpoptionsLine {
   std::string_view text;
   size_t begin = 0;        // where the line starts
-  size_t contentEnd = 0;   // before its line end (and after a NUL's rest)
+  size_t contentEnd = 0;   // before its line end (bytes after a NUL included)
   size_t end = 0;          // after its line end (LF, CR or CR LF), if any
   bool startsLine = true;  // starts the file or follows a line end
   // The line starts the file or follows a line end, and ends at a line end
