@@ -222,7 +222,7 @@ std::optional<DestinationName> lpoptionsDefault(const std::string& path) {
   char* value = nullptr;
   int number = 0;
   while (cupsFileGetConf(file.get(), line.data(), line.size(), &value, &number)) {
-    if (!value || !sameQueueName(line.c_str(), kLpoptionsDefaultKeyword)) continue;
+    if (!value || !sameCupsName(line.c_str(), kLpoptionsDefaultKeyword)) continue;
     return defaultLineName(ConfLine{line.c_str(), std::string(value), std::nullopt});
   }
   return std::nullopt;
@@ -405,7 +405,7 @@ bool listDestinations(SchedulerConnection& scheduler, std::vector<Destination>* 
     return strcasecmp(a.name.c_str(), b.name.c_str()) < 0;
   });
   const auto it = std::find_if(dests->begin(), dests->end(), [&](const Destination& d) {
-    return wanted && sameQueueName(d.name, wanted->queue);
+    return wanted && sameCupsName(d.name, wanted->queue);
   });
   if (it == dests->end()) return true;
   if (wanted->instance) {

@@ -12,7 +12,7 @@ char lowerAscii(char c) {
 
 }  // namespace
 
-bool sameQueueName(std::string_view a, std::string_view b) {
+bool sameCupsName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
@@ -31,10 +31,10 @@ DestinationName DestinationName::fromText(std::string_view text) {
 }
 
 bool DestinationName::matches(const DestinationName& other) const {
-  if (!sameQueueName(queue, other.queue) || instance.has_value() != other.instance.has_value()) {
+  if (!sameCupsName(queue, other.queue) || instance.has_value() != other.instance.has_value()) {
     return false;
   }
-  return !instance || sameQueueName(*instance, *other.instance);
+  return !instance || sameCupsName(*instance, *other.instance);
 }
 
 }  // namespace ZR_NS::host

@@ -11,8 +11,9 @@
 
 namespace ZR_NS::host {
 
-// The one matcher for queue, instance, keyword and option names.
-bool sameQueueName(std::string_view a, std::string_view b);
+// The one matcher for queue, instance, keyword and option names: ASCII
+// letters in any case, as libcups and the scheduler compare them.
+bool sameCupsName(std::string_view a, std::string_view b);
 
 struct DestinationName {
   std::string queue;

@@ -164,7 +164,7 @@ JobOptions readQueueOptions(const DestinationName& dest, const std::vector<std::
   JobOptions out;
   for (const auto& name : names) {
     for (const auto& option : all) {
-      if (sameQueueName(option.first, name)) {
+      if (sameCupsName(option.first, name)) {
         out.emplace_back(name, option.second);
         break;
       }

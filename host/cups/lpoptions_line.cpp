@@ -92,8 +92,8 @@ std::optional<ConfLine> readConfLine(std::string_view text) {
 
 std::optional<DestinationLine> readDestinationLine(const ConfLine& line) {
   DestinationLine read;
-  read.isDefault = sameQueueName(line.keyword, kLpoptionsDefaultKeyword);
-  if (!line.value || (!read.isDefault && !sameQueueName(line.keyword, kLpoptionsDestKeyword))) {
+  read.isDefault = sameCupsName(line.keyword, kLpoptionsDefaultKeyword);
+  if (!line.value || (!read.isDefault && !sameCupsName(line.keyword, kLpoptionsDestKeyword))) {
     return std::nullopt;
   }
   const std::string& v = *line.value;
@@ -114,7 +114,7 @@ std::optional<DestinationLine> readDestinationLine(const ConfLine& line) {
 }
 
 std::optional<DestinationName> defaultLineName(const ConfLine& line) {
-  if (!line.value || !sameQueueName(line.keyword, kLpoptionsDefaultKeyword)) return std::nullopt;
+  if (!line.value || !sameCupsName(line.keyword, kLpoptionsDefaultKeyword)) return std::nullopt;
   std::string_view name = std::string_view(*line.value).substr(0, kDefaultNameBytes);
   name = name.substr(0, name.find(' '));
   name = name.substr(0, name.find('\t'));

@@ -31,7 +31,7 @@ bool holdsNothingFor(const PanelHost& panels) {
 
 bool isPerJobOption(std::string_view name) {
   for (const char* perJob : kPerJobOptions) {
-    if (sameQueueName(name, perJob)) return true;
+    if (sameCupsName(name, perJob)) return true;
   }
   return false;
 }

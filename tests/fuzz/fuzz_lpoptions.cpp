@@ -200,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::optional<DestinationName> ours = host::userDefaultDestination();
   if (!ours) ours = DestinationName{kSchedulerDefault, std::nullopt};
   const bool known =
-      host::sameQueueName(ours->queue, kQueue) || host::sameQueueName(ours->queue, kOtherQueue);
+      host::sameCupsName(ours->queue, kQueue) || host::sameCupsName(ours->queue, kOtherQueue);
   ZR_FUZZ_REQUIRE(sameDestination(before.defaultDest, known ? ours : std::nullopt));
 
   std::string updated;
