@@ -1,5 +1,7 @@
 #include "filter/feature_rewriter.h"
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -23,9 +25,14 @@ constexpr std::string_view kTrailer = "%%Trailer";
 constexpr std::string_view kBeginDocument = "%%BeginDocument";
 constexpr std::string_view kEndDocument = "%%EndDocument";
 
+// A line longer than this (binary data) passes in pieces of this size: no
+// comment of ours is that long, and the filter's memory stays bounded.
+constexpr size_t kLinePiece = 64u << 10;
+
 struct Line {
-  std::string text;  // without its end
-  bool newline;      // ended in "\n" (a final line may not)
+  std::string text;        // without its end
+  bool newline = false;    // ended in "\n" (a final line or a piece may not)
+  bool continues = false;  // a piece of a long line after its first
 };
 
 bool startsWith(std::string_view s, std::string_view prefix) {
@@ -88,6 +95,16 @@ class Rewriter {
 
   // Passes a line on, rewriting the feature blocks of decided keywords.
   void put(const Line& line) {
+    if (line.continues) {
+      if (block_) {
+        block_->lines.push_back(line);
+        block_->size += line.text.size();
+        if (block_->size > kBlockLimit) abandonBlock("a feature block without its end");
+      } else {
+        write(line);
+      }
+      return;
+    }
     if (block_) {
       block_->lines.push_back(line);
       block_->size += line.text.size() + 1;
@@ -130,11 +147,11 @@ class Rewriter {
 
   // Where no setup end or page was found: what insertMissing would have added.
   void warnMissing(const FeatureChoices& sent) {
+    std::string missing;
     for (const auto& [keyword, choice] : decided_) {
-      if (sent.count(keyword) == 0) {
-        calls_.log("WARNING", "no end of the setup to add *" + keyword + " " + choice + " to");
-      }
+      if (sent.count(keyword) == 0) missing += " *" + keyword + " " + choice;
     }
+    if (!missing.empty()) calls_.log("WARNING", "no end of the setup to add" + missing + " to");
   }
 
   // At the end of the stream: a block still open passes as it came.
@@ -199,11 +216,53 @@ class Rewriter {
   std::optional<Block> block_;
 };
 
-bool readLine(std::istream& in, Line* line) {
-  if (!std::getline(in, line->text)) return false;
-  line->newline = !in.eof();
-  return true;
-}
+// Reads the stream in lines, a long one in pieces.
+class LineReader {
+ public:
+  explicit LineReader(std::istream& in) : in_(in) {}
+
+  bool next(Line* line) {
+    line->text.clear();
+    line->newline = false;
+    line->continues = continuing_;
+    for (;;) {
+      if (pos_ == end_ && !fill()) {
+        continuing_ = false;
+        return !line->text.empty();
+      }
+      const size_t room = kLinePiece - line->text.size();
+      const char* start = buffer_ + pos_;
+      const size_t available = std::min(end_ - pos_, room);
+      if (const void* nl = std::memchr(start, '\n', available)) {
+        const size_t length = size_t(static_cast<const char*>(nl) - start);
+        line->text.append(start, length);
+        pos_ += length + 1;
+        line->newline = true;
+        continuing_ = false;
+        return true;
+      }
+      line->text.append(start, available);
+      pos_ += available;
+      if (line->text.size() == kLinePiece) {
+        continuing_ = true;
+        return true;
+      }
+    }
+  }
+
+ private:
+  bool fill() {
+    in_.read(buffer_, sizeof buffer_);
+    pos_ = 0;
+    end_ = size_t(in_.gcount());
+    return end_ > 0;
+  }
+
+  std::istream& in_;
+  char buffer_[1 << 16];
+  size_t pos_ = 0, end_ = 0;
+  bool continuing_ = false;
+};
 
 bool isDSCHeader(std::string_view first) {
   // A job may begin with a Ctrl-D that resets the printer.
@@ -216,18 +275,17 @@ bool isDSCHeader(std::string_view first) {
 FeatureRewriteResult rewriteFeatures(std::istream& in, std::ostream& out,
                                      const FeatureRewriterCalls& calls) {
   Rewriter rewriter(out, calls);
+  LineReader reader(in);
   Line line;
-  if (!readLine(in, &line)) {
+  if (!reader.next(&line)) {
     rewriter.finish();
     return rewriter.result();
   }
   if (!isDSCHeader(line.text)) {
     calls.log("WARNING", "the job is no DSC PostScript: its option code passes unchanged");
-    rewriter.write(line);
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-      out.write(buffer, in.gcount());
-    }
+    do {
+      rewriter.write(line);
+    } while (reader.next(&line));
     rewriter.finish();
     return rewriter.result();
   }
@@ -237,14 +295,16 @@ FeatureRewriteResult rewriteFeatures(std::istream& in, std::ostream& out,
   size_t size = line.text.size();
   FeatureChoices sent;
   std::optional<Line> stop;
-  while (size < kHeaderLimit && readLine(in, &line)) {
-    if (startsWith(line.text, kEndSetup) || startsWith(line.text, kPage) ||
-        startsWith(line.text, kTrailer)) {
+  while (size < kHeaderLimit && reader.next(&line)) {
+    if (!line.continues && (startsWith(line.text, kEndSetup) || startsWith(line.text, kPage) ||
+                            startsWith(line.text, kTrailer))) {
       stop = std::move(line);
       break;
     }
-    if (std::optional<FeatureHeader> h = parseHeader(line.text)) sent[h->keyword] = h->choice;
-    if (const int copies = copiesIn(line.text)) rewriter.setCopies(copies);
+    if (!line.continues) {
+      if (std::optional<FeatureHeader> h = parseHeader(line.text)) sent[h->keyword] = h->choice;
+      if (const int copies = copiesIn(line.text)) rewriter.setCopies(copies);
+    }
     size += line.text.size() + 1;
     header.push_back(std::move(line));
   }
@@ -256,7 +316,7 @@ FeatureRewriteResult rewriteFeatures(std::istream& in, std::ostream& out,
   } else {
     rewriter.warnMissing(sent);
   }
-  while (readLine(in, &line)) rewriter.put(line);
+  while (reader.next(&line)) rewriter.put(line);
   rewriter.finish();
   return rewriter.result();
 }

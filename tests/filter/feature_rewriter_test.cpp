@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -172,6 +173,26 @@ TEST(FeatureRewriter, ReportsEachPageWithTheCopiesThePrinterMakes) {
   EXPECT_EQ(run.result.pages, 2);
   // Without a copies comment, one of each.
   EXPECT_EQ(rewrite(kProlog + kPage, {}).pages, (std::vector<std::pair<int, int>>{{1, 1}}));
+}
+
+// Binary data without a line end passes in pieces: a piece that happens to
+// begin with a comment is none, and what follows the long line is read as
+// lines again.
+TEST(FeatureRewriter, PassesALongLineInPiecesAndReadsTheLinesAfterIt) {
+  std::string binary;
+  while (binary.size() < (1u << 20)) binary += everyByte().substr(11);  // no "\n" at 10
+  binary.erase(std::remove(binary.begin(), binary.end(), '\n'), binary.end());
+  binary.insert(64u << 10, "%%EndSetup");  // where the second piece starts
+  const std::string in = kProlog + "%%BeginSetup\n" + binary + "\n" +
+                         feature("VXTextHalftone", "Auto") + "%%EndSetup\n" + kPage;
+  const Rewritten run = rewrite(in, {{"VXTextHalftone", "Detail"}});
+  EXPECT_TRUE(run.out == kProlog + "%%BeginSetup\n" + binary + "\n" +
+                             feature("VXTextHalftone", "Detail") + "%%EndSetup\n" + kPage);
+  EXPECT_EQ(run.result.rewritten, 1);
+  EXPECT_EQ(run.sent.count("VXTextHalftone"), 1u);
+  // Not DSC: the same bytes, whole.
+  const Rewritten plain = rewrite("%!\n" + binary, {{"VXTextHalftone", "Detail"}});
+  EXPECT_TRUE(plain.out == "%!\n" + binary);
 }
 
 TEST(FeatureRewriter, WarnsWhenNoSetupEndTakesAMissingOption) {
