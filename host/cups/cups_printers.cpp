@@ -228,21 +228,30 @@ std::optional<DestinationName> lpoptionsDefault(const std::string& path) {
   return std::nullopt;
 }
 
-// The user's default as the client library finds it before it asks the
-// scheduler: LPDEST (when set, even empty), else PRINTER (but "lp", the
-// old default's name), else the Default line of the user's lpoptions, else
-// of its server root's. A name that names no queue is still the default:
-// then there is none (as lpstat -d says).
-std::optional<DestinationName> userDefault() {
-  if (const char* lpdest = std::getenv("LPDEST")) return defaultVariableName(lpdest);
+UserDefault userDefault() {
+  UserDefault found;
+  if (const char* lpdest = std::getenv("LPDEST")) {
+    found.named = defaultVariableName(lpdest);
+    return found;
+  }
   if (const char* printer = std::getenv("PRINTER");
       printer && std::strcmp(printer, kOldDefaultName) != 0) {
-    return defaultVariableName(printer);
+    found.named = defaultVariableName(printer);
+    return found;
   }
-  if (const std::string user = userLpoptionsPath(); !user.empty()) {
-    if (std::optional<DestinationName> name = lpoptionsDefault(user)) return name;
+  for (const std::string& path : {userLpoptionsPath(), serverRootLpoptionsPath()}) {
+    if (path.empty()) continue;
+    std::optional<DestinationName> name = lpoptionsDefault(path);
+    if (!name) continue;
+    // An empty name sends libcups on to the next file, keeping the instance.
+    if (name->queue.empty()) {
+      found.schedulerInstance = name->instance;
+      continue;
+    }
+    found.named = std::move(name);
+    return found;
   }
-  return lpoptionsDefault(serverRootLpoptionsPath());
+  return found;
 }
 
 // The scheduler's own default, asked for its name only (the client
@@ -263,10 +272,11 @@ std::string schedulerDefaultName(SchedulerConnection& scheduler) {
 // cupsGetNamedDest (the user's, else the scheduler's); nothing when there
 // is none.
 std::optional<DestinationName> defaultName(SchedulerConnection& scheduler) {
-  if (std::optional<DestinationName> user = userDefault()) return user;
+  UserDefault user = userDefault();
+  if (user.named) return user.named;
   std::string queue = schedulerDefaultName(scheduler);
   if (queue.empty()) return std::nullopt;
-  return DestinationName{std::move(queue), std::nullopt};
+  return DestinationName{std::move(queue), std::move(user.schedulerInstance)};
 }
 
 }  // namespace
@@ -278,7 +288,7 @@ const char* queueStateName(QueueState state) {
   return "idle";
 }
 
-std::optional<DestinationName> userDefaultDestination() {
+UserDefault userDefaultDestination() {
   return userDefault();
 }
 
@@ -398,8 +408,11 @@ bool listDestinations(SchedulerConnection& scheduler, std::vector<Destination>* 
   *dests = readDestinations(response.get(), &serverDefault);
   // A user's default stands even when it names no queue here: then there
   // is none, as lpstat -d says.
-  std::optional<DestinationName> wanted = userDefault();
-  if (!wanted && !serverDefault.empty()) wanted = DestinationName{serverDefault, std::nullopt};
+  UserDefault user = userDefault();
+  std::optional<DestinationName> wanted = user.named;
+  if (!wanted && !serverDefault.empty()) {
+    wanted = DestinationName{serverDefault, std::move(user.schedulerInstance)};
+  }
   // The default leads, the others by name as the client library sorts them.
   std::sort(dests->begin(), dests->end(), [](const Destination& a, const Destination& b) {
     return strcasecmp(a.name.c_str(), b.name.c_str()) < 0;
@@ -437,8 +450,13 @@ std::optional<Destination> namedWithDefault(SchedulerConnection& scheduler,
   std::optional<Destination> d = readDestination(response.get(), &attr, &serverDefault);
   if (!d) return std::nullopt;
   d->instance = name.instance;
-  const std::optional<DestinationName> wanted = defaultName ? *defaultName : userDefault();
-  d->isDefault = wanted ? wanted->matches(d->destination()) : serverDefault && !d->instance;
+  if (defaultName) {
+    d->isDefault = *defaultName && (*defaultName)->matches(d->destination());
+  } else if (const UserDefault user = userDefault(); user.named) {
+    d->isDefault = user.named->matches(d->destination());
+  } else {
+    d->isDefault = serverDefault && d->destination().matches({d->name, user.schedulerInstance});
+  }
   return d;
 }
 

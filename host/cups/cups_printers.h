@@ -118,8 +118,16 @@ std::string userLpoptionsPath();
 // The user's default as libcups finds it before it asks the scheduler:
 // LPDEST (when set, even empty), else PRINTER (but "lp"), else the first
 // Default line of the user's lpoptions, else of the server root's, each
-// read as cupsFileGetConf reads it; nothing when none names one.
-std::optional<DestinationName> userDefaultDestination();
+// read as cupsFileGetConf reads it. A name that names no queue is still
+// the default: then there is none (as lpstat -d says).
+struct UserDefault {
+  // The destination named, when one is.
+  std::optional<DestinationName> named;
+  // None named, the instance of a Default line whose name is empty
+  // ("Default /NAME"): libcups keeps it for the scheduler's default.
+  std::optional<std::string> schedulerInstance;
+};
+UserDefault userDefaultDestination();
 
 // The server root's lpoptions as libcups finds it: CUPS_SERVERROOT's (when
 // set, even empty), else /etc/cups's.

@@ -118,9 +118,7 @@ std::optional<DestinationName> defaultLineName(const ConfLine& line) {
   std::string_view name = std::string_view(*line.value).substr(0, kDefaultNameBytes);
   name = name.substr(0, name.find(' '));
   name = name.substr(0, name.find('\t'));
-  DestinationName read = DestinationName::fromText(name);
-  if (read.queue.empty()) return std::nullopt;
-  return read;
+  return DestinationName::fromText(name);
 }
 
 DestinationName defaultVariableName(std::string_view text) {

@@ -66,10 +66,11 @@ struct DestinationLine {
 };
 std::optional<DestinationLine> readDestinationLine(const ConfLine& line);
 
-// The default a file names as libcups finds it: the value of its first
-// Default line, cut at 255 bytes, at the first space, then at the first
-// tab, split at '/'. Nothing when no Default line has a value, or the name
-// left is empty (libcups then looks further).
+// The default a Default line names as libcups finds it: its value cut at
+// 255 bytes, at the first space, then at the first tab, split at '/'.
+// Nothing for a line that is no Default line with a value. An empty queue
+// name sends libcups on to the next file and the scheduler, keeping the
+// instance.
 std::optional<DestinationName> defaultLineName(const ConfLine& line);
 // The same for a name from LPDEST or PRINTER: cut at 255 bytes, split at
 // '/' (an empty name names no queue).

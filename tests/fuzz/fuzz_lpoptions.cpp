@@ -197,8 +197,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   writeLpoptions(file);
   const Seen before = libcupsReads();
   // Our default is the one libcups takes: none of ours means the scheduler's.
-  std::optional<DestinationName> ours = host::userDefaultDestination();
-  if (!ours) ours = DestinationName{kSchedulerDefault, std::nullopt};
+  const host::UserDefault user = host::userDefaultDestination();
+  const std::optional<DestinationName> ours =
+      user.named ? user.named : DestinationName{kSchedulerDefault, user.schedulerInstance};
   const bool known =
       host::sameCupsName(ours->queue, kQueue) || host::sameCupsName(ours->queue, kOtherQueue);
   ZR_FUZZ_REQUIRE(sameDestination(before.defaultDest, known ? ours : std::nullopt));

@@ -585,7 +585,10 @@ INSTANTIATE_TEST_SUITE_P(
         DefaultCase{
             "a_Default_line_in_other_letters", "default zr450 copies=2\n", {}, std::string(kQueue)},
         DefaultCase{
-            "an_instance", "Default ZR450/draft\nDest ZR450/draft copies=2\n", {}, "ZR450/draft"}),
+            "an_instance", "Default ZR450/draft\nDest ZR450/draft copies=2\n", {}, "ZR450/draft"},
+        // An empty name goes on to the scheduler's default, keeping the instance.
+        DefaultCase{
+            "a_Default_line_naming_only_an_instance", "Default /draft\n", {}, "Neighbour/draft"}),
     caseNameOf(&DefaultCase::name));
 
 // --printer laser opened the queue Laser in run but not in the dialog.
