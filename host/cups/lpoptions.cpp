@@ -92,13 +92,24 @@ bool withDestinationOptions(const std::string& text, const DestinationName& dest
     *updated = text;
     return true;
   }
-  // A line read keeps its keyword, name and separator as libcups read them
-  // (a Default line then names the same default, even a strange one).
+  // libcups takes a Default line's default up to its first space or tab,
+  // so after another blank (a vertical tab) the options are part of the
+  // default's name: such a line, and a piece of a line longer than libcups
+  // reads whole, stay as they are, and a new line before them takes the
+  // destination's options.
+  const bool inPlace =
+      read && lines[read->index].whole &&
+      (!read->line.isDefault || !read->line.separated ||
+       std::string_view(" \t").find((*read->conf.value)[read->line.optionsAt - 1]) !=
+           std::string_view::npos);
+  // A line changed in place keeps its keyword, name and separator as
+  // libcups read them (a Default line then names the same default).
   std::string head;
-  if (read) {
+  if (inPlace) {
     head = read->conf.keyword + " " + read->conf.value->substr(0, read->line.optionsAt);
     if (!read->line.separated) head += ' ';
-  } else if (!lpoptionsLineHead(kLpoptionsDestKeyword, dest, &head, error)) {
+  } else if (!lpoptionsLineHead(kLpoptionsDestKeyword, read ? read->line.name : dest, &head,
+                                error)) {
     return false;
   }
   std::string line;
@@ -110,9 +121,7 @@ bool withDestinationOptions(const std::string& text, const DestinationName& dest
     return true;
   }
   const LpoptionsLine& old = lines[read->index];
-  if (!old.whole) {
-    // A piece of a line longer than libcups reads whole: the new line goes
-    // before it, and the long line stays as it is.
+  if (!inPlace) {
     const size_t at = physicalLineStart(lines, read->index);
     *updated = text.substr(0, at) + line + std::string(kLineEnd) + text.substr(at);
     return true;
