@@ -90,6 +90,7 @@ constexpr TextRow kTextTable[] = {
     {HostText::ConflictIcon, "Conflict: %1"},
     {HostText::ConflictsWith, "Conflicts with %1"},
     {HostText::OptionChoice, "%1: %2"},
+    {HostText::ConflictPair, "%1 and %2"},
     {HostText::SummaryName, "Summary of the print settings"},
     {HostText::JobSummaryName, "Summary of the job options"},
     {HostText::RangeBadCharacter,
@@ -123,6 +124,39 @@ constexpr TextRow kTextTable[] = {
     {HostText::PreviewDamagedPage, "The page cannot be shown: the file is damaged."},
     {HostText::PreviewPageWithoutSize, "The page cannot be shown: it has no size."},
     {HostText::PreviewNotShown, "The file cannot be shown."},
+    {HostText::ReasonMediaEmpty, "The printer is out of paper: load paper."},
+    {HostText::ReasonMediaLow, "Paper is running low: load more paper soon."},
+    {HostText::ReasonMediaJam, "Paper is jammed: open the printer and remove it."},
+    {HostText::ReasonDoorOpen, "A door or cover of the printer is open: close it."},
+    {HostText::ReasonTrayMissing, "A paper tray is missing: put it back."},
+    {HostText::ReasonOutputFull, "The output tray is full: take the printed pages out."},
+    {HostText::ReasonTonerLow, "Toner is running low: have a new cartridge ready."},
+    {HostText::ReasonTonerEmpty, "The toner is used up: replace the cartridge."},
+    {HostText::ReasonOffline,
+     "The printer is offline: check that it is switched on and connected."},
+    {HostText::SupplyLevel, "%1 %"},
+    {HostText::SupplyLow, "%1, low"},
+    {HostText::SupplyUnknown, "level unknown"},
+    {HostText::SuppliesName, "Supply levels"},
+    {HostText::PrintFileLocked,
+     "The file “%1” is locked with a password, and the printer cannot open it. Open it in a PDF "
+     "viewer and print it from there, or save a copy without the password and print that."},
+    {HostText::PrintFileDamaged,
+     "The file “%1” is damaged, and the printer cannot read it. Open it in a PDF viewer and "
+     "print it from there, or save a repaired copy and print that. (%2)"},
+    {HostText::PageChoiceNeedsPdf,
+     "Pages can be chosen in this kind of file only with one page per sheet: the printer would "
+     "count sheets, not pages."},
+    {HostText::PageSetNeedsPdf,
+     "Odd or even pages can be chosen only in a PDF or PostScript file: the printer would add a "
+     "blank sheet to this kind."},
+    {HostText::NoChosenPages, "None of the file's %1 pages is among the pages chosen."},
+    {HostText::PagesNotPrepared, "The chosen pages of %1 cannot be prepared for printing: %2"},
+    {HostText::PreviewNoChosenPages, "None of the file's pages is chosen."},
+    {HostText::PreviewTwoSidedNote,
+     "Two-sided: each two sheets shown are the front and back of one paper."},
+    {HostText::PreviewPostScriptNote,
+     "A PostScript file's own page setup can place its pages otherwise."},
 };
 
 // Answers tr() from the bundle's strings tables, whatever the context.

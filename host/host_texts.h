@@ -101,6 +101,7 @@ enum class HostText {
   ConflictIcon,   // %1: the conflict's text
   ConflictsWith,  // %1: the other options
   OptionChoice,   // %1: the option, %2: its choice
+  ConflictPair,   // %1, %2: the two options' choices
   SummaryName,
   JobSummaryName,
   RangeBadCharacter,  // %1: the character
@@ -132,6 +133,28 @@ enum class HostText {
   PreviewDamagedPage,
   PreviewPageWithoutSize,
   PreviewNotShown,
+  PrintFileLocked,   // %1: the file's name
+  PrintFileDamaged,  // %1: the file's name, %2: what the PDF reader said
+  ReasonMediaEmpty,
+  ReasonMediaLow,
+  ReasonMediaJam,
+  ReasonDoorOpen,
+  ReasonTrayMissing,
+  ReasonOutputFull,
+  ReasonTonerLow,
+  ReasonTonerEmpty,
+  ReasonOffline,
+  SupplyLevel,  // %1: the level in percent
+  SupplyLow,    // %1: the level's text
+  SupplyUnknown,
+  SuppliesName,
+  PageChoiceNeedsPdf,
+  PageSetNeedsPdf,
+  NoChosenPages,     // %1: the file's pages
+  PagesNotPrepared,  // %1: the file, %2: why
+  PreviewNoChosenPages,
+  PreviewTwoSidedNote,
+  PreviewPostScriptNote,
 };
 
 // The English texts of the table, each a key of the bundle's strings tables.

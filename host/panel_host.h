@@ -28,6 +28,8 @@ struct PrinterChoice {
   QueueState state = QueueState::Idle;
   bool accepting = true;
   bool isDefault = false;
+  // Its message, reasons and supplies as the scheduler last told them.
+  PrinterStatus status;
   // For the command-line printer when no scheduler answered: its address.
   std::optional<std::string> missingScheduler;
 

@@ -17,6 +17,8 @@ run_packages=(
   qt6-image-formats-plugins
   # the print preview draws PDF pages with Poppler; PostScript goes through Ghostscript
   libpoppler-qt6-dev ghostscript
+  # a PDF to print is opened first with qpdf, as the filters open it
+  libqpdf-dev
   # the window part has fontconfig read its configuration while it starts
   libfontconfig-dev
   libavahi-client-dev

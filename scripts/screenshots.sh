@@ -94,6 +94,38 @@ done
 "${dialog[@]}" --printer ZR450 --file examples/color-test-page.pdf dialog \
   "preview $images/preview-colour.png" "screenshot $images/dialog-preview.png" \
   'check check_ColorAsGrayscale 1' "preview $images/preview-grayscale.png"
+# A network printer's status and supplies: a socket printer on a loopback
+# address of its own and an snmpd beside it serving the Printer MIB of
+# tests/fixtures/host/printer_supplies.mib on SNMP's port (so only as root);
+# the scheduler's backend reads them as it prints a job.
+if [ "$(id -u)" = 0 ]; then
+  mib_host=127.0.0.77 snmp="$cups/snmp"
+  mkdir -p "$snmp"
+  { echo "agentaddress udp:$mib_host:161"; echo "rocommunity public 127.0.0.1"
+    echo "smuxsocket 127.0.0.1"
+    grep -v '^#' "$root/tests/fixtures/host/printer_supplies.mib" |
+      sed -E 's/^([^ ]+) octet_str (.*)$/override \1 octet_str "\2"/; t; s/^/override /'
+  } >"$snmp/snmpd.conf"
+  snmpd -f -Lo -C -c "$snmp/snmpd.conf" -p "$snmp/pid" >"$snmp/log" 2>&1 &
+  python3 -c 'import socket,sys
+s=socket.socket(); s.bind((sys.argv[1], 0)); s.listen(1); print(s.getsockname()[1], flush=True)
+while True:
+    c=s.accept()[0]
+    while c.recv(65536): pass
+    c.close()' "$mib_host" >"$snmp/port" &
+  sink=$!
+  while [ ! -s "$snmp/port" ]; do sleep 0.1; done
+  lpadmin -h "$CUPS_SERVER" -p Office -E -v "socket://$mib_host:$(cat "$snmp/port")" \
+    -P "$root/tests/fixtures/host/other_model.ppd" -D "Colour laser" -L "Room 3" 2>/dev/null
+  lp -h "$CUPS_SERVER" -d Office -t supplies "$file" >/dev/null
+  for _ in $(seq 300); do [ -z "$(lpstat -h "$CUPS_SERVER" -o Office)" ] && break; sleep 0.1; done
+  cupsdisable -h "$CUPS_SERVER" -r "Paper jam in tray 2" Office
+  "${dialog[@]}" --printer Office --file "$file" dialog \
+    "screenshot $images/dialog-printer-status.png"
+  LC_ALL=de_DE.UTF-8 "${dialog[@]}" --printer Office --file "$file" dialog \
+    "screenshot $images/dialog-printer-status-de.png"
+  kill "$sink" "$(cat "$snmp/pid")"
+fi
 private_cupsd_stop "$cups"
 CUPS_SERVER=127.0.0.1:1 "${dialog[@]}" --ppd examples/ZR450-9.ppd --file "$file" dialog \
   "screenshot $images/dialog-no-scheduler.png"

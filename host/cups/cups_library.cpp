@@ -64,6 +64,7 @@ namespace platform = zr::platform;
   X(ippGetName)              \
   X(ippGetStatusCode)        \
   X(ippGetString)            \
+  X(ippGetValueTag)          \
   X(ippNewRequest)           \
   X(ippNextAttribute)        \
   X(ippPort)                 \
@@ -271,6 +272,9 @@ ZR_CUPS_FORWARDER ipp_status_t ippGetStatusCode(ipp_t* ipp) {
 ZR_CUPS_FORWARDER const char* ippGetString(ipp_attribute_t* attr, int element,
                                            const char** language) {
   return cups().ippGetString(attr, element, language);
+}
+ZR_CUPS_FORWARDER ipp_tag_t ippGetValueTag(ipp_attribute_t* attr) {
+  return cups().ippGetValueTag(attr);
 }
 ZR_CUPS_FORWARDER ipp_t* ippNewRequest(ipp_op_t op) {
   return cups().ippNewRequest(op);

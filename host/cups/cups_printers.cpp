@@ -41,10 +41,16 @@ constexpr const char* kMediaDefault = "media-default";
 constexpr const char* kSidesSupported = "sides-supported";
 constexpr const char* kSidesDefault = "sides-default";
 // What a destination is made of: the attributes asked for with the list
-// and with a single queue.
+// and with a single queue; the last six are what the printer tells of
+// itself (printer_status.h).
 constexpr const char* kDestinationAttributes[] = {
-    kNameAttribute,  kInfoAttribute,      kLocationAttribute,  kMakeModelAttribute,
-    kStateAttribute, kAcceptingAttribute, kDeviceURIAttribute, kTypeAttribute,
+    kNameAttribute,         kInfoAttribute,
+    kLocationAttribute,     kMakeModelAttribute,
+    kStateAttribute,        kAcceptingAttribute,
+    kDeviceURIAttribute,    kTypeAttribute,
+    kStateMessageAttribute, kStateReasonsAttribute,
+    kMarkerNamesAttribute,  kMarkerLevelsAttribute,
+    kMarkerColorsAttribute, kMarkerLowLevelsAttribute,
 };
 // The scheduler's default is asked for its name only.
 constexpr const char* kDefaultAttributes[] = {kNameAttribute};
@@ -153,6 +159,7 @@ QueueState stateOf(int code) {
 std::optional<Destination> readDestination(ipp_t* response, ipp_attribute_t** attr,
                                            bool* serverDefault) {
   Destination d;
+  PrinterStatusReader status;
   bool named = false;
   *serverDefault = false;
   for (; *attr && ippGetGroupTag(*attr) == IPP_TAG_PRINTER; *attr = ippNextAttribute(response)) {
@@ -176,9 +183,12 @@ std::optional<Destination> readDestination(ipp_t* response, ipp_attribute_t** at
       if (std::string uri = firstString(*attr); !uri.empty()) d.deviceURI = uri;
     } else if (n == kTypeAttribute) {
       *serverDefault = (ippGetInteger(*attr, 0) & CUPS_PRINTER_DEFAULT) != 0;
+    } else {
+      status.take(*attr);
     }
   }
   if (!named) return std::nullopt;
+  d.status = status.result();
   return d;
 }
 

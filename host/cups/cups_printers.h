@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/cups/destination_name.h"
+#include "host/cups/printer_status.h"
 #include "platform/names.h"
 
 typedef struct _http_s http_t;
@@ -37,6 +38,7 @@ struct Destination {
   std::string makeModel;  // printer-make-and-model
   QueueState state = QueueState::Idle;
   bool accepting = true;  // printer-is-accepting-jobs
+  PrinterStatus status;   // its message, reasons and supplies
 
   DestinationName destination() const { return {name, instance}; }
   // "Q", or "Q/INSTANCE" for an instance.

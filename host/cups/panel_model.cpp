@@ -52,16 +52,20 @@ bool servesPanel(const PanelKeywords& keywords) {
   return false;
 }
 
-bool isPanelPPD(ppd_file_t* ppd) {
-  if (!ppd) return false;
+PanelKeywords ppdPanelKeywords(ppd_file_t* ppd) {
   PanelKeywords keywords;
+  if (!ppd) return keywords;
   if (ppd->modelname) keywords.modelName = ppd->modelname;
   if (ppd->product) keywords.product = ppd->product;
   for (ppd_attr_t* attr = ppdFindAttr(ppd, kDialogExtensionKeyword, nullptr); attr;
        attr = ppdFindNextAttr(ppd, kDialogExtensionKeyword, nullptr)) {
     if (attr->value) keywords.dialogExtensions.emplace_back(attr->value);
   }
-  return servesPanel(keywords);
+  return keywords;
+}
+
+bool isPanelPPD(ppd_file_t* ppd) {
+  return ppd && servesPanel(ppdPanelKeywords(ppd));
 }
 
 }  // namespace ZR_NS::host

@@ -35,6 +35,10 @@ struct PanelKeywords {
 // *APDialogExtension paths ends in our bundle.
 bool servesPanel(const PanelKeywords& keywords);
 
+// The keywords of a parsed PPD as libcups read them (its last *ModelName
+// and *Product, every *APDialogExtension); empty for a null PPD.
+PanelKeywords ppdPanelKeywords(ppd_file_t* ppd);
+
 // The same for a parsed PPD; false for a null PPD.
 bool isPanelPPD(ppd_file_t* ppd);
 

@@ -1,109 +1,82 @@
 #include "host/cups/ppd_header.h"
 
+#include <cups/file.h>
+#include <cups/ppd.h>
+#include <strings.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <utility>
+#include <cctype>
+
+#include "platform/os/files.h"
+#include "platform/os/ppd_handle.h"
 
 namespace ZR_NS::host {
 
 namespace {
 
-constexpr std::string_view kFirstKeyword = "PPD-Adobe";
-constexpr std::string_view kModelNameKeyword = "ModelName";
-constexpr std::string_view kProductKeyword = "Product";
-// The keywords that open an option, where the head ends.
-constexpr std::string_view kOptionKeywords[] = {"OpenUI", "JCLOpenUI"};
-constexpr std::string_view kBlanks = " \t";
+// Every name the panel rule accepts holds one of these, in any case: a
+// model name ("ZR450-9", "ZR450-9Mono", after a maker's name or in a
+// product's parentheses) or our bundle's file name. libcups takes the
+// values from the file's bytes as they are (no escapes, no conversion of
+// ASCII), so a file without either is never served.
+constexpr std::string_view kNeedles[] = {kModelNames[0], kBundleFileName};
+// A compressed PPD, which libcups opens too: its names cannot be seen.
+constexpr std::string_view kGzipMagic = "\x1f\x8b";
 
-std::string_view trimmedRight(std::string_view s) {
-  while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) {
-    s.remove_suffix(1);
+bool containsIgnoringCase(std::string_view text, std::string_view needle) {
+  const auto at =
+      std::search(text.begin(), text.end(), needle.begin(), needle.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+      });
+  return at != text.end();
+}
+
+// The file opened with libcups as the dialog opens a fetched PPD (from a
+// descriptor, compressed or not); null when libcups refuses it.
+platform::PPDHandle openAsTheDialogDoes(const std::string& file) {
+  platform::FileDescriptor fd(memfd_create("ppd", MFD_CLOEXEC));
+  if (!fd.valid() || !platform::writeAll(fd.get(), file) || lseek(fd.get(), 0, SEEK_SET) != 0) {
+    return nullptr;
   }
-  return s;
+  cups_file_t* cups = cupsFileOpenFd(fd.get(), "r");
+  if (!cups) return nullptr;
+  // The cups file closes the descriptor.
+  fd.release();
+  platform::PPDHandle ppd(ppdOpen2(cups));
+  cupsFileClose(cups);
+  return ppd;
 }
 
 }  // namespace
 
 bool PPDHeaderReader::feed(std::string_view piece) {
-  while (!done_ && !piece.empty()) {
-    const size_t end = piece.find('\n');
-    if (end == std::string_view::npos) {
-      line_.append(piece);
-      return true;
-    }
-    line_.append(piece.substr(0, end));
-    piece.remove_prefix(end + 1);
-    std::string line = std::move(line_);
-    line_.clear();
-    if (!takeLine(line)) done_ = true;
+  if (finished_ || tooLong_) return false;
+  if (file_.size() + piece.size() > kLargestPanelPPD) {
+    tooLong_ = true;
+    file_.clear();
+    file_.shrink_to_fit();
+    return false;
   }
-  return !done_;
+  file_.append(piece);
+  return true;
 }
 
 void PPDHeaderReader::finish() {
-  if (!done_ && !line_.empty()) takeLine(std::exchange(line_, {}));
-  done_ = true;
-}
-
-bool PPDHeaderReader::servesPanel() const {
-  return isPPD_ && host::servesPanel(keywords_);
-}
-
-void PPDHeaderReader::keep(const std::string& keyword, std::string value) {
-  if (keyword == kModelNameKeyword) {
-    keywords_.modelName = std::move(value);
-  } else if (keyword == kProductKeyword) {
-    // The client library keeps the first product name.
-    if (keywords_.product.empty()) keywords_.product = std::move(value);
-  } else if (keyword == kDialogExtensionKeyword) {
-    keywords_.dialogExtensions.push_back(std::move(value));
-  }
-}
-
-bool PPDHeaderReader::takeLine(std::string_view line) {
-  if (inQuotes_) {
-    const size_t quote = line.find('"');
-    if (quote == std::string_view::npos) {
-      value_.append(line).append("\n");
-      return true;
+  if (finished_) return;
+  finished_ = true;
+  bool named = file_.starts_with(kGzipMagic);
+  for (std::string_view needle : kNeedles) named = named || containsIgnoringCase(file_, needle);
+  if (named && !tooLong_) {
+    if (platform::PPDHandle ppd = openAsTheDialogDoes(file_)) {
+      keywords_ = ppdPanelKeywords(ppd.get());
+      serves_ = host::servesPanel(keywords_);
     }
-    value_.append(line.substr(0, quote));
-    inQuotes_ = false;
-    keep(keyword_, std::move(value_));
-    value_.clear();
-    return true;
   }
-  line = trimmedRight(line);
-  // Blank lines, comments and lines that are no keyword say nothing here.
-  if (line.size() < 2 || line[0] != '*' || line[1] == '%') return true;
-  line.remove_prefix(1);
-  const size_t keywordEnd = line.find_first_of(": \t");
-  const std::string_view keyword = line.substr(0, keywordEnd);
-  if (!sawFirstLine_) {
-    sawFirstLine_ = true;
-    isPPD_ = keyword == kFirstKeyword;
-    return isPPD_;
-  }
-  for (std::string_view option : kOptionKeywords) {
-    if (keyword == option) return false;
-  }
-  const size_t colon = line.find(':');
-  if (colon == std::string_view::npos) return true;
-  std::string_view value = line.substr(colon + 1);
-  value.remove_prefix(std::min(value.find_first_not_of(kBlanks), value.size()));
-  if (value.starts_with('"')) {
-    value.remove_prefix(1);
-    const size_t quote = value.find('"');
-    if (quote == std::string_view::npos) {
-      // The value goes on over the next lines.
-      keyword_ = std::string(keyword);
-      value_ = std::string(value) + "\n";
-      inQuotes_ = true;
-      return true;
-    }
-    value = value.substr(0, quote);
-  }
-  keep(std::string(keyword), std::string(value));
-  return true;
+  file_.clear();
+  file_.shrink_to_fit();
 }
 
 }  // namespace ZR_NS::host

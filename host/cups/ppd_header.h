@@ -1,6 +1,10 @@
-// The keywords at the head of a PPD that tell whether the panel serves it,
-// read as the file arrives and no further than its first option: the
-// printers report needs no more of a queue's PPD than that.
+// Whether the panel serves a queue's PPD, read as the file arrives from the
+// scheduler, with the dialog's answer for every PPD: the dialog opens the
+// PPD with libcups (which refuses some files, keeps the last *Product, takes
+// names after the first option and reads CR-only line ends) and applies the
+// panel rule to what it parsed. A file that nowhere names the model or our
+// bundle is answered at once; one that does is opened with libcups as the
+// dialog opens it.
 #pragma once
 
 #include <string>
@@ -11,32 +15,31 @@
 
 namespace ZR_NS::host {
 
+// The largest PPD the reader keeps for libcups; a longer one that names the
+// model is answered no (a PPD is some kilobytes, a large one a few MB).
+inline constexpr size_t kLargestPanelPPD = size_t(256) << 20;
+
 class PPDHeaderReader {
  public:
-  // Takes the next piece of the file; false once the first option is
-  // reached (or the file is no PPD), when nothing more is wanted.
+  // Takes the next piece of the file; false once more is of no use (the
+  // file is over kLargestPanelPPD and names the model).
   bool feed(std::string_view piece);
-  // Ends the file: a last line without a line end is read too.
+  // Ends the file and works out the answer.
   void finish();
-  // True when the file begins as a PPD and its head names the model or our
-  // bundle.
-  bool servesPanel() const;
+  // True when libcups opens the file and its *ModelName, *Product or
+  // *APDialogExtension names the model or our bundle (isPanelPPD), as the
+  // dialog decides; valid after finish().
+  bool servesPanel() const { return serves_; }
+  // The keywords libcups read, when the file named the model and was
+  // opened; empty otherwise.
   const PanelKeywords& keywords() const { return keywords_; }
 
  private:
-  // Reads one whole line; false when the head is done.
-  bool takeLine(std::string_view line);
-  // Keeps the value of a finished keyword line.
-  void keep(const std::string& keyword, std::string value);
-
+  std::string file_;  // the whole file, for libcups
+  bool tooLong_ = false;
+  bool finished_ = false;
+  bool serves_ = false;
   PanelKeywords keywords_;
-  std::string line_;     // the piece of a line not yet ended
-  std::string keyword_;  // the keyword whose quoted value goes on
-  std::string value_;    // that value so far
-  bool inQuotes_ = false;
-  bool sawFirstLine_ = false;
-  bool isPPD_ = false;
-  bool done_ = false;
 };
 
 }  // namespace ZR_NS::host

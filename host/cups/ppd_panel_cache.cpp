@@ -12,7 +12,9 @@ namespace ZR_NS::host {
 
 namespace {
 
-constexpr const char* kFirstLine = "pde-host ppd-panels 1";
+// 2: the answers of the reader that stopped at a PPD's first option (and
+// took the first *Product) are not the dialog's, and are not trusted.
+constexpr const char* kFirstLine = "pde-host ppd-panels 2";
 constexpr const char* kFolderName = "/pde-host";
 constexpr const char* kFileName = "/ppd-panels";
 // More lines than any scheduler's queues: a damaged or hostile file is not

@@ -2,12 +2,15 @@
 
 #include "host/host_texts.h"
 #include "platform/os/files.h"
+#include "platform/os/utf8_text.h"
 
 namespace ZR_NS::host {
 
 namespace {
 
 constexpr const char* kDescriptionSeparator = " — ";
+// The bytes of a queue's status message its pop-up entry shows.
+constexpr size_t kLongestListedMessage = 80;
 
 HostText stateText(QueueState state) {
   switch (state) {
@@ -69,6 +72,13 @@ std::string queueLabel(const Destination& dest) {
   std::string marks;
   if (dest.isDefault) marks = hostTextUtf8(HostText::DefaultMark) + ", ";
   marks += hostTextUtf8(stateText(dest.state));
+  // What the printer says of itself, as other dialogs list it; a long
+  // message is cut (the status under the pop-up has it whole).
+  if (!dest.status.message.empty()) {
+    const std::string& message = dest.status.message;
+    const size_t cut = platform::utf8PrefixLength(message, kLongestListedMessage);
+    marks += ": " + message.substr(0, cut) + (cut < message.size() ? "…" : "");
+  }
   if (!dest.accepting) marks += ", " + hostTextUtf8(HostText::NotAccepting);
   return label + " (" + marks + ")";
 }
@@ -83,6 +93,7 @@ PrinterChoice queuePrinter(const Destination& dest) {
   p.state = dest.state;
   p.accepting = dest.accepting;
   p.isDefault = dest.isDefault;
+  p.status = dest.status;
   return p;
 }
 

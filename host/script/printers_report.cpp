@@ -40,6 +40,8 @@ std::string printersJson(const std::vector<Destination>& dests, const std::vecto
                           .add("make_model", jsonString(d.makeModel))
                           .add("state", jsonString(queueStateName(d.state)))
                           .add("accepting", jsonBool(d.accepting))
+                          .add("message", jsonString(d.status.message))
+                          .add("reasons", jsonStringArray(d.status.reasons))
                           .add("default", jsonBool(d.isDefault))
                           .add("panel", jsonBool(i < panels.size() && panels[i]))
                           .str());

@@ -151,12 +151,13 @@ bool stepState(ScriptRunner& run, const Args&, std::string*) {
   platform::PDEPlugInPrincipal* p = principal(run);
   const platform::BackgroundWorkReport work =
       p ? p->backgroundWork() : platform::BackgroundWorkReport{};
-  std::string preview;
+  std::string preview, printerStatus;
   if (auto* dialog = dynamic_cast<DialogWindow*>(run.window())) {
     dialog->preview()->waitForPicture(kPreviewWaitMs);
     preview = dialog->preview()->report();
+    printerStatus = dialog->printerStatusReport();
   }
-  run.report(stateReport(run.panelView(), backgroundStateName(work.state), preview));
+  run.report(stateReport(run.panelView(), backgroundStateName(work.state), preview, printerStatus));
   return true;
 }
 
@@ -317,7 +318,10 @@ bool stepSubmit(ScriptRunner& run, const Args& a, std::string* error) {
   JobOptions dialogOptions;
   if (!run.jobOptions()->jobOptions(&dialogOptions, error)) return false;
   // As a dialog asks before printing, a script is told and prints.
-  const std::string warning = conflictWarning(panelConflicts({run.panelView()}));
+  // The Printer Features' conflicts too, as the dialog's Print asks them.
+  run.jobOptions()->refreshConflicts();
+  const std::string warning =
+      conflictWarning(panelConflicts({run.panelView(), run.jobOptions()->printerFeaturesPane()}));
   if (!warning.empty()) std::cerr << "pde-host: " << warning << " Printing anyway." << std::endl;
   PrintOutcome outcome;
   if (!printWithPanels(*run.panels(), a[0], dialogOptions, &outcome, error)) return false;

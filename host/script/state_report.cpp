@@ -153,7 +153,7 @@ std::string shownFace() {
 }
 
 std::string stateReport(QWidget* panelView, const std::string& discovery,
-                        const std::string& preview) {
+                        const std::string& preview, const std::string& printerStatus) {
   JsonObject outlets;
   std::set<QString> seen;
   for (QWidget* w : findOutlets(panelView)) {
@@ -179,6 +179,7 @@ std::string stateReport(QWidget* panelView, const std::string& discovery,
       .add("window", window)
       .add("discovery", jsonString(discovery));
   if (!preview.empty()) report.add("preview", preview);
+  if (!printerStatus.empty()) report.add("printerStatus", printerStatus);
   return report.str();
 }
 

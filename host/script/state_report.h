@@ -14,9 +14,9 @@ namespace ZR_NS::host {
 std::string outletState(QWidget* outlet);
 // The whole report over the outlets findOutlets gives for panelView, the
 // state of the profile discovery ("running", "done", "none"), and the
-// dialog's preview report (JSON) when one is given.
+// dialog's preview report and printer status report (JSON) when given.
 std::string stateReport(QWidget* panelView, const std::string& discovery,
-                        const std::string& preview = {});
+                        const std::string& preview = {}, const std::string& printerStatus = {});
 // The object name of the face shown in the face container, or "".
 std::string shownFace();
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
@@ -48,6 +49,12 @@ using platform::toQt;
 // A summary list is never less tall than this, however small the screen.
 constexpr int kLeastSummaryHeight = 120;
 
+// True when the scheduler answers and no longer knows the queue.
+bool queueIsGone(const std::string& queue) {
+  SchedulerConnection& scheduler = threadScheduler();
+  return !destinationNamed(scheduler, queue) && scheduler.isOpen();
+}
+
 // The focusable widgets inside root, in the order of its window's focus chain.
 std::vector<QWidget*> focusChainWithin(QWidget* root) {
   std::vector<QWidget*> out;
@@ -76,6 +83,7 @@ DialogWindow::DialogWindow(PanelHost* panels, std::optional<std::string> file) :
   printerPopup_ = named(new QComboBox, "pdehost_printerPopup");
   printerStatus_ = named(new QLabel, "pdehost_printerStatus");
   printerStatus_->setWordWrap(true);
+  statusView_ = new PrinterStatusView;
   panelPopup_ = named(new QComboBox, "pdehost_panelPopup");
   jobOptions_ = new JobOptionsPane;
   jobOptions_->setPanelOptions([this] {
@@ -108,6 +116,7 @@ DialogWindow::DialogWindow(PanelHost* panels, std::optional<std::string> file) :
   printerLabel->setBuddy(printerPopup_);
   top->addRow(printerLabel, printerPopup_);
   top->addRow(QString(), printerStatus_);
+  top->addRow(QString(), statusView_);
   top->addRow(jobOptions_);
   auto* panelLabel = named(new QLabel(hostText(HostText::PanelLabel)), "pdehost_panelLabel");
   panelLabel->setBuddy(panelPopup_);
@@ -149,7 +158,13 @@ DialogWindow::DialogWindow(PanelHost* panels, std::optional<std::string> file) :
     for (QComboBox* box : pane->findChildren<QComboBox*>()) {
       connect(box, &QComboBox::activated, this, [this] { refreshPreview(); });
     }
+    for (QCheckBox* check : pane->findChildren<QCheckBox*>()) {
+      connect(check, &QCheckBox::toggled, this, [this] { refreshPreview(); });
+    }
   }
+  // So do the pages and the copies.
+  connect(jobOptions_->pages(), &QLineEdit::textChanged, this, [this] { refreshPreview(); });
+  connect(jobOptions_->copies(), &QSpinBox::valueChanged, this, [this] { refreshPreview(); });
   // Any click or key may change a value the summary shows.
   qApp->installEventFilter(this);
   // So may a change that comes without either (an assistive tool's, a
@@ -310,19 +325,20 @@ void DialogWindow::refreshSummary() {
 }
 
 void DialogWindow::refreshPreview() {
-  preview_->setFile(platform::fromQt(file_->text()));
+  const std::string file = platform::fromQt(file_->text());
+  preview_->setFile(file);
+  const PrintFileKind kind = printFileKindOf(file);
+  jobOptions_->setFileKind(kind);
   JobOptions dialogOptions;
   std::string ignored;
   // A page range still being typed keeps the pages shown.
   if (jobOptions_->jobOptions(&dialogOptions, &ignored)) {
-    preview_->setSheet(previewPaper(panels_->ppd(), dialogOptions),
-                       previewLandscape(dialogOptions));
-    const std::string* ranges = jobOptionValue(dialogOptions, kPageRangesOption);
-    preview_->setPageRanges(ranges ? *ranges : std::string());
-    const std::string* numberUp = jobOptionValue(dialogOptions, kNumberUpOption);
-    const std::string* order = jobOptionValue(dialogOptions, kNumberUpLayoutOption);
-    preview_->setNumberUp(numberUp ? std::atoi(numberUp->c_str()) : 1,
-                          order ? *order : std::string());
+    PreviewJob job = previewJobFromOptions(panels_->ppd(), dialogOptions);
+    job.postScript = kind == PrintFileKind::PostScript;
+    // The PostScript filter lays several pages to a sheet on the imageable
+    // area, as the PDF filter does with fit to page.
+    if (job.postScript && job.sheet.numberUp > 1) job.sheet.fitToPage = true;
+    preview_->setJob(job);
   }
   // The colours the job would carry: what the panels save into the print
   // settings, as Print has them save first.
@@ -402,6 +418,7 @@ void DialogWindow::showPrinterStatus(const PrinterChoice& printer, bool hasPanel
   if (panels_->isOpen() && !hasPanels) lines << hostText(HostText::NoPanelNotice);
   printerStatus_->setText(lines.join(QLatin1Char('\n')));
   printerStatus_->setVisible(!lines.isEmpty());
+  statusView_->showStatus(printer.queue ? printer.status : PrinterStatus{});
 }
 
 std::string DialogWindow::windowReport() const {
@@ -424,6 +441,7 @@ std::string DialogWindow::windowReport() const {
       .add("summary", jsonBool(summaryOffered))
       .add("title", jsonString(platform::fromQt(windowTitle())))
       .add("shown", jsonBool(isVisible()))
+      .add("status", statusView_->report())
       .str();
 }
 
@@ -476,6 +494,7 @@ void DialogWindow::waitForPrinterList() {
 void DialogWindow::fillPrinterList(std::vector<Destination> dests, bool answered) {
   listArrived_ = true;
   if (!answered) {
+    dropGoneQueue_ = false;
     // The printer that is open stays the only queue offered.
     printerPopup_->removeItem(printerPopup_->count() - 1);
     return;
@@ -495,15 +514,20 @@ void DialogWindow::fillPrinterList(std::vector<Destination> dests, bool answered
     all.push_back(p);
   }
   for (const Destination& dest : dests) {
-    if (openQueue && *openQueue == dest.text()) {
+    if (openQueue && *openQueue == dest.text() && shown) {
       current = all.size();
-      all.push_back(*shown);  // as it was opened
+      all.push_back(*shown);  // as it was opened, with what it says now
+      all.back().label = queueLabel(dest);
+      all.back().status = dest.status;
     } else {
       all.push_back(queuePrinter(dest));
     }
   }
-  // A queue that is open but gone from the list stays offered.
-  if (!current && shown) {
+  // A queue that is open but gone from the list stays offered, unless a
+  // job was just refused for it being gone.
+  const bool dropGone = std::exchange(dropGoneQueue_, false);
+  const bool replaced = dropGone && !current && shown && shown->queue && !all.empty();
+  if (!current && shown && !replaced) {
     current = all.size();
     all.push_back(*shown);
   }
@@ -513,6 +537,20 @@ void DialogWindow::fillPrinterList(std::vector<Destination> dests, bool answered
   printerPopup_->clear();
   printerPopup_->addItems(labels);
   printerPopup_->setCurrentIndex(current ? int(*current) : 0);
+  if (replaced) {
+    // The open queue is gone: the first printer left takes its place.
+    choosePrinter(0);
+  } else if (current && shown) {
+    showPrinterStatus(printers_[*current], !panels_->panels().empty());
+  }
+}
+
+void DialogWindow::refreshPrinterListWithoutGoneQueue() {
+  if (lookingForPrinters()) return;
+  if (worker_.joinable()) worker_.join();
+  listArrived_ = false;
+  dropGoneQueue_ = true;
+  lookForPrinters(currentSchedulerAddress());
 }
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -597,6 +635,9 @@ void DialogWindow::print() {
   if (!jobOptions_->jobOptions(&options, &error) ||
       !printWithPanels(*panels_, file, options, &outcome, &error)) {
     QMessageBox::warning(this, hostText(HostText::PrintMessageTitle), toQt(error));
+    // A queue deleted while the dialog was open is not offered any longer.
+    const std::optional<std::string>& queue = panels_->printer().queue;
+    if (queue && queueIsGone(*queue)) refreshPrinterListWithoutGoneQueue();
     return;
   }
   job_ = outcome.job;

@@ -15,6 +15,7 @@
 #include "host/window/job_options_pane.h"
 #include "host/window/panel_frame.h"
 #include "host/window/preview_widget.h"
+#include "host/window/printer_status_view.h"
 #include "host/window/summary_pane.h"
 
 class QComboBox;
@@ -44,8 +45,12 @@ class DialogWindow : public QDialog {
   // What the window shows of the printer, as one line of JSON: the printer
   // pop-up's entries and the chosen one, the notice under it, the panel
   // pop-up's entries and the one shown, whether the Summary is offered, the
-  // window's title and whether it is on screen.
+  // window's title and whether it is on screen, and what the printer tells
+  // of itself (its message, the reasons the user can act on, its supplies).
   std::string windowReport() const;
+  // What the window shows of the printer's status, as PrinterStatusView
+  // reports it.
+  std::string printerStatusReport() const { return statusView_->report(); }
   // Opens the printer pop-up's list, as a click on it does.
   void showPrinterList();
   // Asks the scheduler at that address for all its queues on a worker
@@ -112,6 +117,10 @@ class DialogWindow : public QDialog {
   // The worker's answer: the queues, or nothing when the scheduler did not
   // answer (the pop-up then keeps what it has).
   void fillPrinterList(std::vector<Destination> dests, bool answered);
+  // Asks for the list again after a job was refused because the open
+  // queue is gone from the scheduler; the answer drops it and opens the
+  // first printer left.
+  void refreshPrinterListWithoutGoneQueue();
 
   PanelHost* panels_;
   std::vector<PrinterChoice> printers_;
@@ -124,6 +133,7 @@ class DialogWindow : public QDialog {
   bool closing_ = false;
   QComboBox* printerPopup_;
   QLabel* printerStatus_;
+  PrinterStatusView* statusView_;
   QComboBox* panelPopup_;
   QStackedWidget* stack_;
   PanelFrame* frame_;
@@ -138,6 +148,7 @@ class DialogWindow : public QDialog {
   std::thread worker_;
   std::atomic<bool> stopWorker_{false};
   bool listArrived_ = false;
+  bool dropGoneQueue_ = false;                   // for the list being asked for
   std::optional<SchedulerAddress> listAddress_;  // until the worker starts
   bool painted_ = false;
   PreviewWidget* preview_;

@@ -103,6 +103,8 @@ JobOptionsPane::JobOptionsPane(QWidget* parent) : QWidget(parent) {
   features_ = new PrinterFeaturesPane(this);
   for (QWidget* pane : panes()) pane->hide();
   connect(pages_, &QLineEdit::textChanged, this, [this] { pagesEdited(); });
+  connect(layout_->numberUpBox(), &QComboBox::currentIndexChanged, this,
+          [this] { updatePageChoice(); });
   configure(nullptr, std::nullopt);
 }
 
@@ -191,7 +193,23 @@ void JobOptionsPane::refreshConflicts() {
   JobOptions all = panelOptions_ ? panelOptions_() : JobOptions();
   std::string ignored;
   jobOptions(&all, &ignored);
-  features_->showConflicts(all);
+  // The PPD options the Layout and Paper Handling panes show are marked
+  // where they conflict with a feature, as the feature is.
+  const std::pair<std::string, const char*> shownElsewhere[] = {
+      {layout_->sidesOption(), kDuplexOutlet},
+      {paperHandling_->paperOption(), kPaperSizeOutlet},
+      {paperHandling_->collateOption(), kCollateOutlet},
+      {kOutputOrderOption, kReverseOutlet},
+  };
+  std::vector<PrinterFeaturesPane::HostControl> controls;
+  for (const auto& [option, outlet] : shownElsewhere) {
+    // The panes may live in a window's place by now, not under this one.
+    for (QWidget* pane : {static_cast<QWidget*>(layout_), static_cast<QWidget*>(paperHandling_)}) {
+      QWidget* control = pane->findChild<QWidget*>(QLatin1String(outlet));
+      if (!option.empty() && control) controls.push_back({option, control});
+    }
+  }
+  features_->showConflicts(all, controls);
 }
 
 void JobOptionsPane::watchChoices() {
@@ -212,6 +230,30 @@ void JobOptionsPane::watchChoices() {
   }
 }
 
+void JobOptionsPane::setFileKind(PrintFileKind kind) {
+  if (kind == fileKind_) return;
+  fileKind_ = kind;
+  updatePageChoice();
+}
+
+bool JobOptionsPane::pageChoiceAllowed() const {
+  return rangesHonoured(fileKind_, layout_->numberUp());
+}
+
+void JobOptionsPane::updatePageChoice() {
+  const bool allowed = pageChoiceAllowed();
+  const QString why = hostText(HostText::PageChoiceNeedsPdf);
+  pages_->setEnabled(allowed);
+  paperHandling_->allowReverse(allowed, why);
+  paperHandling_->allowPageSet(pageSetHonoured(fileKind_, layout_->numberUp()),
+                               allowed ? hostText(HostText::PageSetNeedsPdf) : why);
+  if (allowed) {
+    pagesEdited();
+  } else {
+    pages_->setToolTip(why);
+  }
+}
+
 void JobOptionsPane::pagesEdited() {
   std::string normalized, problem;
   const bool ready =
@@ -221,7 +263,8 @@ void JobOptionsPane::pagesEdited() {
 }
 
 bool JobOptionsPane::jobOptions(JobOptions* out, std::string* error) const {
-  const std::string typed = fromQt(pages_->text());
+  // A range that cannot apply to the file is not asked about.
+  const std::string typed = pageChoiceAllowed() ? fromQt(pages_->text()) : std::string();
   std::string ranges, problem;
   if (checkPageRanges(typed, &ranges, &problem) != PageRangeCheck::Acceptable) {
     *error = hostTextUtf8(HostText::BadPageRange, quotedStart(pages_->text()), problem);

@@ -1,11 +1,13 @@
 #include "host/window/printer_features_pane.h"
 
+#include <strings.h>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
 #include <algorithm>
 
 #include "host/cups/job_options.h"
@@ -71,6 +73,15 @@ QString optionChoiceText(ppd_file_t* ppd, const std::string& keyword, const std:
   if (!option) return hostText(HostText::OptionChoice, toQt(keyword), toQt(choice));
   ppd_choice_t* c = ppdFindChoice(option, choice.c_str());
   return hostText(HostText::OptionChoice, optionTitle(option), c ? choiceTitle(c) : toQt(choice));
+}
+
+bool equalIgnoringCase(const std::string& a, const std::string& b) {
+  return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+void clearConflictWarning(QWidget* control) {
+  platform::View view(control);
+  platform::setConflictWarning(&view, {}, {});
 }
 
 }  // namespace
@@ -198,9 +209,35 @@ std::vector<std::string> PrinterFeaturesPane::keywords() const {
   return out;
 }
 
-void PrinterFeaturesPane::showConflicts(const JobOptions& others) {
-  if (!ppd_ || features_.empty()) return;
+void PrinterFeaturesPane::showConflicts(const JobOptions& others,
+                                        const std::vector<HostControl>& hostControls) {
+  if (!ppd_) {
+    for (const HostControl& c : hostControls) clearConflictWarning(c.control);
+    return;
+  }
+  // Every control that shows a PPD option: the features, then the other
+  // panes' (two-sided, paper size...), so that both ends of a conflict are
+  // marked.
+  struct Shown {
+    std::string keyword;
+    std::string choice;
+    QWidget* control;
+  };
+  std::vector<Shown> shown;
+  for (const auto& f : features_) shown.push_back({f->keyword, currentValue(f->box), f->box});
+  for (const HostControl& c : hostControls) {
+    const auto value = std::find_if(others.begin(), others.end(), [&](const auto& option) {
+      return equalIgnoringCase(option.first, c.keyword);
+    });
+    ppd_option_t* option = ppdFindOption(ppd_, c.keyword.c_str());
+    if (value == others.end() || !option) {
+      clearConflictWarning(c.control);
+      continue;
+    }
+    shown.push_back({option->keyword, value->second, c.control});
+  }
   QStringList pairs;
+  std::vector<std::pair<std::string, std::string>> listed;  // keyword pairs, as first met
   {
     const HeldMarks held(ppd_);
     for (const auto& [name, value] : others) {
@@ -209,27 +246,35 @@ void PrinterFeaturesPane::showConflicts(const JobOptions& others) {
     for (const auto& f : features_) {
       ppdMarkOption(ppd_, f->keyword.c_str(), currentValue(f->box).c_str());
     }
-    for (const auto& f : features_) {
-      const std::string choice = currentValue(f->box);
-      ppd_option_t* option = ppdFindOption(ppd_, f->keyword.c_str());
+    for (const Shown& s : shown) {
+      ppd_option_t* option = ppdFindOption(ppd_, s.keyword.c_str());
       std::vector<std::string> keywords;
       QStringList texts;
       if (option && option->conflicted) {
         cups_option_t* found = nullptr;
-        const int count = cupsGetConflicts(ppd_, f->keyword.c_str(), choice.c_str(), &found);
-        const QString own = optionChoiceText(ppd_, f->keyword, choice);
+        const int count = cupsGetConflicts(ppd_, s.keyword.c_str(), s.choice.c_str(), &found);
+        const QString own = optionChoiceText(ppd_, s.keyword, s.choice);
         for (int i = 0; i < count; ++i) {
           keywords.emplace_back(found[i].name);
           const QString other = optionChoiceText(ppd_, found[i].name, found[i].value);
           texts << other;
-          pairs << own + QLatin1String(" — ") + other;
+          // Each pair once, as the panel lists its own.
+          const bool seen = std::any_of(listed.begin(), listed.end(), [&](const auto& pair) {
+            return equalIgnoringCase(pair.first, found[i].name) &&
+                   equalIgnoringCase(pair.second, s.keyword);
+          });
+          if (!seen) {
+            listed.emplace_back(s.keyword, found[i].name);
+            pairs << hostText(HostText::ConflictPair, own, other);
+          }
         }
         cupsFreeOptions(count, found);
       }
       const QString text = keywords.empty()
                                ? QString()
                                : hostText(HostText::ConflictsWith, texts.join(QLatin1String(", ")));
-      platform::setConflictWarning(f->view.get(), keywords, platform::fromQt(text));
+      platform::View view(s.control);
+      platform::setConflictWarning(&view, keywords, platform::fromQt(text));
     }
   }
   setProperty(platform::kConflictPairsProperty, pairs);

@@ -38,10 +38,17 @@ class PrinterFeaturesPane : public QWidget {
   void addJobOptions(JobOptions* out) const;
   // The choices a saved default sets back (an unknown choice is left alone).
   void applyDefaults(const JobOptions& saved);
+  // A PPD option that another pane of the host shows (two-sided, paper
+  // size, collate, reverse order), and its control.
+  struct HostControl {
+    std::string keyword;
+    QWidget* control;
+  };
   // Marks the options whose choice conflicts with the others' (the other
-  // panes' and panels' options included) and publishes the pairs on the
-  // pane as a panel does on its view.
-  void showConflicts(const JobOptions& others);
+  // panes' and panels' options included), the host controls among them
+  // too, and publishes each pair once on the pane as a panel does on its
+  // view ("Paper Source: Manual Feed and Two-Sided: Long Edge").
+  void showConflicts(const JobOptions& others, const std::vector<HostControl>& hostControls = {});
   // Gives every option's label a mnemonic letter of its own, none of the
   // taken ones (the main part's): the first free letter of its title, else
   // a free letter after it, "Paper Source(&X)" as Japanese labels have it.

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "host/cups/ppd_loading.h"
@@ -19,6 +20,8 @@
 #include "support/case_names.h"
 #include "support/cups_scheduler.h"
 #include "support/private_scheduler_suite.h"
+#include "support/sample_pdf.h"
+#include "support/small_tmpfs.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::test {
@@ -207,6 +210,33 @@ TEST_F(CupsPrint, PrintersNeverAnswersFromTheCacheForAChangedPPD) {
   scheduler_->removeQueue("Changing", &why);
 }
 
+// The reader before this one kept the first *Product (libcups the last) and
+// cached that answer: such an answer is not taken from an old cache.
+TEST_F(CupsPrint, PrintersAnswersAsTheDialogForAPPDWithTwoProductsWhateverAnOldCacheSays) {
+  const std::string dir = makeTempDir("two-products");
+  std::string text = readFile(sourcePath("tests/fixtures/host/other_model.ppd"));
+  text.insert(text.find("*PSVersion"), "*Product: \"(ZR450-9)\"\n");
+  writeFile(dir + "/two.ppd", text);
+  std::string why;
+  ASSERT_TRUE(scheduler_->addQueue("TwoProducts", dir + "/two.ppd", kKeepingDevice, &why)) << why;
+  // What the old reader answered, remembered as of a time after the PPD's.
+  const std::string cache = std::string(getenv("XDG_CACHE_HOME")) + "/pde-host";
+  std::filesystem::create_directories(cache);
+  writeFile(cache + "/ppd-panels", "pde-host ppd-panels 1\n" + scheduler_->server() +
+                                       "\tTwoProducts\t" + std::to_string(time(nullptr) + 60) +
+                                       "\t0\n");
+  RunResult r = runHost({"printers"}, scheduler_->clientEnvironment());
+  ASSERT_EQ(r.status, 0) << r.err;
+  bool found = false;
+  for (const auto& p : parseReport(outputLines(r.out).at(0)).object().value("printers").toArray()) {
+    if (p.toObject().value("name") != "TwoProducts") continue;
+    found = true;
+    EXPECT_TRUE(p.toObject().value("panel").toBool()) << r.out;
+  }
+  EXPECT_TRUE(found) << r.out;
+  scheduler_->removeQueue("TwoProducts", &why);
+}
+
 TEST(CupsPrintWithoutScheduler, PrintersSaysThereIsNoScheduler) {
   const std::string server = "127.0.0.1:" + std::to_string(unusedLoopbackPort());
   RunResult r = runHost({"printers"}, {"CUPS_SERVER=" + server});
@@ -319,12 +349,20 @@ TEST_F(CupsPrint, SubmitAloneSendsTheRestoredSettings) {
   EXPECT_EQ(attribute(recorded, "VXBrightness"), "Normal") << dump(recorded);
 }
 
+// A PDF of six pages, for the page ranges: they are chosen in the file the
+// job sends, which keeps the file's name.
+std::string sixPagePdf() {
+  const std::string path = makeTempDir("six-pages") + "/six.pdf";
+  writeFile(path, labelledPagesPdf(6));
+  return path;
+}
+
 TEST_F(CupsPrint, JobToTheZR450QueueCarriesTheDialogsOptionsAndThePanels) {
-  RunResult r = runHost(
-      {"--printer", kQueue, "run", "view", "restore", "select menu_Brightness 1",
-       "type dialog_copies 3", "type dialog_pages 1-3, 5", "select dialog_orientation 1",
-       "select dialog_paperSize 1", "state", "save", "submit " + sourcePath("examples/test.pdf")},
-      scheduler_->clientEnvironment());
+  RunResult r =
+      runHost({"--printer", kQueue, "run", "view", "restore", "select menu_Brightness 1",
+               "type dialog_copies 3", "type dialog_pages 1-3, 5", "select dialog_orientation 1",
+               "select dialog_paperSize 1", "state", "save", "submit " + sixPagePdf()},
+              scheduler_->clientEnvironment());
   ASSERT_EQ(r.status, 0) << r.err;
   const auto lines = outputLines(r.out);
   ASSERT_EQ(lines.size(), 2u) << r.out;
@@ -349,7 +387,9 @@ TEST_F(CupsPrint, JobToTheZR450QueueCarriesTheDialogsOptionsAndThePanels) {
   const auto recorded = scheduler_->jobAttributes(kQueue, job, &error);
   ASSERT_TRUE(error.empty()) << error;
   EXPECT_EQ(attribute(recorded, "copies"), "3") << dump(recorded);
-  EXPECT_EQ(attribute(recorded, "page-ranges"), "1-3,5-5") << dump(recorded);
+  // The pages are the file's: the filters would count page-ranges in sheets.
+  EXPECT_EQ(attribute(recorded, "page-ranges"), "") << dump(recorded);
+  EXPECT_EQ(attribute(recorded, "job-name"), "six.pdf") << dump(recorded);
   EXPECT_EQ(attribute(recorded, "orientation-requested"), "landscape") << dump(recorded);
   EXPECT_EQ(attribute(recorded, "PageSize"), "Letter") << dump(recorded);
   EXPECT_EQ(attribute(recorded, "VXBrightness"), choiceKeyword("VXBrightness", 1));
@@ -360,11 +400,11 @@ TEST_F(CupsPrint, JobToAnotherModelsQueueCarriesTheDialogsOptionsWithoutThePanel
   // Settings of an earlier ZR450-9 session must not leak onto this printer.
   const std::string settings = makeTempDir("other") + "/settings.plist";
   writeFile(settings, readFile(sourcePath("examples/sample-settings.plist")));
-  RunResult r = runHost(
-      {"--settings", settings, "--printer", kOtherQueue, "run", "state", "select dialog_duplex 1",
-       "select dialog_paperSize 1", "type dialog_pages 2", "select dialog_orientation 1",
-       "type dialog_copies 2", "submit " + sourcePath("examples/test.pdf")},
-      scheduler_->clientEnvironment());
+  RunResult r =
+      runHost({"--settings", settings, "--printer", kOtherQueue, "run", "state",
+               "select dialog_duplex 1", "select dialog_paperSize 1", "type dialog_pages 2",
+               "select dialog_orientation 1", "type dialog_copies 2", "submit " + sixPagePdf()},
+              scheduler_->clientEnvironment());
   ASSERT_EQ(r.status, 0) << r.err;
   const auto lines = outputLines(r.out);
   ASSERT_EQ(lines.size(), 2u) << r.out;
@@ -383,7 +423,7 @@ TEST_F(CupsPrint, JobToAnotherModelsQueueCarriesTheDialogsOptionsWithoutThePanel
   const auto recorded = scheduler_->jobAttributes(kOtherQueue, job, &error);
   ASSERT_TRUE(error.empty()) << error;
   EXPECT_EQ(attribute(recorded, "copies"), "2") << dump(recorded);
-  EXPECT_EQ(attribute(recorded, "page-ranges"), "2-2") << dump(recorded);
+  EXPECT_EQ(attribute(recorded, "page-ranges"), "") << dump(recorded);
   EXPECT_EQ(attribute(recorded, "orientation-requested"), "landscape") << dump(recorded);
   EXPECT_EQ(attribute(recorded, "PageSize"), "Legal") << dump(recorded);
   EXPECT_EQ(attribute(recorded, "Duplex"), "DuplexNoTumble") << dump(recorded);
@@ -429,6 +469,124 @@ TEST_F(CupsPrint, AFileThatCannotBeReadIsNamedAndNoJobIsSent) {
     EXPECT_NE(r.status, 0);
     EXPECT_TRUE(r.out.empty()) << r.out;
     EXPECT_NE(r.err.find(c.file), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(jobsOf(kOtherQueue), jobsBefore) << "a job reached the queue";
+}
+
+// A PDF locked with a user password (or damaged past repair) was accepted as
+// a job, reported as processing, and then failed in the scheduler's filter
+// ("invalid password") where nobody saw it. Now it is refused before a job
+// is made, saying why and what to do; a PDF with an owner password alone
+// opens without one and prints.
+TEST_F(CupsPrint, APdfTheFiltersCannotOpenIsRefusedWithWhyAndWhatToDo) {
+  const std::string dir = makeTempDir("unprintable");
+  const std::string test = sourcePath("examples/test.pdf");
+  const std::string locked = dir + "/locked.pdf", ownerOnly = dir + "/owner only.pdf";
+  for (const auto& [file, user] : {std::pair{locked, true}, std::pair{ownerOnly, false}}) {
+    std::vector<std::string> gs{"/usr/bin/gs",
+                                "-q",
+                                "-dSAFER",
+                                "-sDEVICE=pdfwrite",
+                                "-sOwnerPassword=owner",
+                                "-dEncryptionR=3",
+                                "-dKeyLength=128",
+                                "-o",
+                                file};
+    if (user) gs.insert(gs.end() - 2, "-sUserPassword=secret");
+    gs.push_back(test);
+    const RunResult made = runProgram(gs);
+    ASSERT_EQ(made.status, 0) << made.err;
+  }
+  const std::string damaged = dir + "/damaged.pdf", damagedAfterLines = dir + "/lines.pdf";
+  writeFile(damaged, "%PDF-1.4\nno objects here\n%%EOF\n");
+  // The scheduler types a file as PDF after leading line ends too.
+  writeFile(damagedAfterLines, "\r\n\n%PDF-1.7\ngarbage\n");
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* locale;
+    std::vector<std::string> said;  // empty: it prints
+  };
+  const Case kCases[] = {
+      {"a user password",
+       locked,
+       "C",
+       {"The file “locked.pdf” is locked with a password",
+        "save a copy without the password and print that."}},
+      {"a user password, in German",
+       locked,
+       "de_DE.UTF-8",
+       {"Die Datei „locked.pdf“ ist mit einem Kennwort geschützt"}},
+      {"no objects",
+       damaged,
+       "C",
+       {"The file “damaged.pdf” is damaged, and the printer cannot read it.",
+        "unable to find trailer dictionary", dir + "/damaged.pdf"}},
+      {"garbage after line ends", damagedAfterLines, "C", {"“lines.pdf” is damaged"}},
+      {"an owner password alone", ownerOnly, "C", {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const size_t jobsBefore = jobsOf(kBareQueue);
+    std::vector<std::string> env = scheduler_->clientEnvironment();
+    env.insert(env.end(), {std::string("LANG=") + c.locale, "LC_ALL=", "LC_MESSAGES="});
+    RunResult r = runHost({"--printer", kBareQueue, "run", "submit " + c.file}, env);
+    if (c.said.empty()) {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(jobsOf(kBareQueue), jobsBefore + 1);
+      continue;
+    }
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    for (const std::string& words : c.said)
+      EXPECT_NE(r.err.find(words), std::string::npos) << r.err;
+    EXPECT_EQ(jobsOf(kBareQueue), jobsBefore) << "a job reached the queue";
+  }
+}
+
+// A PDF whose chosen pages cannot be written into the file the job sends
+// says so, and no job is made: none of its pages chosen, a damaged file,
+// a full temporary folder.
+TEST_F(CupsPrint, ChosenPagesThatCannotBePreparedAreNamedAndNoJobIsSent) {
+  const std::string dir = makeTempDir("chosen-pages");
+  const std::string six = dir + "/six.pdf", damaged = dir + "/damaged.pdf";
+  const std::string heavy = dir + "/heavy.pdf";
+  writeFile(six, labelledPagesPdf(6));
+  writeFile(damaged, "%PDF-1.4\nnot a PDF at all\n");
+  // Pages of 100 KB each: the queue's PPD fits in the small temporary
+  // folder, three of its pages do not.
+  writeFile(heavy, labelledPagesPdf(6, 595, 842, 100 * 1024));
+  SmallTmpfs small;
+  std::string whyNotMounted;
+  const bool mounted = small.mount("size=128k,nr_inodes=64", &whyNotMounted);
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* pages;
+    std::string temporary;  // TMPDIR, "" for the suite's
+    const char* said;
+  };
+  std::vector<Case> cases{
+      {"no page of the file chosen", six, "7-9", "", "None of the file's 6 pages"},
+      // Refused before its pages are chosen: the filters could not open it.
+      {"a damaged PDF", damaged, "1", "", "is damaged, and the printer cannot read it"},
+  };
+  if (mounted) {
+    cases.push_back(
+        {"a full temporary folder", heavy, "1-3", small.path(), "cannot be prepared for printing"});
+  } else {
+    std::cerr << "a full temporary folder not tried: " << whyNotMounted << std::endl;
+  }
+  const size_t jobsBefore = jobsOf(kOtherQueue);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> env = scheduler_->clientEnvironment();
+    if (!c.temporary.empty()) env.push_back("TMPDIR=" + c.temporary);
+    const RunResult r = runHost({"--printer", kOtherQueue, "run",
+                                 std::string("type dialog_pages ") + c.pages, "submit " + c.file},
+                                env);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
   }
   EXPECT_EQ(jobsOf(kOtherQueue), jobsBefore) << "a job reached the queue";
 }

@@ -67,7 +67,8 @@ class DialogOnDisplay : public PrivateSchedulerSuite<> {
 XvfbDisplay* DialogOnDisplay::display_ = nullptr;
 
 TEST_F(DialogOnDisplay, ShowsEachQueuesStateAndThePausedQueuesNotice) {
-  const QJsonArray kQueues{"Plain — Front desk laser, Room 2 (default, idle)", "ZR450 (stopped)"};
+  const QJsonArray kQueues{"Plain — Front desk laser, Room 2 (default, idle)",
+                           "ZR450 (stopped: Paused)"};
   {
     SCOPED_TRACE("the default queue, of another model");
     const QJsonObject shown = windowShown({}, scheduler_->server());

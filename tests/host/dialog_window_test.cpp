@@ -248,7 +248,7 @@ TEST_F(DialogWindowCupsTest, PrinterPopupLeadsWithTheDefaultAndShowsEachQueuesSt
   auto* printers = child<QComboBox>(window_.get(), "pdehost_printerPopup");
   ASSERT_EQ(printers->count(), 2);
   EXPECT_EQ(printers->itemText(0), "Plain — Front desk laser, Room 2 (default, idle)");
-  EXPECT_EQ(printers->itemText(1), "ZR450 (stopped)");
+  EXPECT_EQ(printers->itemText(1), "ZR450 (stopped: Paused)");
   // The default is preselected; another model's queue has no panel to pick.
   EXPECT_EQ(printers->currentIndex(), 0);
   EXPECT_FALSE(child<QWidget>(window_.get(), "pdeMainView"));
@@ -320,7 +320,7 @@ TEST_F(DialogWindowCupsTest, OpensOnTheDefaultAtOnceAndFillsTheListAsTheSchedule
   EXPECT_EQ(popup->currentIndex(), 0);
   window_->waitForPrinterList();
   ASSERT_EQ(popup->count(), 2);
-  EXPECT_EQ(popup->itemText(1), "ZR450 (stopped)");
+  EXPECT_EQ(popup->itemText(1), "ZR450 (stopped: Paused)");
   EXPECT_EQ(popup->currentIndex(), 0);
   // The filled-in queue opens like any other.
   popup->setCurrentIndex(1);
@@ -347,7 +347,7 @@ TEST_F(DialogWindowCupsTest, AListThatNeverComesLeavesTheOpenQueue) {
   EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count(),
             kTimeoutSeconds);
   ASSERT_EQ(popup->count(), 1);
-  EXPECT_EQ(popup->itemText(0), "ZR450 (stopped)");
+  EXPECT_EQ(popup->itemText(0), "ZR450 (stopped: Paused)");
   EXPECT_TRUE(child<QWidget>(window_.get(), "pdeMainView"));
 }
 
@@ -357,8 +357,9 @@ TEST_F(DialogWindowCupsTest, AQueueThatRefusesJobsIsMarkedAndSaysSo) {
   openWindow({}, host::cupsDestinations());
   auto* printers = child<QComboBox>(window_.get(), "pdehost_printerPopup");
   ASSERT_EQ(printers->count(), 2);
-  EXPECT_EQ(printers->itemText(0),
-            "Plain — Front desk laser, Room 2 (default, idle, not accepting jobs)");
+  EXPECT_EQ(
+      printers->itemText(0),
+      "Plain — Front desk laser, Room 2 (default, idle: toner being refilled, not accepting jobs)");
   auto* status = child<QLabel>(window_.get(), "pdehost_printerStatus");
   EXPECT_NE(status->text().indexOf("Plain does not accept jobs now."), -1)
       << status->text().toStdString();
@@ -428,6 +429,39 @@ TEST_F(DialogWindowCupsTest, PrintAsksBeforeSendingConflictingOptions) {
   child<QPushButton>(window_.get(), "pdehost_print")->click();
   EXPECT_FALSE(asked.isEmpty());
   EXPECT_GT(window_->printedJob(), 0);
+}
+
+// A queue deleted while the dialog was open stayed listed (as idle) after
+// its job was refused; now the refusal has the list asked again, the queue
+// goes from it and the first printer left is opened.
+TEST_F(DialogWindowCupsTest, AQueueDeletedWhileOpenGoesFromTheListWhenItsJobIsRefused) {
+  constexpr const char* kLeaving = "Leaving";
+  std::string why;
+  ASSERT_TRUE(scheduler_->addQueue(kLeaving, sourcePath("tests/fixtures/host/other_model.ppd"),
+                                   "file:/dev/null", &why))
+      << why;
+  openWindow({"--printer", kLeaving, "--file", sourcePath("examples/test.pdf")},
+             host::cupsDestinations());
+  auto* popup = child<QComboBox>(window_.get(), "pdehost_printerPopup");
+  auto listed = [popup](const char* queue) {
+    for (int i = 0; i < popup->count(); ++i) {
+      if (popup->itemText(i).startsWith(QString::fromLatin1(queue) + " ")) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(listed(kLeaving));
+  ASSERT_TRUE(scheduler_->removeQueue(kLeaving, &why)) << why;
+  QString said;
+  answerNextMessageBox(QMessageBox::Ok, &said);
+  child<QPushButton>(window_.get(), "pdehost_print")->click();
+  EXPECT_NE(said.indexOf("refused the job for Leaving"), -1) << said.toStdString();
+  window_->waitForPrinterList();
+  EXPECT_FALSE(listed(kLeaving)) << "the deleted queue is still offered";
+  EXPECT_TRUE(listed(kDialogOtherQueue));
+  EXPECT_TRUE(listed(kQueue));
+  ASSERT_TRUE(panels_->printer().queue);
+  EXPECT_NE(*panels_->printer().queue, kLeaving);
+  EXPECT_EQ(popup->currentIndex(), 0);
 }
 
 TEST_F(DialogWindowCupsTest, ResetButtonUndoesGrayscale) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <map>
 #include <string>
@@ -45,12 +46,14 @@ class PaneJobs : public PausedDialogQueues<::testing::Test> {
 };
 
 // What the Layout and Paper Handling steps below give as job attributes.
+// Odd pages in reverse order are chosen in the PDF the job sends, so the
+// job says neither page-set nor reverse order (the filters would count
+// them in sheets).
 const std::map<std::string, std::string> kPaneAttributes{
     {"number-up", "4"},
     {"number-up-layout", "tblr"},
     {"multiple-document-handling", "separate-documents-uncollated-copies"},
-    {"outputorder", "reverse"},
-    {"page-set", "odd"},
+    {"outputorder", "normal"},
     {"fit-to-page", "true"},
     {"orientation-requested", "landscape"},
 };
@@ -63,6 +66,7 @@ const std::vector<std::string> kPaneSteps{
 
 void expectAttributes(const std::map<std::string, std::string>& recorded,
                       const std::map<std::string, std::string>& expected) {
+  EXPECT_FALSE(recorded.count("page-set")) << "page-set " << recorded.at("page-set");
   for (const auto& [name, value] : expected) {
     auto found = recorded.find(name);
     ASSERT_NE(found, recorded.end()) << "the scheduler kept no " << name;
@@ -131,6 +135,92 @@ TEST_F(PaneJobs, AFeatureThatConflictsIsMarkedAndNamed) {
   const std::string entry = text.substr(at, next - at);
   EXPECT_NE(entry.find("Duplex"), std::string::npos) << entry;
   EXPECT_NE(entry.find("Conflicts with Two-Sided: Long Edge"), std::string::npos) << entry;
+}
+
+// A Printer Features conflict with another pane's option (manual feed cannot
+// print two-sided) once read "Manual Feed â\u0080\u0094 Two-Sided": the UTF-8
+// em dash between the two went through Latin-1. submit said nothing of it on
+// standard error, and only the feature's pop-up was marked.
+struct FeatureConflictCase {
+  const char* name;
+  const char* locale;
+  const char* warning;
+};
+
+void PrintTo(const FeatureConflictCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class FeatureConflicts : public PausedDialogQueues<::testing::TestWithParam<FeatureConflictCase>> {
+};
+
+TEST_P(FeatureConflicts, AreWordedInTheLanguageAnnouncedBySubmitAndMarkedOnBothControls) {
+  const FeatureConflictCase& c = GetParam();
+  const std::string home = makeTempDir("conflict-home");
+  std::vector<std::string> env = scheduler_->clientEnvironment();
+  env.insert(env.end(), {"HOME=" + home, "ZR450_HOME=" + home, std::string("LANG=") + c.locale,
+                         "LC_ALL=", "LC_MESSAGES="});
+  const RunResult r = runHost(
+      {"--printer", kDialogOtherQueue, "run", "select dialog_duplex 1",
+       "select dialog_feature_InputSlot 2", "state", "submit " + sourcePath("examples/test.pdf")},
+      env);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find(c.warning), std::string::npos) << r.err;
+  const QJsonObject state = parseReport(outputLines(r.out).at(0)).object();
+  const std::string text = QJsonDocument(state).toJson(QJsonDocument::Compact).toStdString();
+  for (const auto& [outlet, other] :
+       {std::pair{"dialog_feature_InputSlot", "Duplex"}, std::pair{"dialog_duplex", "InputSlot"}}) {
+    const size_t at = text.find(std::string("\"") + outlet + "\"");
+    ASSERT_NE(at, std::string::npos) << outlet;
+    const size_t next = text.find("\"dialog_", at + 1);
+    const std::string entry = text.substr(at, next - at);
+    EXPECT_NE(entry.find(std::string("\"conflicts\":[\"") + other + "\"]"), std::string::npos)
+        << outlet << " is not marked: " << entry;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, FeatureConflicts,
+    testing::Values(
+        FeatureConflictCase{"english", "C",
+                            "These options conflict: Paper Source: Manual Feed and Two-Sided: "
+                            "Long Edge. Printing anyway."},
+        FeatureConflictCase{"german", "de_DE.UTF-8",
+                            "Diese Optionen stehen im Konflikt: Paper Source: Manual Feed und "
+                            "Two-Sided: Long Edge."},
+        FeatureConflictCase{"french", "fr_FR.UTF-8",
+                            "Paper Source : Manual Feed et Two-Sided : Long Edge"},
+        FeatureConflictCase{"japanese", "ja_JP.UTF-8",
+                            "Paper Source: Manual FeedとTwo-Sided: Long Edge"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two options of the host's own panes that conflict (no legal paper
+// two-sided) on a PPD with no option beyond them were marked nowhere.
+TEST(HostPaneConflicts, AreMarkedOnBothPanesWhereThePPDHasNoOtherOption) {
+  const std::string dir = makeTempDir("host-conflicts");
+  const std::string ppd = dir + "/two.ppd";
+  writeFile(
+      ppd,
+      "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+      "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"T.PPD\"\n"
+      "*Manufacturer: \"T\"\n*ModelName: \"T\"\n*ShortNickName: \"T\"\n*NickName: \"T\"\n"
+      "*OpenUI *PageSize/Media Size: PickOne\n*DefaultPageSize: Letter\n"
+      "*PageSize Letter/US Letter: \"\"\n*PageSize Legal/US Legal: \"\"\n*CloseUI: *PageSize\n"
+      "*OpenUI *Duplex/Two-Sided: PickOne\n*DefaultDuplex: None\n*Duplex None/Off: \"\"\n"
+      "*Duplex DuplexNoTumble/Long Edge: \"\"\n*CloseUI: *Duplex\n"
+      "*UIConstraints: *PageSize Legal *Duplex DuplexNoTumble\n"
+      "*UIConstraints: *Duplex DuplexNoTumble *PageSize Legal\n");
+  const RunResult r =
+      runHost({"--ppd", ppd, "run", "select dialog_duplex 1", "select dialog_paperSize 1", "state"},
+              {"CUPS_SERVER=127.0.0.1:1", "HOME=" + dir, "ZR450_HOME=" + dir});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const QJsonObject outlets =
+      parseReport(outputLines(r.out).at(0)).object().value("outlets").toObject();
+  for (const auto& [outlet, other] :
+       {std::pair{"dialog_duplex", "PageSize"}, std::pair{"dialog_paperSize", "Duplex"}}) {
+    const QJsonArray conflicts = outlets.value(outlet).toObject().value("conflicts").toArray();
+    EXPECT_EQ(conflicts, QJsonArray{other}) << outlet;
+  }
 }
 
 }  // namespace

@@ -132,6 +132,8 @@ FOLDERS = {
             ("pwd.h", "lpoptions lies in the user's home"),
             ("sys/stat.h", "lpoptions' mode and times"),
             ("strings.h", "PPD keywords compare without case"),
+            ("qpdf/", "a PDF to print is opened as the scheduler's filters open it"),
+            ("sys/mman.h", "a PPD read from the scheduler goes to libcups from memory"),
         ],
     },
     "host/window": {

@@ -20,11 +20,12 @@ LoopbackPrinter::~LoopbackPrinter() {
   }
 }
 
-bool LoopbackPrinter::start(std::string* whyNot) {
+bool LoopbackPrinter::start(std::string* whyNot, const std::string& host) {
+  host_ = host;
   listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
-  inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+  inet_pton(AF_INET, host.c_str(), &addr.sin_addr);
   socklen_t len = sizeof addr;
   if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
       listen(listener_, 4) != 0 ||
@@ -42,7 +43,11 @@ std::string LoopbackPrinter::deviceURI() const {
   // Without snmp=false the backend first asks the printer's address for its
   // supplies over SNMP, where nothing answers here: two 2-second waits per
   // job before the first byte is sent.
-  return "socket://127.0.0.1:" + std::to_string(port_) + "/?snmp=false";
+  return "socket://" + host_ + ":" + std::to_string(port_) + "/?snmp=false";
+}
+
+std::string LoopbackPrinter::deviceURIWithSupplies() const {
+  return "socket://" + host_ + ":" + std::to_string(port_);
 }
 
 void LoopbackPrinter::serve() {

@@ -22,10 +22,14 @@ class LoopbackPrinter {
   LoopbackPrinter(const LoopbackPrinter&) = delete;
   LoopbackPrinter& operator=(const LoopbackPrinter&) = delete;
 
-  // Listens on a free port of 127.0.0.1; false with the reason when it cannot.
-  bool start(std::string* whyNot);
+  // Listens on a free port of the loopback address; false with the reason
+  // when it cannot.
+  bool start(std::string* whyNot, const std::string& host = "127.0.0.1");
   // "socket://127.0.0.1:PORT/?snmp=false": the backend asks no supplies.
   std::string deviceURI() const;
+  // "socket://HOST:PORT": the backend asks the printer's supplies over SNMP
+  // at HOST, port 161, as it does for a real printer.
+  std::string deviceURIWithSupplies() const;
   // What the job-th connection (from 0) sent, once it was closed; nullopt
   // when it has not within the time.
   std::optional<std::string> received(size_t job, std::chrono::seconds within);
@@ -35,6 +39,7 @@ class LoopbackPrinter {
 
   int listener_ = -1;
   int port_ = 0;
+  std::string host_;
   int wake_[2] = {-1, -1};
   std::thread server_;
   std::mutex mutex_;

@@ -141,11 +141,12 @@ bool SnmpAgent::start(const Options& options) {
   const bool ipv6 = options.listenHost.find(':') != std::string::npos;
   const std::string endpoint =
       (ipv6 ? "udp6:[" + options.listenHost + "]" : "udp:" + options.listenHost) + ":" +
-      std::to_string(port());
+      std::to_string(options.listenPort ? options.listenPort : port());
+  const std::string& client = options.clientHost.empty() ? options.listenHost : options.clientHost;
   std::string conf;
   for (const std::string& c : options.communities) {
-    conf += std::string(ipv6 ? "rocommunity6 " : "rocommunity ") + c + " " + options.listenHost +
-            " " + options.view + "\n";
+    conf += std::string(ipv6 ? "rocommunity6 " : "rocommunity ") + c + " " + client + " " +
+            options.view + "\n";
   }
   for (const std::string& line : options.overrides) {
     const size_t a = line.find(' ');

@@ -53,6 +53,12 @@ class SnmpAgent {
     std::vector<std::string> tableLines;
     // The address it listens on and serves (an IPv6 one without brackets).
     std::string listenHost = "127.0.0.1";
+    // Its port: 0 for the process's port(); SNMP's own 161 for a client
+    // that always asks there (the scheduler's backends).
+    int listenPort = 0;
+    // Who may ask, when not listenHost itself (a client that sends from
+    // 127.0.0.1 to another loopback address).
+    std::string clientHost;
   };
 
   // The port all agents of this process use. The first call also writes the
