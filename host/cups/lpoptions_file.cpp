@@ -4,6 +4,7 @@
 
 #include "platform/os/file_change.h"
 #include "platform/os/file_lock.h"
+#include "platform/os/files.h"
 
 namespace ZR_NS::host {
 
@@ -28,7 +29,7 @@ bool changeLpoptionsFile(
     std::string* error) {
   const std::string kept = "; " + path + " is left as it was";
   const std::string folder = folderOf(path);
-  if (!platform::makeFolderSynced(folder, kOptionsFolderMode, error)) return false;
+  if (!platform::makeFolderDurably(folder, kOptionsFolderMode, error)) return false;
   platform::ExclusiveFileLock lock;
   std::string target;
   if (!platform::lockWaiting(path + kLpoptionsLockSuffix, folder, kLpoptionsLockWait, &lock,

@@ -11,6 +11,7 @@
 #include "host/background_work.h"
 #include "host/cups/print_job.h"
 #include "host/cups/printer_defaults.h"
+#include "host/png_file.h"
 #include "host/script/json_text.h"
 #include "host/script/outlets.h"
 #include "host/script/state_report.h"
@@ -194,8 +195,9 @@ bool stepPreview(ScriptRunner& run, const Args& a, std::string* error) {
   }
   // Without a page, the preview's message as the dialog shows it.
   const QImage image = preview->picture().isNull() ? preview->grab().toImage() : preview->picture();
-  if (!image.save(QString::fromStdString(a[0]), "PNG")) {
-    *error = "cannot write the preview " + a[0];
+  std::string reason;
+  if (!writePngFile(image, a[0], &reason)) {
+    *error = "cannot write the preview " + a[0] + ": " + reason;
     return false;
   }
   return true;
@@ -288,8 +290,9 @@ bool stepScreenshot(ScriptRunner& run, const Args& a, std::string* error) {
   }
   QWidget* target = openModalWindow();
   if (!target) target = run.screenshotTarget();
-  if (!grabWithToolTip(target).save(QString::fromStdString(a[0]), "PNG")) {
-    *error = "cannot write the screenshot " + a[0];
+  std::string reason;
+  if (!writePngFile(grabWithToolTip(target).toImage(), a[0], &reason)) {
+    *error = "cannot write the screenshot " + a[0] + ": " + reason;
     return false;
   }
   return true;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <thread>
@@ -169,6 +170,67 @@ TEST_F(TerminationSignal, AHangUpIgnoredByTheCallerLeavesTheSessionRunning) {
   ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
   EXPECT_EQ(WEXITSTATUS(*status), 0);
   EXPECT_TRUE(folderEntries(temp_).empty()) << "the private runtime folder stayed behind";
+}
+
+// SIGKILL (or an end without destructors) left pde-host-runtime-XXXXXX in
+// the temporary folder for ever. The next start removes the folders whose
+// process is gone, and only those: a session still running keeps its own.
+TEST_F(TerminationSignal, NextStartRemovesTheFolderOfAKilledSessionAndKeepsALiveOne) {
+  StartedHost killed(stepsWaiting(static_cast<int>(allowed(60).count())), temp_, false);
+  const std::string left = runtimeFolderOnceShown(&killed);
+  ASSERT_FALSE(left.empty()) << "the host never showed its panel";
+  ASSERT_TRUE(killed.signal(SIGKILL));
+  ASSERT_TRUE(killed.waitForEnd(allowed(10)));
+  ASSERT_EQ(access(left.c_str(), F_OK), 0);
+
+  std::remove(marker_.c_str());
+  StartedHost live(stepsWaiting(static_cast<int>(allowed(60).count())), temp_, false);
+  const auto deadline = std::chrono::steady_clock::now() + allowed(30);
+  while (access(marker_.c_str(), F_OK) != 0 && live.running() &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const std::vector<std::string> entries = folderEntries(temp_);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_NE(temp_ + "/" + entries[0], left) << "the killed session's folder stayed";
+
+  // A third start while the second runs leaves the second's folder alone.
+  StartedHost third({"view"}, temp_, false);
+  const std::optional<int> status = third.waitForEnd(allowed(30));
+  ASSERT_TRUE(status);
+  EXPECT_EQ(folderEntries(temp_), entries);
+  EXPECT_TRUE(live.running());
+}
+
+// The watcher waited for a stop byte; when its write failed the process
+// never ended at exit (and swallowed later SIGTERMs). Every write failing
+// (strace) must still let the host end.
+TEST_F(TerminationSignal, HostEndsWhenEveryWriteFails) {
+  if (runProgram({"/usr/bin/strace", "-o", "/dev/null", "/bin/true"}).status != 0) {
+    GTEST_SKIP() << "strace cannot trace here";
+  }
+  const RunResult r = runProgram({"/usr/bin/timeout",
+                                  "-s",
+                                  "KILL",
+                                  std::to_string(allowed(30).count() / 1000),
+                                  "/usr/bin/strace",
+                                  "-f",
+                                  "-qq",
+                                  "-o",
+                                  "/dev/null",
+                                  "-e",
+                                  "trace=write",
+                                  "-e",
+                                  "inject=write:error=EIO",
+                                  "/usr/bin/env",
+                                  "-u",
+                                  "XDG_RUNTIME_DIR",
+                                  "TMPDIR=" + temp_,
+                                  pdeHostPath(),
+                                  "run",
+                                  "view"});
+  EXPECT_NE(r.status, 137) << "the host did not end";
+  EXPECT_TRUE(folderEntries(temp_).empty());
 }
 
 }  // namespace

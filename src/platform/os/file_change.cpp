@@ -103,13 +103,6 @@ bool holdsNoSpecialFile(const std::string& path, std::string* reason) {
   return false;
 }
 
-bool makeFolderSynced(const std::string& path, unsigned mode, std::string* reason) {
-  if (::mkdir(path.c_str(), mode_t(mode)) == 0) return syncFolderOf(folderOf(path), reason);
-  if (errno == EEXIST) return true;
-  *reason = failure("cannot create the folder " + path, errno);
-  return false;
-}
-
 bool lockWaiting(const std::string& lockPath, const std::string& folder,
                  std::chrono::milliseconds wait, ExclusiveFileLock* lock, std::string* reason) {
   using Outcome = ExclusiveFileLock::Outcome;

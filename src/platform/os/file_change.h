@@ -27,10 +27,6 @@ WholeRead readWholeFile(const std::string& path, std::string* bytes, std::string
 // nothing and for what cannot be opened.
 bool holdsNoSpecialFile(const std::string& path, std::string* reason);
 
-// Makes the folder (mode less the file-creation mask) when missing and
-// flushes its entry to its parent; true when it is there.
-bool makeFolderSynced(const std::string& path, unsigned mode, std::string* reason);
-
 // Waits up to `wait` for the lock file at lockPath (made when missing),
 // else, where that cannot be used, for the lock of `folder`. True once
 // held, or on a file system that takes no locks.
