@@ -194,7 +194,8 @@ JobOptions readAllQueueOptions(SchedulerConnection& scheduler, const Destination
   }
   // The one queue, not the whole list: a dialog opens as fast at 500 queues
   // as at one, and the connection's time-outs bound the wait.
-  http_t* http = scheduler.beginRequest();
+  const SchedulerRequest asking(scheduler);
+  http_t* http = asking.http();
   cups_dest_t* found = http ? cupsGetNamedDest(http, dest.queue.c_str(),
                                                dest.instance ? dest.instance->c_str() : nullptr)
                             : nullptr;
