@@ -218,7 +218,7 @@ bool DialogWindow::openPrinter(size_t index, std::string* error) {
   }
   // A printer of another model prints without the panel.
   const bool hasPanels = !panels_->panels().empty();
-  jobOptions_->configure(panels_->ppd(), printer.queue, panelKeywords(*panels_),
+  jobOptions_->configure(panels_->ppd(), printer.destinationText(), panelKeywords(*panels_),
                          panels_->queueAnswers());
   panels_->dropQueueAnswers();
   showPrinterStatus(printer, hasPanels);
@@ -517,7 +517,7 @@ void DialogWindow::fillPrinterList(std::vector<Destination> dests, bool answered
     return;
   }
   const std::optional<std::string> openQueue =
-      panels_->isOpen() ? panels_->printer().queue : std::nullopt;
+      panels_->isOpen() ? panels_->printer().destinationText() : std::nullopt;
   const int shownIndex = printerPopup_->currentIndex();
   const PrinterChoice* shown = shownIndex >= 0 && size_t(shownIndex) < printers_.size()
                                    ? &printers_[size_t(shownIndex)]
@@ -531,8 +531,7 @@ void DialogWindow::fillPrinterList(std::vector<Destination> dests, bool answered
     all.push_back(p);
   }
   for (const Destination& dest : dests) {
-    const std::string& queue = dest.name;
-    if (openQueue && *openQueue == queue && shown) {
+    if (openQueue && *openQueue == dest.text() && shown) {
       current = all.size();
       all.push_back(*shown);  // as it was opened, with what it says now
       all.back().label = queueLabel(dest);

@@ -124,7 +124,10 @@ void JobOptionsPane::configure(ppd_file_t* ppd, const std::optional<std::string>
   std::optional<QueueCapabilities> caps;
   const bool ppdAnswers =
       ppd && ppdFindOption(ppd, kPageSizeKeyword) && ppdFindOption(ppd, kDuplexKeyword);
-  if (queue && !ppdAnswers) caps = fetched ? fetched->capabilities : queueCapabilities(*queue);
+  if (queue && !ppdAnswers) {
+    caps = fetched ? fetched->capabilities
+                   : queueCapabilities(DestinationName::fromText(*queue).queue);
+  }
   const QueueCapabilities* offered = caps ? &*caps : nullptr;
   layout_->configure(ppd, offered);
   paperHandling_->configure(ppd, offered, panelKeywords);
@@ -133,7 +136,9 @@ void JobOptionsPane::configure(ppd_file_t* ppd, const std::optional<std::string>
   features_->configure(ppd, bound, paperHandling_->ppdPopups());
   watchChoices();
   // A queue starts from what was saved as its defaults.
-  if (queue) applyDefaults(readQueueOptions(*queue, defaultNames(), fetched));
+  if (queue) {
+    applyDefaults(readQueueOptions(DestinationName::fromText(*queue), defaultNames(), fetched));
+  }
   configuring_ = false;
   refreshConflicts();
 }
