@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "host/script/json_text.h"
+#include "host/seconds_text.h"
 
 namespace ZR_NS::host {
 
@@ -20,14 +21,10 @@ constexpr char kNoDiscoveryReason[] = "no discovery was started";
 
 std::chrono::steady_clock::duration waitAllowed() {
   const char* text = std::getenv(kBackgroundWorkWaitVariable);
-  if (text && *text) {
-    char* end = nullptr;
-    const double seconds = std::strtod(text, &end);
-    if (end && *end == '\0' && std::isfinite(seconds) && seconds >= 0 &&
-        seconds <= kLongestWaitSeconds) {
-      return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-          std::chrono::duration<double>(seconds));
-    }
+  if (const std::optional<double> seconds =
+          text ? secondsFromText(text, kLongestWaitSeconds) : std::nullopt) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(*seconds));
   }
   return kBackgroundWorkWait;
 }

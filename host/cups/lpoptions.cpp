@@ -278,7 +278,8 @@ JobOptions readAllQueueOptions(SchedulerConnection& scheduler, const std::string
   JobOptions out;
   // The one queue, not the whole list: a dialog opens as fast at 500 queues
   // as at one, and the connection's time-outs bound the wait.
-  http_t* http = scheduler.beginRequest();
+  const SchedulerRequest asking(scheduler);
+  http_t* http = asking.http();
   cups_dest_t* dest = http ? cupsGetNamedDest(http, queue.c_str(), nullptr) : nullptr;
   if (!dest) return out;
   for (int i = 0; i < dest->num_options; ++i) {

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <string_view>
@@ -53,7 +55,13 @@ bool needPanel(ScriptRunner& run, std::string* error) {
   return false;
 }
 
+bool openPanelAsADialogDoes(ScriptRunner& run, std::string* error);
+
+// The control a step acts on. A panel not yet shown is shown and restored
+// first, as a dialog does before anyone can touch it: else a later step's
+// show and restore (submit's, say) undid the change.
 QWidget* outlet(ScriptRunner& run, const std::string& name, std::string* error) {
+  if (!openPanelAsADialogDoes(run, error)) return nullptr;
   QWidget* w = findOutlet(run.panelView(), name);
   if (!w) *error = "unknown outlet " + name;
   return w;
@@ -461,24 +469,46 @@ ScriptRunner::ScriptRunner(PanelHost* panels, PanelFrame* frame, JobOptionsPane*
       screenshotTarget_(frame),
       steps_(std::move(steps)) {}
 
+namespace {
+
+// Every modal window shown now.
+std::vector<QPointer<QWidget>> openModalWindows() {
+  std::vector<QPointer<QWidget>> out;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && w->isModal()) out.emplace_back(w);
+  }
+  return out;
+}
+
+}  // namespace
+
 void ScriptRunner::start() {
   QTimer::singleShot(0, this, [this] { pump(); });
 }
 
 void ScriptRunner::pump() {
   if (finished_) return;
-  // A step that processes events without opening a modal window is still
-  // running: the next step waits for it.
-  if (!running_.empty() && openModalWindow() == running_.back()) {
-    QTimer::singleShot(1, this, [this] { pump(); });
-    return;
+  // A step that processes events is still running: the next step waits for
+  // it, unless the step opened a modal window of its own (a click that
+  // opens the profile window), whose loop serves the next steps. A window
+  // that was open before the step and closes meanwhile lets none through.
+  if (!running_.empty()) {
+    QWidget* modal = openModalWindow();
+    const std::vector<QPointer<QWidget>>& before = running_.back();
+    const bool opened =
+        modal && std::none_of(before.begin(), before.end(),
+                              [&](const QPointer<QWidget>& w) { return w == modal; });
+    if (!opened) {
+      QTimer::singleShot(1, this, [this] { pump(); });
+      return;
+    }
   }
   if (next_ >= steps_.size()) {
     finish(false, {});
     return;
   }
   const ParsedStep& step = steps_[next_++];
-  running_.push_back(openModalWindow());
+  running_.push_back(openModalWindows());
   // Queued before the step runs, so that it is delivered inside a modal
   // loop the step opens.
   QTimer::singleShot(0, this, [this] { pump(); });

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -402,11 +403,20 @@ bool replaceFileContents(const std::string& path, std::string_view bytes, std::s
 
 namespace {
 
-// True when the entry is still the file the descriptor holds.
-bool sameFile(int folder, const char* name, const struct stat& held) {
-  struct stat now {};
-  return ::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == held.st_dev &&
-         now.st_ino == held.st_ino;
+// Removes the entry only when it is still the file checked: a file swapped
+// in under the name after the check is moved aside first (never over
+// anything), found to be another, and put back.
+void removeIfSame(int folder, const char* name, const struct stat& checked) {
+  const std::string aside = "." + std::string(name) + ".stale-" + std::to_string(::getpid());
+  if (::renameat2(folder, name, folder, aside.c_str(), RENAME_NOREPLACE) != 0) return;
+  struct stat moved {};
+  if (::fstatat(folder, aside.c_str(), &moved, AT_SYMLINK_NOFOLLOW) == 0 &&
+      moved.st_dev == checked.st_dev && moved.st_ino == checked.st_ino) {
+    ::unlinkat(folder, aside.c_str(), 0);
+    return;
+  }
+  // Another file: back under its name, unless one came there meanwhile.
+  ::renameat2(folder, aside.c_str(), folder, name, RENAME_NOREPLACE);
 }
 
 }  // namespace
@@ -433,7 +443,7 @@ void removeStaleTemporaries(const std::string& path, std::chrono::seconds age) {
     if (nanoseconds(st.st_mtim) >= staleBefore && age.count() > 0) continue;
     // A live writer holds its temporary locked.
     if (flockRetrying(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
-    if (sameFile(folder, entry->d_name, st)) ::unlinkat(folder, entry->d_name, 0);
+    removeIfSame(folder, entry->d_name, st);
   }
 }
 
