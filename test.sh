@@ -28,7 +28,7 @@ chmod 700 "$scratch/runtime"
 export TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch/runtime"
 mode="${1:-}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_BUILD_TESTS=ON -DZR_BUILD_BENCH=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZR_BUILD_TESTS=ON -DZR_BUILD_BENCH=OFF >/dev/null
 cmake --build build -j"$jobs"
 part_done build
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs" --timeout 300)

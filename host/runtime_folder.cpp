@@ -287,8 +287,7 @@ PrivateRuntimeFolder::PrivateRuntimeFolder() {
   }
   ownerLock_ = lock;
   path_ = final;
-  // Before Qt starts threads of its own: they inherit no changed mask, and
-  // the handlers are in place before anything goes into the folder.
+  // The handlers are in place before anything goes into the folder.
   watch_ = std::make_unique<SignalWatch>(path_);
   setenv(kRuntimeVariable, path_.c_str(), 1);
 }

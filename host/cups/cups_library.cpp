@@ -30,7 +30,6 @@ namespace platform = zr::platform;
   X(cupsFreeDests)           \
   X(cupsFreeOptions)         \
   X(cupsGetConflicts)        \
-  X(cupsGetDefault2)         \
   X(cupsGetNamedDest)        \
   X(cupsLastError)           \
   X(cupsLastErrorString)     \
@@ -161,9 +160,6 @@ ZR_CUPS_FORWARDER void cupsFreeOptions(int num_options, cups_option_t* options) 
 ZR_CUPS_FORWARDER int cupsGetConflicts(ppd_file_t* ppd, const char* option, const char* choice,
                                        cups_option_t** options) {
   return cups().cupsGetConflicts(ppd, option, choice, options);
-}
-ZR_CUPS_FORWARDER const char* cupsGetDefault2(http_t* http) {
-  return cups().cupsGetDefault2(http);
 }
 ZR_CUPS_FORWARDER cups_dest_t* cupsGetNamedDest(http_t* http, const char* name,
                                                 const char* instance) {

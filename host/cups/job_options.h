@@ -4,13 +4,14 @@
 #include <cups/ppd.h>
 
 #include "host/cups/cups_printers.h"
+#include "platform/pde_host.h"
 #include "platform/print_core.h"
 
 namespace ZR_NS::host {
 
-// Suffixes of the profile pop-ups' extra keys, formed from an option keyword.
-inline constexpr const char* kCustomSuffix = "Custom";
-inline constexpr const char* kCustomFilenameSuffix = "CustomFilename";
+// The profile pop-ups' extra keys, as the panel forms them.
+using platform::kCustomFilenameSuffix;
+using platform::kCustomSuffix;
 
 // The job options from the print settings: every plain setting whose name is
 // an option keyword of the PPD, and the keyword's "Custom" and

@@ -13,6 +13,7 @@
 #include "option_model/pde_common.h"
 #include "option_model/profile_flag.h"
 #include "option_model/record_controls.h"
+#include "platform/pde_host.h"
 #include "platform/ui/bundle.h"
 #include "profile_store/list_ops.h"
 #include "profile_store/profile_file_snapshot.h"
@@ -26,9 +27,9 @@ namespace {
 using platform::Value;
 using platform::ValueRef;
 
-// Print-settings keys formed from a record's ppdKey ("%sCustom", "%sCustomFilename").
-constexpr const char* kCustomSuffix = "Custom";
-constexpr const char* kCustomFilenameSuffix = "CustomFilename";
+// Print-settings keys formed from a record's ppdKey, as the host reads them.
+using platform::kCustomFilenameSuffix;
+using platform::kCustomSuffix;
 // A recorded path longer than this is not looked for.
 constexpr size_t kMaxEncodedPathLength = 1023;
 

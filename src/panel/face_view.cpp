@@ -98,12 +98,14 @@ void FaceView::defaultFromPPDInfo() {
   if (ctrlTable != nullptr) PDECommon::commonDefaultFromPPDInfo(ctrlTable);
 }
 
-void FaceView::getControlValueFromTicket() {
-  if (ctrlTable != nullptr) PDECommon::commonSyncPaneFromTicket(setting, session, ctrlTable);
+int32_t FaceView::getControlValueFromTicket() {
+  if (ctrlTable == nullptr) return kStatusOK;
+  return PDECommon::commonSyncPaneFromTicket(setting, session, ctrlTable);
 }
 
-void FaceView::setControlValueToTicket() {
-  if (ctrlTable != nullptr) PDECommon::commonSyncTicketFromPane(setting, session, ctrlTable);
+int32_t FaceView::setControlValueToTicket() {
+  if (ctrlTable == nullptr) return kStatusOK;
+  return PDECommon::commonSyncTicketFromPane(setting, session, ctrlTable);
 }
 
 void FaceView::getSummaryText(const platform::ValueRef& dict, const platform::ValueRef& order) {

@@ -75,10 +75,10 @@ class FaceView : public platform::View {
   virtual void createPDEItemForPPDKey();
   // Every bound control to its PPD default.
   void defaultFromPPDInfo();
-  // Controls from the print settings.
-  void getControlValueFromTicket();
-  // Controls into the print settings.
-  void setControlValueToTicket();
+  // Controls from the print settings; the ticket sync's status code.
+  int32_t getControlValueFromTicket();
+  // Controls into the print settings; the ticket sync's status code.
+  int32_t setControlValueToTicket();
   // One summary line per record with a summary name, in table order.
   void getSummaryText(const platform::ValueRef& dict, const platform::ValueRef& order);
 

@@ -1,5 +1,6 @@
 #include "panel/pain_change_controller.h"
 
+#include "option_model/pde_common.h"
 #include "panel/advanced_color_options.h"
 #include "panel/color_options.h"
 
@@ -57,12 +58,22 @@ void PainChangeController::defaultFromPPDInfoEachView() {
   eachFace(onColorView, onAdvancedView, [](FaceView& f) { f.defaultFromPPDInfo(); });
 }
 
-void PainChangeController::getControlValueFromTickettEachView() {
-  eachFace(onAdvancedView, onColorView, [](FaceView& f) { f.getControlValueFromTicket(); });
+int32_t PainChangeController::getControlValueFromTickettEachView() {
+  int32_t status = kStatusOK;
+  eachFace(onAdvancedView, onColorView, [&status](FaceView& f) {
+    const int32_t own = f.getControlValueFromTicket();
+    if (status == kStatusOK) status = own;
+  });
+  return status;
 }
 
-void PainChangeController::setControlValueToTicketEachView() {
-  eachFace(onAdvancedView, onColorView, [](FaceView& f) { f.setControlValueToTicket(); });
+int32_t PainChangeController::setControlValueToTicketEachView() {
+  int32_t status = kStatusOK;
+  eachFace(onAdvancedView, onColorView, [&status](FaceView& f) {
+    const int32_t own = f.setControlValueToTicket();
+    if (status == kStatusOK) status = own;
+  });
+  return status;
 }
 
 int16_t PainChangeController::getControlDataEachView(PDEControlItem** tables, int16_t count) {

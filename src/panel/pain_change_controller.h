@@ -31,8 +31,9 @@ class PainChangeController : public platform::Object {
   void createPDEItemForPPDKeyEachView();
   void addPPDArrayEachView(std::vector<std::string>* keys);
   void defaultFromPPDInfoEachView();
-  void getControlValueFromTickettEachView();
-  void setControlValueToTicketEachView();
+  // Both faces are synced; the first status code that is not 0, else 0.
+  int32_t getControlValueFromTickettEachView();
+  int32_t setControlValueToTicketEachView();
 
   // Clears the first `count` slots, then slot 0 = the Color Options table and
   // slot 1 = the advanced table; answers 2. The caller passes at least 2.

@@ -23,6 +23,16 @@ constexpr platform::ActionEntry<PDEPlugInInterface> kPanelActions[] = {
     {"constraints:", &PDEPlugInInterface::constraints},
 };
 
+// True for a sync that went through; otherwise the host hears why.
+bool ticketSynced(int32_t status, const char* what, std::string* error) {
+  if (status == kStatusOK) return true;
+  if (error != nullptr) {
+    *error = std::string("the print settings could not be ") + what + " (status " +
+             std::to_string(status) + ")";
+  }
+  return false;
+}
+
 }  // namespace
 
 PDEPlugInInterface::PDEPlugInInterface(platform::PDEPluginCallback* callback)
@@ -88,26 +98,30 @@ bool PDEPlugInInterface::shouldHide() {
   return true;
 }
 
-bool PDEPlugInInterface::restoreValuesAndReturnError(std::string* /*error*/) {
+bool PDEPlugInInterface::restoreValuesAndReturnError(std::string* error) {
   const ProfileFileReading reading;
   myLoad();
   if (painChange == nullptr) return true;
   if (onColorView != nullptr && onAdvancedView != nullptr) {
     painChange->defaultFromPPDInfoEachView();
   }
-  if (setting != nullptr && session != nullptr) painChange->getControlValueFromTickettEachView();
+  int32_t status = kStatusOK;
+  if (setting != nullptr && session != nullptr) {
+    status = painChange->getControlValueFromTickettEachView();
+  }
   if (isLoaded()) vColorPresetConstraints(compTable);
   showConflicts();
-  return true;
+  return ticketSynced(status, "read", error);
 }
 
-bool PDEPlugInInterface::saveValuesAndReturnError(std::string* /*error*/) {
+bool PDEPlugInInterface::saveValuesAndReturnError(std::string* error) {
   const ProfileFileReading reading;
+  int32_t status = kStatusOK;
   if (painChange != nullptr && onColorView != nullptr && onAdvancedView != nullptr &&
       setting != nullptr && session != nullptr) {
-    painChange->setControlValueToTicketEachView();
+    status = painChange->setControlValueToTicketEachView();
   }
-  return true;
+  return ticketSynced(status, "written", error);
 }
 
 platform::ValueRef PDEPlugInInterface::summaryInfo() {
@@ -126,11 +140,13 @@ bool PDEPlugInInterface::shouldPrint() {
   if (!isLoaded() || painChange == nullptr) return true;
   const ProfileFileReading reading;
   painChange->changeAdvancedItemAccodingQuickColor();
+  int32_t status = kStatusOK;
   if (onAdvancedView != nullptr && setting != nullptr && session != nullptr) {
-    onAdvancedView->setControlValueToTicket();
+    status = onAdvancedView->setControlValueToTicket();
   }
   showConflicts();
-  return true;
+  // A job whose settings were not written would print other choices.
+  return ticketSynced(status, "written", nullptr);
 }
 
 void PDEPlugInInterface::PPDOptionKeyValueDidChange(const std::string& /*option*/,

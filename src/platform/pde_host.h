@@ -24,6 +24,10 @@ class View;
 inline constexpr const char* kPDEPrinterModulePanelType = "BDB091F4-E57F-11D3-B5CC-0050E4603277";
 // Key of the summary dictionary that holds the display order array.
 inline constexpr const char* kSummaryDisplayOrderKey = "Summary Display Order";
+// Suffixes of the print-settings keys a profile pop-up adds beside its option
+// keyword ("%sCustom", "%sCustomFilename"), which travel with the job.
+inline constexpr const char* kCustomSuffix = "Custom";
+inline constexpr const char* kCustomFilenameSuffix = "CustomFilename";
 
 class PDEPluginCallback {
  public:

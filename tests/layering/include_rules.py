@@ -10,6 +10,9 @@ they get one of their own: moving folders means changing the table only.
 
   include_rules.py ROOT          checks the tree at ROOT (the repository)
   include_rules.py --self-test   checks the rules on small trees of its own
+
+Beside the row of each folder, no folders may include each other in a
+circle, however long: the graph of folders the includes draw has no cycle.
 """
 
 import os
@@ -149,6 +152,18 @@ FOLDERS = {
     },
 }
 
+# Includes from a folder back up to one that includes it, known today and
+# waiting for the host's own ladder (a plain-string bottom that host/cups
+# builds on, window and script above it and never each other). The cycle
+# check passes over these edges only; each entry goes once its includes are
+# gone, and no new one is added.
+KNOWN_BACK_EDGES = frozenset([
+    ("host/cups", "host"),      # the host's texts, install layout, panel host
+    ("host/window", "host"),    # the host's texts and panel host
+    ("host/script", "host"),    # background work, the PNG writer, panel host
+    ("host/window", "host/script"),  # JSON text and the outlet names
+])
+
 # Folders the build adds to the include path, searched after the including
 # file's own folder: src/ for "platform/...", the repository's root for
 # "host/...".
@@ -242,7 +257,77 @@ def source_files(root):
                         yield relative + "/" + name
 
 
-def check_tree(root):
+def folder_edges(root):
+    """{(folder, included folder): first "file includes file" seen} for
+    includes between different folders of the table."""
+    edges = {}
+    for relative in source_files(root):
+        folder = folder_of(relative)
+        with open(os.path.join(root, relative), encoding="utf-8", errors="replace") as f:
+            for line in f:
+                match = INCLUDE_LINE.match(line)
+                if not match or folder is None:
+                    continue
+                target = resolve(root, relative, *match.groups())
+                target_folder = folder_of(target) if target else None
+                if target_folder and target_folder != folder:
+                    edges.setdefault((folder, target_folder),
+                                     "%s includes %s" % (relative, target))
+    return edges
+
+
+def folder_cycles(edges, allowed):
+    """The groups of folders that reach each other through edges not in
+    allowed, each sorted, found as strongly connected components."""
+    graph = {}
+    for (a, b) in edges:
+        if (a, b) not in allowed:
+            graph.setdefault(a, set()).add(b)
+            graph.setdefault(b, set())
+    index, low, on_stack, stack, groups = {}, {}, set(), [], []
+
+    def visit(node):
+        index[node] = low[node] = len(index)
+        stack.append(node)
+        on_stack.add(node)
+        for nxt in sorted(graph[node]):
+            if nxt not in index:
+                visit(nxt)
+                low[node] = min(low[node], low[nxt])
+            elif nxt in on_stack:
+                low[node] = min(low[node], index[nxt])
+        if low[node] == index[node]:
+            group = []
+            while True:
+                member = stack.pop()
+                on_stack.discard(member)
+                group.append(member)
+                if member == node:
+                    break
+            if len(group) > 1:
+                groups.append(sorted(group))
+
+    for node in sorted(graph):
+        if node not in index:
+            visit(node)
+    return groups
+
+
+def check_cycles(root, allowed=KNOWN_BACK_EDGES):
+    """Each circle of folders in the tree at root, with the includes that
+    draw it, as lines of text."""
+    edges = folder_edges(root)
+    problems = []
+    for group in folder_cycles(edges, allowed):
+        members = set(group)
+        links = ["  %s" % why for (a, b), why in sorted(edges.items())
+                 if a in members and b in members and (a, b) not in allowed]
+        problems.append("folders include each other in a circle: %s\n%s"
+                        % (", ".join(group), "\n".join(links)))
+    return problems
+
+
+def check_tree(root, allowed=KNOWN_BACK_EDGES):
     """Every broken rule in the tree at root, as lines of text."""
     problems = []
     for relative in source_files(root):
@@ -251,7 +336,7 @@ def check_tree(root):
                 problem = check_include(root, relative, line)
                 if problem:
                     problems.append("%s (line %d)" % (problem, number))
-    return problems
+    return problems + check_cycles(root, allowed)
 
 
 # The sources every tree of the self-test holds, beside the file of a case.
@@ -313,9 +398,63 @@ SELF_TEST_CASES = [
 ]
 
 
+# Trees of a few files (file: its include lines), the back edges allowed,
+# and whether a circle of folders is found. Every line here passes the rows.
+SELF_TEST_CYCLES = [
+    ("two folders both ways",
+     {"host/window/pane.cpp": ['#include "host/script/report.h"'],
+      "host/script/report.cpp": ['#include "host/window/pane.h"']}, [], True),
+    ("three folders round, no two both ways",
+     {"host/main.cpp": ['#include "host/window/pane.h"'],
+      "host/window/pane.cpp": ['#include "host/cups/queues.h"'],
+      "host/cups/queues.cpp": ['#include "host/texts.h"']}, [], True),
+    ("a circle hidden behind a longer way",
+     {"host/main.cpp": ['#include "host/script/report.h"'],
+      "host/script/report.cpp": ['#include "host/window/pane.h"'],
+      "host/window/pane.cpp": ['#include "host/cups/queues.h"'],
+      "host/cups/queues.cpp": ['#include "host/texts.h"']}, [], True),
+    ("a ladder",
+     {"host/main.cpp": ['#include "host/window/pane.h"', '#include "host/script/report.h"'],
+      "host/script/report.cpp": ['#include "host/window/pane.h"'],
+      "host/window/pane.cpp": ['#include "host/cups/queues.h"']}, [], False),
+    ("a circle through an allowed back edge",
+     {"host/window/pane.cpp": ['#include "host/script/report.h"'],
+      "host/script/report.cpp": ['#include "host/window/pane.h"']},
+     [("host/window", "host/script")], False),
+    ("a circle beside an allowed back edge",
+     {"host/window/pane.cpp": ['#include "host/script/report.h"', '#include "host/texts.h"'],
+      "host/script/report.cpp": ['#include "host/window/pane.h"'],
+      "host/texts.cpp": ['#include "host/window/pane.h"']},
+     [("host/window", "host/script")], True),
+]
+
+# The headers the trees of the cycle cases include.
+SELF_TEST_CYCLE_HEADERS = ["host/texts.h", "host/window/pane.h", "host/script/report.h",
+                           "host/cups/queues.h"]
+
+
+def cycle_self_test():
+    failures = []
+    for name, files, allowed, has_cycle in SELF_TEST_CYCLES:
+        with tempfile.TemporaryDirectory() as root:
+            for path in SELF_TEST_CYCLE_HEADERS + list(files):
+                os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+                with open(os.path.join(root, path), "w", encoding="utf-8") as f:
+                    f.write("".join(line + "\n" for line in files.get(path, [])))
+            problems = check_tree(root, frozenset(allowed))
+            cycles = [p for p in problems if "in a circle" in p]
+            if len(cycles) != len(problems):
+                failures.append("%s: the rows refused %s" % (name, problems))
+            elif has_cycle and not cycles:
+                failures.append("%s: no circle found" % name)
+            elif not has_cycle and cycles:
+                failures.append("%s: a circle found where there is none: %s" % (name, cycles))
+    return failures
+
+
 def self_test():
     """The cases the rules judge wrongly, each in a tree of its own."""
-    failures = []
+    failures = cycle_self_test()
     for including_file, line, allowed in SELF_TEST_CASES:
         with tempfile.TemporaryDirectory() as root:
             for path in SELF_TEST_SOURCES + [including_file]:

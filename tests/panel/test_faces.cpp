@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "option_model/pde_common.h"
 #include "panel_fixture.h"
 #include "platform/ui/widgets.h"
 #include "support/panel_keywords.h"
@@ -141,8 +142,8 @@ TEST_F(FaceTest, OperationsWithoutATableChangeNothing) {
   built.face.addPPDArray(&keys);
   built.face.createPDEItemForPPDKey();
   built.face.defaultFromPPDInfo();
-  built.face.getControlValueFromTicket();
-  built.face.setControlValueToTicket();
+  EXPECT_EQ(built.face.getControlValueFromTicket(), kStatusOK);
+  EXPECT_EQ(built.face.setControlValueToTicket(), kStatusOK);
   auto dict = platform::Value::dictionary();
   auto order = platform::Value::array();
   built.face.getSummaryText(dict, order);
