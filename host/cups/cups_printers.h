@@ -35,6 +35,9 @@ struct Destination {
   QueueState state = QueueState::Idle;
   bool accepting = true;  // printer-is-accepting-jobs
   PrinterStatus status;   // its message, reasons and supplies
+  // printer-config-change-time: moves whenever the queue's PPD or settings
+  // change; 0 when the scheduler does not tell.
+  long long configChanged = 0;
 };
 
 // How long opening a connection to the scheduler may take, and how long a
