@@ -47,11 +47,12 @@ constexpr int kCounts[] = {1, 500, 1000, 5000};
 // lpadmin calls at once while the queues are made.
 constexpr int kParallelAdmins = 4;
 
-// The pde-host measured: the build's, or ZR_BENCH_PDE_HOST (a build of
-// another version, for figures before and after a change).
-std::string pdeHost() {
-  const char* other = std::getenv("ZR_BENCH_PDE_HOST");
-  return other && *other ? other : zt::pdeHostPath();
+// Another build of pde-host (ZR_BENCH_PDE_HOST_BEFORE, for figures before
+// and after a change), measured as BM_PrintersCommandBefore beside the
+// build's, interleaved with it; "" when not given.
+std::string otherPdeHost() {
+  const char* other = std::getenv("ZR_BENCH_PDE_HOST_BEFORE");
+  return other ? other : "";
 }
 
 // A scheduler with that many queues, every other one a ZR450-9 (the first,
@@ -126,24 +127,29 @@ void runCalls(benchmark::State& state, zt::CupsScheduler* scheduler,
 
 // printers with a cache of its own per queue count, filled by a call
 // before the first timed one (cache:1), or emptied before each (cache:0).
-void BM_PrintersCommand(benchmark::State& state) {
+void printersCommand(benchmark::State& state, const std::string& program) {
   const int queues = int(state.range(0));
   const bool warm = state.range(1) != 0;
   zt::CupsScheduler* scheduler = schedulerWith(queues);
-  const std::string cache =
-      zt::useThrowawayHome() + "/cache-" + std::to_string(queues) + (warm ? "-warm" : "-first");
+  const std::string cache = zt::useThrowawayHome() + "/cache-" + std::to_string(queues) +
+                            (warm ? "-warm-" : "-first-") +
+                            std::to_string(std::hash<std::string>()(program));
   std::vector<std::string> env = scheduler->clientEnvironment();
   env.push_back("XDG_CACHE_HOME=" + cache);
   static std::map<std::string, bool> warmed;
   if (warm && !warmed[cache]) {
     // A second apart from the queues' last change, so that it is kept.
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    zt::runProgram({pdeHost(), "printers"}, env);
+    zt::runProgram({program, "printers"}, env);
     warmed[cache] = true;
   }
-  runCalls(state, scheduler, {pdeHost(), "printers"}, env, [&](std::vector<std::string>*) {
+  runCalls(state, scheduler, {program, "printers"}, env, [&](std::vector<std::string>*) {
     if (!warm) std::filesystem::remove_all(cache);
   });
+}
+
+void BM_PrintersCommand(benchmark::State& state) {
+  printersCommand(state, zt::pdeHostPath());
 }
 BENCHMARK(BM_PrintersCommand)
     ->ArgNames({"queues", "cache"})
@@ -296,5 +302,14 @@ BENCHMARK(BM_DialogFirstPaintPaired)
 
 int main(int argc, char** argv) {
   zt::useThrowawayHome();
+  if (const std::string other = otherPdeHost(); !other.empty()) {
+    benchmark::RegisterBenchmark(
+        "BM_PrintersCommandBefore",
+        [other](benchmark::State& state) { printersCommand(state, other); })
+        ->ArgNames({"queues", "cache"})
+        ->ArgsProduct({{kCounts[0], kCounts[1], kCounts[2], kCounts[3]}, {0, 1}})
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+  }
   return bench::runBenchmarks(argc, argv);
 }
