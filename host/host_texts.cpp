@@ -144,6 +144,19 @@ constexpr TextRow kTextTable[] = {
     {HostText::PrintFileDamaged,
      "The file “%1” is damaged, and the printer cannot read it. Open it in a PDF viewer and "
      "print it from there, or save a repaired copy and print that. (%2)"},
+    {HostText::PageChoiceNeedsPdf,
+     "Pages can be chosen in this kind of file only with one page per sheet: the printer would "
+     "count sheets, not pages."},
+    {HostText::PageSetNeedsPdf,
+     "Odd or even pages can be chosen only in a PDF or PostScript file: the printer would add a "
+     "blank sheet to this kind."},
+    {HostText::NoChosenPages, "None of the file's %1 pages is among the pages chosen."},
+    {HostText::PagesNotPrepared, "The chosen pages of %1 cannot be prepared for printing: %2"},
+    {HostText::PreviewNoChosenPages, "None of the file's pages is chosen."},
+    {HostText::PreviewTwoSidedNote,
+     "Two-sided: each two sheets shown are the front and back of one paper."},
+    {HostText::PreviewPostScriptNote,
+     "A PostScript file's own page setup can place its pages otherwise."},
 };
 
 // Answers tr() from the bundle's strings tables, whatever the context.

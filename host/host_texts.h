@@ -148,6 +148,13 @@ enum class HostText {
   SupplyLow,    // %1: the level's text
   SupplyUnknown,
   SuppliesName,
+  PageChoiceNeedsPdf,
+  PageSetNeedsPdf,
+  NoChosenPages,     // %1: the file's pages
+  PagesNotPrepared,  // %1: the file, %2: why
+  PreviewNoChosenPages,
+  PreviewTwoSidedNote,
+  PreviewPostScriptNote,
 };
 
 // The English texts of the table, each a key of the bundle's strings tables.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/cups/job_file.h"
 #include "host/cups/job_options.h"
 #include "host/cups/printable_file.h"
 #include "host/host_texts.h"
@@ -34,8 +35,11 @@ bool printWithPanels(PanelHost& panels, const std::string& file, const JobOption
   if (!panels.prepareForPrint(error)) return false;
   JobOptions options = jobOptionsFromSettings(*panels.settings(), panels.ppd());
   for (const auto& [name, value] : dialogOptions) setJobOption(&options, name, value);
+  // The pages chosen, as the user counts them, whatever the filters count.
+  JobFile sent;
+  if (!prepareJobFile(file, &options, &sent, error)) return false;
   const std::string& queue = panels.printer().jobQueue();
-  const int job = submitJob(queue, file, platform::pathFileName(file), options, error);
+  const int job = submitJob(queue, sent.path(), platform::pathFileName(file), options, error);
   if (job <= 0) return false;
   outcome->job = job;
   outcome->options = std::move(options);

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
@@ -157,7 +158,13 @@ DialogWindow::DialogWindow(PanelHost* panels, std::optional<std::string> file) :
     for (QComboBox* box : pane->findChildren<QComboBox*>()) {
       connect(box, &QComboBox::activated, this, [this] { refreshPreview(); });
     }
+    for (QCheckBox* check : pane->findChildren<QCheckBox*>()) {
+      connect(check, &QCheckBox::toggled, this, [this] { refreshPreview(); });
+    }
   }
+  // So do the pages and the copies.
+  connect(jobOptions_->pages(), &QLineEdit::textChanged, this, [this] { refreshPreview(); });
+  connect(jobOptions_->copies(), &QSpinBox::valueChanged, this, [this] { refreshPreview(); });
   // Any click or key may change a value the summary shows.
   qApp->installEventFilter(this);
   // So may a change that comes without either (an assistive tool's, a
@@ -318,19 +325,20 @@ void DialogWindow::refreshSummary() {
 }
 
 void DialogWindow::refreshPreview() {
-  preview_->setFile(platform::fromQt(file_->text()));
+  const std::string file = platform::fromQt(file_->text());
+  preview_->setFile(file);
+  const PrintFileKind kind = printFileKindOf(file);
+  jobOptions_->setFileKind(kind);
   JobOptions dialogOptions;
   std::string ignored;
   // A page range still being typed keeps the pages shown.
   if (jobOptions_->jobOptions(&dialogOptions, &ignored)) {
-    preview_->setSheet(previewPaper(panels_->ppd(), dialogOptions),
-                       previewLandscape(dialogOptions));
-    const std::string* ranges = jobOptionValue(dialogOptions, kPageRangesOption);
-    preview_->setPageRanges(ranges ? *ranges : std::string());
-    const std::string* numberUp = jobOptionValue(dialogOptions, kNumberUpOption);
-    const std::string* order = jobOptionValue(dialogOptions, kNumberUpLayoutOption);
-    preview_->setNumberUp(numberUp ? std::atoi(numberUp->c_str()) : 1,
-                          order ? *order : std::string());
+    PreviewJob job = previewJobFromOptions(panels_->ppd(), dialogOptions);
+    job.postScript = kind == PrintFileKind::PostScript;
+    // The PostScript filter lays several pages to a sheet on the imageable
+    // area, as the PDF filter does with fit to page.
+    if (job.postScript && job.sheet.numberUp > 1) job.sheet.fitToPage = true;
+    preview_->setJob(job);
   }
   // The colours the job would carry: what the panels save into the print
   // settings, as Print has them save first.

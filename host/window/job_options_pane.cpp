@@ -103,6 +103,8 @@ JobOptionsPane::JobOptionsPane(QWidget* parent) : QWidget(parent) {
   features_ = new PrinterFeaturesPane(this);
   for (QWidget* pane : panes()) pane->hide();
   connect(pages_, &QLineEdit::textChanged, this, [this] { pagesEdited(); });
+  connect(layout_->numberUpBox(), &QComboBox::currentIndexChanged, this,
+          [this] { updatePageChoice(); });
   configure(nullptr, std::nullopt);
 }
 
@@ -223,6 +225,30 @@ void JobOptionsPane::watchChoices() {
   }
 }
 
+void JobOptionsPane::setFileKind(PrintFileKind kind) {
+  if (kind == fileKind_) return;
+  fileKind_ = kind;
+  updatePageChoice();
+}
+
+bool JobOptionsPane::pageChoiceAllowed() const {
+  return rangesHonoured(fileKind_, layout_->numberUp());
+}
+
+void JobOptionsPane::updatePageChoice() {
+  const bool allowed = pageChoiceAllowed();
+  const QString why = hostText(HostText::PageChoiceNeedsPdf);
+  pages_->setEnabled(allowed);
+  paperHandling_->allowReverse(allowed, why);
+  paperHandling_->allowPageSet(pageSetHonoured(fileKind_, layout_->numberUp()),
+                               allowed ? hostText(HostText::PageSetNeedsPdf) : why);
+  if (allowed) {
+    pagesEdited();
+  } else {
+    pages_->setToolTip(why);
+  }
+}
+
 void JobOptionsPane::pagesEdited() {
   std::string normalized, problem;
   const bool ready =
@@ -232,7 +258,8 @@ void JobOptionsPane::pagesEdited() {
 }
 
 bool JobOptionsPane::jobOptions(JobOptions* out, std::string* error) const {
-  const std::string typed = fromQt(pages_->text());
+  // A range that cannot apply to the file is not asked about.
+  const std::string typed = pageChoiceAllowed() ? fromQt(pages_->text()) : std::string();
   std::string ranges, problem;
   if (checkPageRanges(typed, &ranges, &problem) != PageRangeCheck::Acceptable) {
     *error = hostTextUtf8(HostText::BadPageRange, quotedStart(pages_->text()), problem);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/cups/cups_printers.h"
+#include "host/cups/job_file.h"
 #include "host/panel_host.h"
 #include "host/script/outlets.h"
 #include "host/window/layout_pane.h"
@@ -51,6 +52,12 @@ class JobOptionsPane : public QWidget {
                  const std::set<std::string>& panelKeywords = {},
                  const QueueAnswers* fetched = nullptr);
 
+  // The kind of the file to print: the pages of a file that is no PDF can
+  // be chosen only with one page per sheet (the printer would count its
+  // sheets), so the page range, odd or even pages and reverse order are
+  // disabled with the reason otherwise.
+  void setFileKind(PrintFileKind kind);
+
   // The job options of the current choices of the main part and every pane:
   // copies, page-ranges (not for all pages), the Layout and Paper Handling
   // options and the Printer Features' Keyword=Choice. False with a message
@@ -84,6 +91,8 @@ class JobOptionsPane : public QWidget {
 
  private:
   void pagesEdited();
+  void updatePageChoice();
+  bool pageChoiceAllowed() const;
   void watchChoices();
   void applyDefaults(const JobOptions& saved);
 
@@ -97,6 +106,7 @@ class JobOptionsPane : public QWidget {
   std::optional<std::string> queue_;
   std::set<std::string> panelKeywords_;
   bool configuring_ = false;
+  PrintFileKind fileKind_ = PrintFileKind::Pdf;
 };
 
 // The PPD keywords the host's own panes bind.

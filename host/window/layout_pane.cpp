@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <algorithm>
+#include <cstdlib>
 
 #include "host/cups/job_options.h"
 #include "host/host_texts.h"
@@ -123,6 +125,10 @@ void LayoutPane::applyDefaults(const JobOptions& saved) {
     const int at = box->findData(platform::toQt(value), kValueRole);
     if (at >= 0) box->setCurrentIndex(at);
   }
+}
+
+int LayoutPane::numberUp() const {
+  return std::max(1, std::atoi(currentValue(numberUp_).c_str()));
 }
 
 void LayoutPane::addJobOptions(JobOptions* out) const {

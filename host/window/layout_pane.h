@@ -35,6 +35,9 @@ class LayoutPane : public QWidget {
   void applyDefaults(const JobOptions& saved);
   // The option two-sided printing goes as, "" when only one-sided is possible.
   const std::string& sidesOption() const { return sidesOption_; }
+  // The pages per sheet chosen.
+  int numberUp() const;
+  QComboBox* numberUpBox() const { return numberUp_; }
 
  private:
   QComboBox* numberUp_;

@@ -11,6 +11,7 @@
 #include "host/script/outlets.h"
 #include "host/window/job_options_pane.h"
 #include "host/window/pane_widgets.h"
+#include "platform/ui/control_hints.h"
 #include "platform/ui/qt_text.h"
 
 namespace ZR_NS::host {
@@ -103,13 +104,29 @@ void PaperHandlingPane::applyDefaults(const JobOptions& saved) {
   }
 }
 
+void PaperHandlingPane::allowReverse(bool allowed, const QString& why) {
+  reverseAllowed_ = allowed;
+  reverse_->setEnabled(allowed);
+  // Beside a conflict's text, which the other pane's check may set.
+  platform::View view(reverse_);
+  platform::setDisabledReason(&view, allowed ? std::string() : platform::fromQt(why));
+}
+
+void PaperHandlingPane::allowPageSet(bool allowed, const QString& why) {
+  pageSetAllowed_ = allowed;
+  pageSet_->setEnabled(allowed);
+  platform::View view(pageSet_);
+  platform::setDisabledReason(&view, allowed ? std::string() : platform::fromQt(why));
+}
+
 void PaperHandlingPane::addJobOptions(JobOptions* out) const {
   const bool collate = collate_->isChecked();
   // The standard option for any queue, and the PPD's own where it has one.
   setJobOption(out, kDocumentHandlingOption, collate ? kCollatedCopies : kUncollatedCopies);
   if (!collateOption_.empty()) setJobOption(out, collateOption_, collate ? "True" : "False");
-  setJobOption(out, kOutputOrderOption, reverse_->isChecked() ? "reverse" : "normal");
-  setJobOption(out, kPageSetOption, currentValue(pageSet_));
+  const bool reverse = reverseAllowed_ && reverse_->isChecked();
+  setJobOption(out, kOutputOrderOption, reverse ? "reverse" : "normal");
+  setJobOption(out, kPageSetOption, pageSetAllowed_ ? currentValue(pageSet_) : "all");
   setJobOption(out, kFitToPageOption, fitToPage_->isChecked() ? "true" : "false");
   if (!paperOption_.empty() && paper_->currentIndex() >= 0) {
     setJobOption(out, paperOption_, currentValue(paper_));

@@ -43,6 +43,11 @@ class PaperHandlingPane : public QWidget {
   void applyDefaults(const JobOptions& saved);
   const std::string& paperOption() const { return paperOption_; }
   const std::string& collateOption() const { return collateOption_; }
+  // Reverse order and odd or even pages, for a file whose pages the
+  // printer would count otherwise: one not allowed is disabled with the
+  // reason and goes as normal order, all pages.
+  void allowReverse(bool allowed, const QString& why);
+  void allowPageSet(bool allowed, const QString& why);
 
  private:
   QCheckBox* collate_;
@@ -52,6 +57,8 @@ class PaperHandlingPane : public QWidget {
   QComboBox* paper_;
   std::string paperOption_;    // the option the paper choice goes as, or ""
   std::string collateOption_;  // Collate when the PPD has it
+  bool reverseAllowed_ = true;
+  bool pageSetAllowed_ = true;
 };
 
 }  // namespace ZR_NS::host

@@ -16,14 +16,17 @@ constexpr double kMillimetresPerInch = 25.4;
 // orientation-requested: landscape and reverse landscape.
 constexpr const char* kLandscapeValues[] = {"4", "5"};
 
+ppd_size_t* pageSizeOf(ppd_file_t* ppd, const JobOptions& options) {
+  const std::string* size = jobOptionValue(options, kPageSizeKeyword);
+  if (!size || !ppd) return nullptr;
+  ppd_size_t* s = ppdPageSize(ppd, size->c_str());
+  return s && s->width > 0 && s->length > 0 ? s : nullptr;
+}
+
 }  // namespace
 
 QSizeF previewPaper(ppd_file_t* ppd, const JobOptions& options) {
-  if (const std::string* size = jobOptionValue(options, kPageSizeKeyword); size && ppd) {
-    if (ppd_size_t* s = ppdPageSize(ppd, size->c_str()); s && s->width > 0 && s->length > 0) {
-      return QSizeF(s->width, s->length);
-    }
-  }
+  if (ppd_size_t* s = pageSizeOf(ppd, options)) return QSizeF(s->width, s->length);
   if (const std::string* media = jobOptionValue(options, kMediaOption)) {
     static const QRegularExpression dimensions(
         QStringLiteral("_([0-9]+(?:\\.[0-9]+)?)x([0-9]+(?:\\.[0-9]+)?)(mm|in)$"));
@@ -39,6 +42,13 @@ QSizeF previewPaper(ppd_file_t* ppd, const JobOptions& options) {
   return kA4Points;
 }
 
+QRectF previewImageable(ppd_file_t* ppd, const JobOptions& options) {
+  ppd_size_t* s = pageSizeOf(ppd, options);
+  if (!s || s->right <= s->left || s->top <= s->bottom) return {};
+  // The PPD counts from the bottom left.
+  return QRectF(s->left, s->length - s->top, s->right - s->left, s->top - s->bottom);
+}
+
 bool previewLandscape(const JobOptions& options) {
   const std::string* value = jobOptionValue(options, kOrientationOption);
   if (!value) return false;
@@ -46,6 +56,22 @@ bool previewLandscape(const JobOptions& options) {
     if (*value == landscape) return true;
   }
   return false;
+}
+
+PreviewJob previewJobFromOptions(ppd_file_t* ppd, const JobOptions& options) {
+  PreviewJob job;
+  job.sheet.paper = previewPaper(ppd, options);
+  job.sheet.imageable = previewImageable(ppd, options);
+  job.sheet.landscape = previewLandscape(options);
+  job.choice = pageChoiceFromOptions(options);
+  job.sheet.numberUp = previewNumberUp(job.choice.numberUp);
+  job.choice.numberUp = job.sheet.numberUp;
+  if (const std::string* order = jobOptionValue(options, kNumberUpLayoutOption)) {
+    job.sheet.order = *order;
+  }
+  const std::string* fit = jobOptionValue(options, kFitToPageOption);
+  job.sheet.fitToPage = fit && *fit == "true";
+  return job;
 }
 
 }  // namespace ZR_NS::host

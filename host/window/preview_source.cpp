@@ -213,8 +213,11 @@ PreviewSheetPages PreviewSource::renderSheet(const std::string& path, const std:
   for (size_t i = from; i < to; ++i) {
     PreviewPage page = render(path, pages[i], box);
     if (page.image.isNull()) {
-      return PreviewSheetPages{{}, {}, 0, 0, out.pages, page.message};
+      return PreviewSheetPages{{}, {}, {}, 0, 0, out.pages, page.message};
     }
+    out.pagePoints.push_back(opened_->pdf
+                                 ? opened_->pdf->pagePoints(pages[i] - 1).value_or(QSizeF())
+                                 : QSizeF(page.image.size()));
     out.images.push_back(std::move(page.image));
     out.pageNumbers.push_back(pages[i]);
   }

@@ -36,7 +36,8 @@ struct PreviewPage {
 struct PreviewSheetPages {
   std::vector<QImage> images;  // in the sheet's order; empty when nothing is shown
   std::vector<int> pageNumbers;
-  int sheet = 0;  // 1-based, 0 when nothing is shown
+  std::vector<QSizeF> pagePoints;  // each page's size in points, as the file gives it
+  int sheet = 0;                   // 1-based, 0 when nothing is shown
   int sheets = 0;
   int pages = 0;  // the file's
   PreviewMessage message;

@@ -1,6 +1,8 @@
 #include "host/window/preview_widget.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,21 +12,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "host/host_texts.h"
 #include "host/script/json_text.h"
-#include "host/window/preview_layout.h"
 
 namespace ZR_NS::host {
 
 namespace {
 
-// Of the sheet's shorter edge, the blank margin around the pages.
-constexpr double kSheetMarginShare = 0.04;
-// Between the pages of a sheet that carries several, on each side.
-constexpr int kCellGap = 2;
-// The line around each page of such a sheet, where a white page meets the
-// white sheet.
+// The line around each page of a sheet that carries several, where a white
+// page meets the white sheet.
 const QColor kPageEdge(190, 190, 190);
 constexpr int kWaitSliceMs = 5;
 constexpr const char* kDefaultOrder = "lrtb";
@@ -42,13 +41,29 @@ QString pageRuns(const std::vector<int>& pages) {
   return runs.join(QStringLiteral(", "));
 }
 
+// The pages as the renderer's range list: ascending, each once.
+std::string rangeListOf(const std::vector<int>& pages) {
+  const std::set<int> sorted(pages.begin(), pages.end());
+  std::string out;
+  for (int page : sorted) {
+    if (!out.empty()) out += ',';
+    out += std::to_string(page);
+  }
+  return out;
+}
+
+// Pixels per point of the paper on screen.
+double screenScale(QSizeF paper) {
+  const double longest = std::max(paper.width(), paper.height());
+  return longest > 0 ? kPreviewSheetEdge / longest : 1.0;
+}
+
 }  // namespace
 
 PreviewWidget::PreviewWidget(QWidget* parent)
-    : QWidget(parent),
-      renderer_([this](const PreviewSheetPages& sheet) { delivered(sheet); }),
-      order_(kDefaultOrder) {
+    : QWidget(parent), renderer_([this](const PreviewSheetPages& sheet) { delivered(sheet); }) {
   setObjectName(QStringLiteral("preview"));
+  job_.sheet.order = kDefaultOrder;
   picture_ = new QLabel;
   picture_->setObjectName(QStringLiteral("preview_picture"));
   picture_->setAccessibleName(hostText(HostText::PreviewName));
@@ -72,6 +87,11 @@ PreviewWidget::PreviewWidget(QWidget* parent)
   next_->setAccessibleName(hostText(HostText::PreviewNextSheet));
   pageLabel_ = new QLabel;
   pageLabel_->setObjectName(QStringLiteral("preview_page"));
+  layoutNote_ = new QLabel;
+  layoutNote_->setObjectName(QStringLiteral("preview_layoutNote"));
+  layoutNote_->setWordWrap(true);
+  layoutNote_->setFixedWidth(kPreviewSheetEdge);
+  layoutNote_->hide();
   auto* note = new QLabel(hostText(HostText::PreviewProfilesNote));
   note->setObjectName(QStringLiteral("preview_note"));
   note->setWordWrap(true);
@@ -88,6 +108,7 @@ PreviewWidget::PreviewWidget(QWidget* parent)
   all->addWidget(picture_);
   all->addWidget(message_);
   all->addLayout(arrows);
+  all->addWidget(layoutNote_);
   all->addWidget(note);
   all->addStretch(1);
 
@@ -104,35 +125,69 @@ void PreviewWidget::setFile(const std::string& path) {
   if (path == file_) return;
   file_ = path;
   sheet_ = 1;
-  sheets_ = 0;
   pages_ = 0;
+  sheets_.clear();
   shownPages_.clear();
+  requestSheet();
+}
+
+void PreviewWidget::setJob(const PreviewJob& wanted) {
+  PreviewJob job = wanted;
+  if (job.sheet.paper.isEmpty()) job.sheet.paper = job_.sheet.paper;
+  job.sheet.numberUp = previewNumberUp(job.sheet.numberUp);
+  job.choice.numberUp = job.sheet.numberUp;
+  if (job.sheet.order.empty()) job.sheet.order = kDefaultOrder;
+  const bool sameChoice = job.choice.ranges == job_.choice.ranges &&
+                          job.choice.set == job_.choice.set &&
+                          job.choice.reverse == job_.choice.reverse;
+  const bool samePages = sameChoice && job.choice.numberUp == job_.choice.numberUp;
+  const bool sameSheet =
+      job.sheet.paper == job_.sheet.paper && job.sheet.imageable == job_.sheet.imageable &&
+      job.sheet.landscape == job_.sheet.landscape && job.sheet.order == job_.sheet.order &&
+      job.sheet.fitToPage == job_.sheet.fitToPage;
+  const bool sameNotes =
+      job.choice.twoSided == job_.choice.twoSided && job.postScript == job_.postScript;
+  job_ = job;
+  if (!sameNotes) updateNotes();
+  // Copies and two-sided printing change the report's sheets, not the one shown.
+  if (samePages && sameSheet) return;
+  if (!samePages) {
+    rechoose();
+    // Other pages start at the first sheet; the same pages laid out anew
+    // keep the first page shown in sight.
+    sheet_ = 1;
+    if (sameChoice && !shownPages_.empty()) {
+      for (size_t i = 0; i < sheets_.size(); ++i) {
+        if (std::find(sheets_[i].begin(), sheets_[i].end(), shownPages_.front()) !=
+            sheets_[i].end()) {
+          sheet_ = int(i) + 1;
+          break;
+        }
+      }
+    }
+  }
   requestSheet();
 }
 
 void PreviewWidget::setSheet(QSizeF paper, bool landscape) {
   if (paper.isEmpty()) return;
-  if (paper == paper_ && landscape == landscape_) return;
-  paper_ = paper;
-  landscape_ = landscape;
-  requestSheet();
+  PreviewJob job = job_;
+  job.sheet.paper = paper;
+  job.sheet.landscape = landscape;
+  setJob(job);
 }
 
 void PreviewWidget::setPageRanges(const std::string& ranges) {
-  if (ranges == ranges_) return;
-  ranges_ = ranges;
-  sheet_ = sheetKeepingFirstPage();
-  requestSheet();
+  PreviewJob job = job_;
+  job.choice.ranges = ranges;
+  setJob(job);
 }
 
 void PreviewWidget::setNumberUp(int numberUp, const std::string& order) {
-  numberUp = previewNumberUp(numberUp);
-  const std::string& newOrder = order.empty() ? std::string(kDefaultOrder) : order;
-  if (numberUp == numberUp_ && newOrder == order_) return;
-  numberUp_ = numberUp;
-  order_ = newOrder;
-  sheet_ = sheetKeepingFirstPage();
-  requestSheet();
+  PreviewJob job = job_;
+  job.sheet.numberUp = numberUp;
+  job.sheet.order = order;
+  setJob(job);
 }
 
 void PreviewWidget::setColors(const PreviewColors& colors) {
@@ -142,75 +197,115 @@ void PreviewWidget::setColors(const PreviewColors& colors) {
 }
 
 void PreviewWidget::step(int by) {
-  if (sheets_ <= 0) return;
-  const int sheet = std::clamp(sheet_ + by, 1, sheets_);
+  if (sheets_.empty()) return;
+  const int sheet = std::clamp(sheet_ + by, 1, int(sheets_.size()));
   if (sheet == sheet_) return;
   sheet_ = sheet;
   requestSheet();
 }
 
-int PreviewWidget::sheetKeepingFirstPage() const {
-  if (shownPages_.empty()) return 1;
-  std::vector<int> pages = pagesInRanges(ranges_, pages_);
-  if (pages.empty()) pages = pagesInRanges({}, pages_);
-  const auto at = std::find(pages.begin(), pages.end(), shownPages_.front());
-  if (at == pages.end()) return 1;
-  return int(at - pages.begin()) / numberUp_ + 1;
-}
-
-QSize PreviewWidget::sheetSize() const {
-  QSizeF paper = landscape_ ? paper_.transposed() : paper_;
-  return paper.scaled(kPreviewSheetEdge, kPreviewSheetEdge, Qt::KeepAspectRatio).toSize();
-}
-
-std::vector<QRect> PreviewWidget::pageCells() const {
-  const QSize sheet = sheetSize();
-  const int margin = int(std::min(sheet.width(), sheet.height()) * kSheetMarginShare);
-  const QRect area = QRect(QPoint(0, 0), sheet).adjusted(margin, margin, -margin, -margin);
-  std::vector<QRect> cells = previewSheetCells(area, numberUp_, order_);
-  if (numberUp_ > 1) {
-    for (QRect& cell : cells) cell.adjust(kCellGap, kCellGap, -kCellGap, -kCellGap);
-  }
-  return cells;
+void PreviewWidget::rechoose() {
+  sheets_.clear();
+  if (pages_ <= 0) return;
+  PageChoice oneCopy = job_.choice;
+  oneCopy.copies = 1;
+  // Every sheet of the file is in reach of the arrows.
+  sheets_ = printedSheets(chosenPages(pages_, oneCopy), oneCopy, size_t(pages_));
+  if (!sheets_.empty()) sheet_ = std::clamp(sheet_, 1, int(sheets_.size()));
 }
 
 void PreviewWidget::requestSheet() {
-  renderer_.request(file_, ranges_, sheet_, numberUp_, pageCells().front().size());
+  // Until the file's pages are known, its first page tells them.
+  if (pages_ <= 0 || sheets_.empty()) {
+    if (pages_ > 0) {
+      updateArrows();
+      showMessage(hostTextUtf8(HostText::PreviewNoChosenPages));
+      return;
+    }
+    renderer_.request(file_, {}, 1, 1, QSize(kPreviewSheetEdge, kPreviewSheetEdge));
+    return;
+  }
+  const std::vector<int>& pages = sheets_[size_t(sheet_ - 1)];
+  // Each page drawn large enough for the largest cell it may take.
+  SheetSetup setup = job_.sheet;
+  const std::vector<PagePlacement> cells =
+      placeSheetPages(setup, std::vector<QSizeF>(pages.size(), setup.paper));
+  double side = 0;
+  for (const PagePlacement& cell : cells) {
+    side = std::max({side, cell.onPaper.width(), cell.onPaper.height()});
+  }
+  const int box = std::max(1, int(side * screenScale(setup.paper) + 0.5));
+  renderer_.request(file_, rangeListOf(pages), 1, int(pages.size()), QSize(box, box));
 }
 
 void PreviewWidget::delivered(const PreviewSheetPages& sheet) {
-  pages_ = sheet.pages;
-  sheets_ = sheet.sheets;
-  if (sheet.sheet > 0) sheet_ = sheet.sheet;
-  shownPages_ = sheet.pageNumbers;
-  updateArrows();
   if (sheet.images.empty()) {
+    // The arrows still lead to the job's other sheets.
+    if (sheet.pages != pages_) {
+      pages_ = sheet.pages;
+      rechoose();
+    }
+    shownPages_.clear();
+    updateArrows();
     const std::string text = previewMessageText(sheet.message);
     showMessage(text.empty() ? hostTextUtf8(HostText::PreviewNotShown) : text);
     return;
   }
-  const QSize size = sheetSize();
+  if (sheet.pages != pages_ || sheets_.empty()) {
+    pages_ = sheet.pages;
+    rechoose();
+  }
+  if (sheets_.empty()) {
+    shownPages_.clear();
+    updateArrows();
+    showMessage(hostTextUtf8(HostText::PreviewNoChosenPages));
+    return;
+  }
+  // The pages drawn are not this sheet's (the file was new or changed, or
+  // its first page only told how many it has).
+  if (rangeListOf(sheets_[size_t(sheet_ - 1)]) != rangeListOf(sheet.pageNumbers)) {
+    requestSheet();
+    return;
+  }
+  draw(sheet);
+}
+
+void PreviewWidget::draw(const PreviewSheetPages& sheet) {
+  const std::vector<int>& pages = sheets_[size_t(sheet_ - 1)];
+  std::map<int, size_t> delivered;
+  for (size_t i = 0; i < sheet.pageNumbers.size(); ++i) delivered[sheet.pageNumbers[i]] = i;
+  std::vector<QSizeF> sizes;
+  for (int page : pages) {
+    const size_t at = delivered.at(page);
+    sizes.push_back(at < sheet.pagePoints.size() ? sheet.pagePoints[at] : QSizeF());
+  }
+  const SheetSetup& setup = job_.sheet;
+  const std::vector<PagePlacement> placements = placeSheetPages(setup, sizes);
+  const double scale = screenScale(setup.paper);
+  const QSize size = (setup.paper * scale).toSize();
   QImage drawn(size, QImage::Format_RGB32);
   drawn.fill(Qt::white);
   {
     QPainter painter(&drawn);
-    const std::vector<QRect> cells = pageCells();
-    for (size_t i = 0; i < sheet.images.size() && i < cells.size(); ++i) {
-      const QImage& page = sheet.images[i];
-      const QRect& cell = cells[i];
-      const QSize fitted =
-          page.size().scaled(cell.size(), Qt::KeepAspectRatio).boundedTo(page.size());
-      const QRect at(cell.topLeft() + QPoint((cell.width() - fitted.width()) / 2,
-                                             (cell.height() - fitted.height()) / 2),
-                     fitted);
-      painter.drawImage(at, page);
-      if (numberUp_ > 1) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QTransform toScreen = QTransform::fromScale(scale, scale);
+    for (size_t i = 0; i < placements.size(); ++i) {
+      const QImage& image = sheet.images[delivered.at(pages[i])];
+      const QSizeF page = sizes[i].isEmpty() ? setup.paper : sizes[i];
+      painter.setTransform(placements[i].toPaper * toScreen);
+      painter.drawImage(QRectF(QPointF(0, 0), page), image);
+      if (setup.numberUp > 1) {
+        painter.resetTransform();
         painter.setPen(kPageEdge);
-        painter.drawRect(at.adjusted(0, 0, -1, -1));
+        painter.drawRect(
+            toScreen.mapRect(placements[i].onPaper).toAlignedRect().adjusted(0, 0, -1, -1));
       }
     }
   }
-  drawn_ = drawn;
+  // Landscape: the sheet as it is read, its top edge the paper's left.
+  drawn_ = setup.landscape ? drawn.transformed(QTransform().rotate(90)) : drawn;
+  shownPages_ = pages;
+  updateArrows();
   message_->clear();
   message_->hide();
   recolour();
@@ -231,23 +326,31 @@ void PreviewWidget::recolour() {
 }
 
 void PreviewWidget::updateArrows() {
-  const bool known = sheets_ > 0;
-  previous_->setEnabled(known && sheet_ > 1);
-  next_->setEnabled(known && sheet_ < sheets_);
+  const int sheets = int(sheets_.size());
+  previous_->setEnabled(sheets > 0 && sheet_ > 1);
+  next_->setEnabled(sheets > 0 && sheet_ < sheets);
   QString label;
   if (pages_ > 0 && !shownPages_.empty()) {
     // One page to a sheet reads as pages; more as sheets and their pages.
-    if (numberUp_ == 1) {
+    if (job_.sheet.numberUp == 1) {
       label = hostText(HostText::PreviewPageOf).arg(shownPages_.front()).arg(pages_);
     } else {
       label = hostText(shownPages_.size() == 1 ? HostText::PreviewSheetPage
                                                : HostText::PreviewSheetPages)
                   .arg(sheet_)
-                  .arg(sheets_)
+                  .arg(sheets)
                   .arg(pageRuns(shownPages_));
     }
   }
   pageLabel_->setText(label);
+}
+
+void PreviewWidget::updateNotes() {
+  QStringList lines;
+  if (job_.choice.twoSided) lines << hostText(HostText::PreviewTwoSidedNote);
+  if (job_.postScript) lines << hostText(HostText::PreviewPostScriptNote);
+  layoutNote_->setText(lines.join(QLatin1Char('\n')));
+  layoutNote_->setVisible(!lines.isEmpty());
 }
 
 bool PreviewWidget::waitForPicture(int ms) {
@@ -259,16 +362,33 @@ bool PreviewWidget::waitForPicture(int ms) {
     loop.processEvents(QEventLoop::AllEvents, kWaitSliceMs);
     QThread::msleep(1);
   }
+  // The label and notes set with the sheet take their room now, before a
+  // picture of the window is taken.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   return true;
 }
 
 std::string PreviewWidget::report() const {
   const bool shown = !shown_.isNull();
-  return JsonObject()
-      .add("page", jsonInt(shown && !shownPages_.empty() ? shownPages_.front() : 0))
+  bool cut = false;
+  std::vector<std::string> sheets;
+  if (pages_ > 0) {
+    for (const auto& pages :
+         printedSheets(chosenPages(pages_, job_.choice), job_.choice, kMostReportedSheets, &cut)) {
+      std::vector<std::string> numbers;
+      for (int page : pages) numbers.push_back(jsonInt(page));
+      sheets.push_back(jsonArray(numbers));
+    }
+  }
+  JsonObject report;
+  report.add("page", jsonInt(shown && !shownPages_.empty() ? shownPages_.front() : 0))
       .add("pages", jsonInt(pages_))
       .add("shown", jsonBool(shown))
-      .str();
+      .add("sheet", jsonInt(shown ? sheet_ : 0))
+      .add("sheets", jsonArray(sheets))
+      .add("landscape", jsonBool(job_.sheet.landscape));
+  if (cut) report.add("sheetsCut", jsonBool(true));
+  return report.str();
 }
 
 }  // namespace ZR_NS::host

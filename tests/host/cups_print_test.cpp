@@ -21,6 +21,8 @@
 #include "support/case_names.h"
 #include "support/cups_scheduler.h"
 #include "support/private_scheduler_suite.h"
+#include "support/sample_pdf.h"
+#include "support/small_tmpfs.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::test {
@@ -383,12 +385,20 @@ TEST_F(CupsPrint, SubmitAloneSendsTheRestoredSettings) {
   EXPECT_EQ(attribute(recorded, "VXBrightness"), "Normal") << dump(recorded);
 }
 
+// A PDF of six pages, for the page ranges: they are chosen in the file the
+// job sends, which keeps the file's name.
+std::string sixPagePdf() {
+  const std::string path = makeTempDir("six-pages") + "/six.pdf";
+  writeFile(path, labelledPagesPdf(6));
+  return path;
+}
+
 TEST_F(CupsPrint, JobToTheZR450QueueCarriesTheDialogsOptionsAndThePanels) {
-  RunResult r = runHost(
-      {"--printer", kQueue, "run", "view", "restore", "select menu_Brightness 1",
-       "type dialog_copies 3", "type dialog_pages 1-3, 5", "select dialog_orientation 1",
-       "select dialog_paperSize 1", "state", "save", "submit " + sourcePath("examples/test.pdf")},
-      scheduler_->clientEnvironment());
+  RunResult r =
+      runHost({"--printer", kQueue, "run", "view", "restore", "select menu_Brightness 1",
+               "type dialog_copies 3", "type dialog_pages 1-3, 5", "select dialog_orientation 1",
+               "select dialog_paperSize 1", "state", "save", "submit " + sixPagePdf()},
+              scheduler_->clientEnvironment());
   ASSERT_EQ(r.status, 0) << r.err;
   const auto lines = outputLines(r.out);
   ASSERT_EQ(lines.size(), 2u) << r.out;
@@ -413,7 +423,9 @@ TEST_F(CupsPrint, JobToTheZR450QueueCarriesTheDialogsOptionsAndThePanels) {
   const auto recorded = scheduler_->jobAttributes(kQueue, job, &error);
   ASSERT_TRUE(error.empty()) << error;
   EXPECT_EQ(attribute(recorded, "copies"), "3") << dump(recorded);
-  EXPECT_EQ(attribute(recorded, "page-ranges"), "1-3,5-5") << dump(recorded);
+  // The pages are the file's: the filters would count page-ranges in sheets.
+  EXPECT_EQ(attribute(recorded, "page-ranges"), "") << dump(recorded);
+  EXPECT_EQ(attribute(recorded, "job-name"), "six.pdf") << dump(recorded);
   EXPECT_EQ(attribute(recorded, "orientation-requested"), "landscape") << dump(recorded);
   EXPECT_EQ(attribute(recorded, "PageSize"), "Letter") << dump(recorded);
   EXPECT_EQ(attribute(recorded, "VXBrightness"), choiceKeyword("VXBrightness", 1));
@@ -424,11 +436,11 @@ TEST_F(CupsPrint, JobToAnotherModelsQueueCarriesTheDialogsOptionsWithoutThePanel
   // Settings of an earlier ZR450-9 session must not leak onto this printer.
   const std::string settings = makeTempDir("other") + "/settings.plist";
   writeFile(settings, readFile(sourcePath("examples/sample-settings.plist")));
-  RunResult r = runHost(
-      {"--settings", settings, "--printer", kOtherQueue, "run", "state", "select dialog_duplex 1",
-       "select dialog_paperSize 1", "type dialog_pages 2", "select dialog_orientation 1",
-       "type dialog_copies 2", "submit " + sourcePath("examples/test.pdf")},
-      scheduler_->clientEnvironment());
+  RunResult r =
+      runHost({"--settings", settings, "--printer", kOtherQueue, "run", "state",
+               "select dialog_duplex 1", "select dialog_paperSize 1", "type dialog_pages 2",
+               "select dialog_orientation 1", "type dialog_copies 2", "submit " + sixPagePdf()},
+              scheduler_->clientEnvironment());
   ASSERT_EQ(r.status, 0) << r.err;
   const auto lines = outputLines(r.out);
   ASSERT_EQ(lines.size(), 2u) << r.out;
@@ -447,7 +459,7 @@ TEST_F(CupsPrint, JobToAnotherModelsQueueCarriesTheDialogsOptionsWithoutThePanel
   const auto recorded = scheduler_->jobAttributes(kOtherQueue, job, &error);
   ASSERT_TRUE(error.empty()) << error;
   EXPECT_EQ(attribute(recorded, "copies"), "2") << dump(recorded);
-  EXPECT_EQ(attribute(recorded, "page-ranges"), "2-2") << dump(recorded);
+  EXPECT_EQ(attribute(recorded, "page-ranges"), "") << dump(recorded);
   EXPECT_EQ(attribute(recorded, "orientation-requested"), "landscape") << dump(recorded);
   EXPECT_EQ(attribute(recorded, "PageSize"), "Legal") << dump(recorded);
   EXPECT_EQ(attribute(recorded, "Duplex"), "DuplexNoTumble") << dump(recorded);
@@ -566,6 +578,53 @@ TEST_F(CupsPrint, APdfTheFiltersCannotOpenIsRefusedWithWhyAndWhatToDo) {
       EXPECT_NE(r.err.find(words), std::string::npos) << r.err;
     EXPECT_EQ(jobsOf(kBareQueue), jobsBefore) << "a job reached the queue";
   }
+}
+
+// A PDF whose chosen pages cannot be written into the file the job sends
+// says so, and no job is made: none of its pages chosen, a damaged file,
+// a full temporary folder.
+TEST_F(CupsPrint, ChosenPagesThatCannotBePreparedAreNamedAndNoJobIsSent) {
+  const std::string dir = makeTempDir("chosen-pages");
+  const std::string six = dir + "/six.pdf", damaged = dir + "/damaged.pdf";
+  const std::string heavy = dir + "/heavy.pdf";
+  writeFile(six, labelledPagesPdf(6));
+  writeFile(damaged, "%PDF-1.4\nnot a PDF at all\n");
+  // Pages of 100 KB each: the queue's PPD fits in the small temporary
+  // folder, three of its pages do not.
+  writeFile(heavy, labelledPagesPdf(6, 595, 842, 100 * 1024));
+  SmallTmpfs small;
+  std::string whyNotMounted;
+  const bool mounted = small.mount("size=128k,nr_inodes=64", &whyNotMounted);
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* pages;
+    std::string temporary;  // TMPDIR, "" for the suite's
+    const char* said;
+  };
+  std::vector<Case> cases{
+      {"no page of the file chosen", six, "7-9", "", "None of the file's 6 pages"},
+      // Refused before its pages are chosen: the filters could not open it.
+      {"a damaged PDF", damaged, "1", "", "is damaged, and the printer cannot read it"},
+  };
+  if (mounted) {
+    cases.push_back(
+        {"a full temporary folder", heavy, "1-3", small.path(), "cannot be prepared for printing"});
+  } else {
+    std::cerr << "a full temporary folder not tried: " << whyNotMounted << std::endl;
+  }
+  const size_t jobsBefore = jobsOf(kOtherQueue);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> env = scheduler_->clientEnvironment();
+    if (!c.temporary.empty()) env.push_back("TMPDIR=" + c.temporary);
+    const RunResult r = runHost({"--printer", kOtherQueue, "run",
+                                 std::string("type dialog_pages ") + c.pages, "submit " + c.file},
+                                env);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(jobsOf(kOtherQueue), jobsBefore) << "a job reached the queue";
 }
 
 TEST_F(CupsPrint, ARefusedJobQuotesTheScheduler) {

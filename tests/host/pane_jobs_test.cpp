@@ -46,12 +46,14 @@ class PaneJobs : public PausedDialogQueues<::testing::Test> {
 };
 
 // What the Layout and Paper Handling steps below give as job attributes.
+// Odd pages in reverse order are chosen in the PDF the job sends, so the
+// job says neither page-set nor reverse order (the filters would count
+// them in sheets).
 const std::map<std::string, std::string> kPaneAttributes{
     {"number-up", "4"},
     {"number-up-layout", "tblr"},
     {"multiple-document-handling", "separate-documents-uncollated-copies"},
-    {"outputorder", "reverse"},
-    {"page-set", "odd"},
+    {"outputorder", "normal"},
     {"fit-to-page", "true"},
     {"orientation-requested", "landscape"},
 };
@@ -64,6 +66,7 @@ const std::vector<std::string> kPaneSteps{
 
 void expectAttributes(const std::map<std::string, std::string>& recorded,
                       const std::map<std::string, std::string>& expected) {
+  EXPECT_FALSE(recorded.count("page-set")) << "page-set " << recorded.at("page-set");
   for (const auto& [name, value] : expected) {
     auto found = recorded.find(name);
     ASSERT_NE(found, recorded.end()) << "the scheduler kept no " << name;

@@ -470,19 +470,24 @@ TEST(PreviewWidgetPages, ArrowsMoveThroughThePageRangeOnly) {
   host::PreviewWidget preview;
   preview.setFile(path);
   ASSERT_TRUE(preview.waitForPicture(kWaitMs));
-  EXPECT_EQ(preview.report(), R"({"page":1,"pages":5,"shown":true})");
+  EXPECT_EQ(
+      preview.report(),
+      R"({"page":1,"pages":5,"shown":true,"sheet":1,"sheets":[[1],[2],[3],[4],[5]],"landscape":false})");
   preview.setPageRanges("2-3");
   ASSERT_TRUE(preview.waitForPicture(kWaitMs));
-  EXPECT_EQ(preview.report(), R"({"page":2,"pages":5,"shown":true})");
+  EXPECT_EQ(preview.report(),
+            R"({"page":2,"pages":5,"shown":true,"sheet":1,"sheets":[[2],[3]],"landscape":false})");
   auto* next = preview.findChild<QToolButton*>("preview_next");
   ASSERT_TRUE(next);
   next->click();
   ASSERT_TRUE(preview.waitForPicture(kWaitMs));
-  EXPECT_EQ(preview.report(), R"({"page":3,"pages":5,"shown":true})");
+  EXPECT_EQ(preview.report(),
+            R"({"page":3,"pages":5,"shown":true,"sheet":2,"sheets":[[2],[3]],"landscape":false})");
   EXPECT_FALSE(next->isEnabled());
   preview.setFile(path + ".missing");
   ASSERT_TRUE(preview.waitForPicture(kWaitMs));
-  EXPECT_EQ(preview.report(), R"({"page":0,"pages":0,"shown":false})");
+  EXPECT_EQ(preview.report(),
+            R"({"page":0,"pages":0,"shown":false,"sheet":0,"sheets":[],"landscape":false})");
   EXPECT_TRUE(preview.picture().isNull());
 }
 
@@ -498,23 +503,51 @@ TEST(PreviewWidgetPages, ArrowsMoveSheetBySheetWithSeveralPagesToASheet) {
   auto* next = preview.findChild<QToolButton*>("preview_next");
   auto* previous = preview.findChild<QToolButton*>("preview_previous");
   ASSERT_TRUE(label && next && previous);
-  EXPECT_EQ(preview.report(), R"({"page":2,"pages":6,"shown":true})");
+  EXPECT_EQ(
+      preview.report(),
+      R"({"page":2,"pages":6,"shown":true,"sheet":1,"sheets":[[2,3],[5,6]],"landscape":false})");
   EXPECT_EQ(label->text().toStdString(), "Sheet 1 of 2: pages 2–3");
   EXPECT_FALSE(previous->isEnabled());
   next->click();
   ASSERT_TRUE(preview.waitForPicture(kWaitMs));
-  EXPECT_EQ(preview.report(), R"({"page":5,"pages":6,"shown":true})");
+  EXPECT_EQ(
+      preview.report(),
+      R"({"page":5,"pages":6,"shown":true,"sheet":2,"sheets":[[2,3],[5,6]],"landscape":false})");
   EXPECT_EQ(label->text().toStdString(), "Sheet 2 of 2: pages 5–6");
   EXPECT_FALSE(next->isEnabled());
   // Four to a sheet: the first page shown stays in sight.
   preview.setNumberUp(4, "lrtb");
   ASSERT_TRUE(preview.waitForPicture(kWaitMs));
-  EXPECT_EQ(preview.report(), R"({"page":2,"pages":6,"shown":true})");
+  EXPECT_EQ(
+      preview.report(),
+      R"({"page":2,"pages":6,"shown":true,"sheet":1,"sheets":[[2,3,5,6]],"landscape":false})");
   EXPECT_EQ(label->text().toStdString(), "Sheet 1 of 1: pages 2–3, 5–6");
   // Back to one page a sheet: the label counts pages again.
   preview.setNumberUp(1, "lrtb");
   ASSERT_TRUE(preview.waitForPicture(kWaitMs));
   EXPECT_EQ(label->text().toStdString(), "Page 2 of 6");
+}
+
+TEST(PreviewWidgetPages, OtherPagesStartAtTheFirstSheet) {
+  const std::string path = makeTempDir("preview-widget-choice") + "/six.pdf";
+  writeFile(path, manyPagePdf(6));
+  host::PreviewWidget preview;
+  preview.setFile(path);
+  ASSERT_TRUE(preview.waitForPicture(kWaitMs));
+  // Page 1 is shown; odd pages in reverse two to a sheet put it last, yet
+  // the preview starts at the job's first sheet.
+  host::PreviewJob job = preview.job();
+  job.choice.set = host::PageSet::Odd;
+  job.choice.reverse = true;
+  job.sheet.numberUp = 2;
+  preview.setJob(job);
+  ASSERT_TRUE(preview.waitForPicture(kWaitMs));
+  EXPECT_EQ(
+      preview.report(),
+      R"({"page":5,"pages":6,"shown":true,"sheet":1,"sheets":[[5,3],[1]],"landscape":false})");
+  auto* label = preview.findChild<QLabel*>("preview_page");
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->text().toStdString(), "Sheet 1 of 2: pages 5, 3");
 }
 
 TEST(PreviewWidgetPages, SheetFollowsPaperAndOrientation) {

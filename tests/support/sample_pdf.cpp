@@ -1,8 +1,79 @@
 #include "support/sample_pdf.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace ZR_NS::test {
+
+namespace {
+
+// The file around its objects: header, objects 1..n, cross-reference table.
+std::string pdfOf(const std::vector<std::string>& objects) {
+  std::string out = "%PDF-1.4\n";
+  std::vector<size_t> offsets;
+  for (size_t n = 0; n < objects.size(); ++n) {
+    offsets.push_back(out.size());
+    out += std::to_string(n + 1) + " 0 obj\n" + objects[n] + "\nendobj\n";
+  }
+  const size_t xref = out.size();
+  out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (size_t offset : offsets) {
+    std::string field = std::to_string(offset);
+    out += std::string(10 - field.size(), '0') + field + " 00000 n \n";
+  }
+  out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return out;
+}
+
+std::string colour(Rgb c) {
+  return std::to_string(c.r / 255.0) + " " + std::to_string(c.g / 255.0) + " " +
+         std::to_string(c.b / 255.0) + " rg ";
+}
+
+}  // namespace
+
+Rgb labelledPageFill(int page) {
+  return {40 * page, 200, 100};
+}
+
+Rgb labelledPageBand(int page) {
+  return {40 * page, 40, 220};
+}
+
+std::string labelledPagesPdf(int pages, double width, double height, size_t padding) {
+  // Letters of a simple generator: no run or pattern for a compressor.
+  std::string filler = padding ? "% " : "";
+  uint32_t state = 2463534242u;
+  for (size_t i = 0; i < padding; ++i) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    filler += char('A' + state % 26);
+  }
+  if (padding) filler += "\n";
+  std::vector<std::string> objects;
+  objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+  std::string kids;
+  for (int i = 0; i < pages; ++i) kids += std::to_string(4 + 2 * i) + " 0 R ";
+  objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+  objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  const std::string w = std::to_string(width), h = std::to_string(height);
+  const std::string band = std::to_string(height * kLabelledBandShare);
+  for (int n = 1; n <= pages; ++n) {
+    const std::string content =
+        filler + colour(labelledPageFill(n)) + "0 0 " + w + " " + h + " re f " +
+        colour(labelledPageBand(n)) + "0 " + std::to_string(height * (1 - kLabelledBandShare)) +
+        " " + w + " " + band + " re f BT /F1 40 Tf 0 0 0 rg 60 " + std::to_string(height * 0.7) +
+        " Td (PAGE " + std::to_string(n) + ") Tj ET";
+    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + w + " " + h +
+                      "] /Resources << /Font << /F1 3 0 R >> >> /Contents " +
+                      std::to_string(5 + 2 * n - 2) + " 0 R >>");
+    objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+                      "\nendstream");
+  }
+  return pdfOf(objects);
+}
 
 std::string manyPagePdf(int pages) {
   // Objects: 1 catalog, 2 pages, 3 font, then per page its page object and
@@ -25,21 +96,7 @@ std::string manyPagePdf(int pages) {
     objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
                       "\nendstream");
   }
-  std::string out = "%PDF-1.4\n";
-  std::vector<size_t> offsets;
-  for (size_t n = 0; n < objects.size(); ++n) {
-    offsets.push_back(out.size());
-    out += std::to_string(n + 1) + " 0 obj\n" + objects[n] + "\nendobj\n";
-  }
-  const size_t xref = out.size();
-  out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (size_t offset : offsets) {
-    std::string field = std::to_string(offset);
-    out += std::string(10 - field.size(), '0') + field + " 00000 n \n";
-  }
-  out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  return out;
+  return pdfOf(objects);
 }
 
 }  // namespace ZR_NS::test
