@@ -70,8 +70,8 @@ zt::CupsScheduler* schedulerWith(int queues) {
   // lpadmin -p Q<i> for each, a few at a time.
   const std::string script =
       "seq 0 $(($1 - 1)) | xargs -P " + std::to_string(kParallelAdmins) +
-      " -I{} sh -c 'if [ $(({} % 2)) = 0 ]; then p=\"$2\"; else p=\"$3\"; fi; "
-      "exec lpadmin -h \"$4\" -p Q{} -E -v file:/dev/null -P \"$p\"'";
+      " -I{} sh -c 'if [ $(({} % 2)) = 0 ]; then p=\"$1\"; else p=\"$2\"; fi; "
+      "exec lpadmin -h \"$3\" -p Q{} -E -v file:/dev/null -P \"$p\"' sh \"$2\" \"$3\" \"$4\"";
   const zt::RunResult r =
       zt::runProgram({"/bin/sh", "-c", script, "sh", std::to_string(queues),
                       zt::sourcePath("examples/ZR450-9.ppd"),

@@ -44,6 +44,7 @@ for r in "${runs[@]}"; do
 done
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZR_BUILD_TESTS=ON -DZR_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j"$jobs" --target ZR450ColorOptions zr_bundle_resources pde-host \
+  zr450-9-color-options zr_generated_ppd \
   "${programs[@]}" >/dev/null
 
 work="$(mktemp -d)"
