@@ -2,6 +2,7 @@
 #   bin/pde-host
 #   lib/<multiarch>/zr450-9/pde-host-ui                 its window part, which pde-host becomes
 #   lib/<multiarch>/zr450-9/pde-host-pdf.so             the preview's PDF pages, loaded with the first PDF
+#   lib/<multiarch>/zr450-9/pde-host-page               draws one preview page, a bounded child
 #   lib/<multiarch>/zr450-9/pde-host-pages.so           a job's chosen PDF pages, loaded with the first such job
 #   lib/<multiarch>/zr450-9/pde-host-printers.so        the printers command, which pde-host loads
 #   lib/<multiarch>/zr450-9/ZR450ColorOptions.plugin   the bundle, its translations inside
@@ -11,7 +12,7 @@
 #   share/applications, share/icons/hicolor, share/metainfo, share/man/man1
 
 install(TARGETS pde-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS pde-host-ui RUNTIME DESTINATION ${ZR_INSTALL_BUNDLE_PARENT})
+install(TARGETS pde-host-ui pde-host-page RUNTIME DESTINATION ${ZR_INSTALL_BUNDLE_PARENT})
 install(TARGETS pde-host-pdf pde-host-pages pde-host-printers LIBRARY DESTINATION ${ZR_INSTALL_BUNDLE_PARENT})
 
 set(zr_installed_bundle ${ZR_INSTALL_BUNDLE_PARENT}/${ZR_BUNDLE_NAME})

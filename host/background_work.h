@@ -21,13 +21,24 @@ inline constexpr const char* kBackgroundWorkWaitVariable = "ZR450_DISCOVERY_WAIT
 std::chrono::steady_clock::time_point backgroundWorkDeadline();
 
 // Waits for the plug-in's background work as the process ends and answers
-// status. When the work had to be given up, the process ends here: its
-// output flushed, nothing of the walk left to run into the teardown.
+// status, or 1 (with the reason on standard error) when a walk's merge or a
+// change waiting for the walk could not be written. When the work had to be
+// given up, the process ends here: its output flushed, nothing of the walk
+// left to run into the teardown, the std::at_quick_exit handlers run.
 int endAfterBackgroundWork(LoadedPlugin* plugin, int status);
+
+// Before the panels close: when a change the user confirmed waits for the
+// background work, waits for the work (within its bound), so that the
+// change is written while the panel that holds it still lives.
+void finishPendingSaves(LoadedPlugin* plugin);
+
+// True when the work asked the printer and could not merge its answers.
+bool mergeFailed(const platform::BackgroundWorkReport& report);
 
 // "running", "done", "abandoned" or "none".
 std::string backgroundStateName(platform::BackgroundWorkReport::State state);
-// {"state": ..., "result": N, "variables": N, "seconds": S}
+// {"state": ..., "result": N (null when abandoned), "variables": N,
+//  "seconds": S, "merged": B[, "reason": TEXT when not merged]}
 std::string backgroundWorkJson(const platform::BackgroundWorkReport& report);
 
 }  // namespace ZR_NS::host

@@ -124,6 +124,8 @@ constexpr TextRow kTextTable[] = {
     {HostText::PreviewDamagedPage, "The page cannot be shown: the file is damaged."},
     {HostText::PreviewPageWithoutSize, "The page cannot be shown: it has no size."},
     {HostText::PreviewNotShown, "The file cannot be shown."},
+    {HostText::PreviewTooSlow, "The page cannot be shown: drawing it takes too long."},
+    {HostText::PreviewPageTooLarge, "The page cannot be shown: drawing it needs too much memory."},
     {HostText::ReasonMediaEmpty, "The printer is out of paper: load paper."},
     {HostText::ReasonMediaLow, "Paper is running low: load more paper soon."},
     {HostText::ReasonMediaJam, "Paper is jammed: open the printer and remove it."},

@@ -133,6 +133,8 @@ enum class HostText {
   PreviewDamagedPage,
   PreviewPageWithoutSize,
   PreviewNotShown,
+  PreviewTooSlow,
+  PreviewPageTooLarge,
   PrintFileLocked,   // %1: the file's name
   PrintFileDamaged,  // %1: the file's name, %2: what the PDF reader said
   ReasonMediaEmpty,

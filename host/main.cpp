@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QVBoxLayout>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -87,6 +88,18 @@ class FontConfiguration {
   std::thread reading_;
 };
 
+// A process that gives a discovery up ends by std::quick_exit, past the
+// destructors: the runtime folder it made goes all the same.
+void removeAtQuickExit(const std::string& folder) {
+  static std::string path;
+  if (folder.empty() || !path.empty()) return;
+  path = folder;
+  std::at_quick_exit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  });
+}
+
 int fail(const std::string& message) {
   std::cerr << "pde-host: " << message << std::endl;
   return kExitFailure;
@@ -139,6 +152,9 @@ int runScript(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
     runner.setSummaryAsText(summaryAsText);
     runner.start();
     QApplication::exec();
+    // An OK that waits for the printer's profiles is written before its
+    // window goes.
+    host::finishPendingSaves(plugin);
     if (runner.failed()) {
       status = fail(runner.error());
     } else {
@@ -200,6 +216,7 @@ int runDialog(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
     *printed = runner.printedJob() > 0;
   }
   if (window.printedJob() > 0) *printed = true;
+  host::finishPendingSaves(plugin);
   panels.close();
   return status;
 }
@@ -224,6 +241,7 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   const host::PrivateRuntimeFolder runtimeFolder;
+  removeAtQuickExit(runtimeFolder.path());
   const bool scripted =
       options.mode == host::Mode::Run || (options.mode == host::Mode::Demo && !hasDisplay());
   // A script never puts a window on a screen; a scripted dialog does when

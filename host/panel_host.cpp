@@ -55,6 +55,9 @@ void PanelHost::fetchAhead(SchedulerConnection& scheduler, Prefetch* p) {
   p->taken.file = fetchQueuePPD(scheduler, p->queue, &p->error, &p->hasNone);
   // Read here too: libcups keeps a parse's error to the thread it ran on.
   if (p->taken.file.valid()) p->taken.ppd = openLocalizedPPD(p->taken.file.path(), &p->error);
+  // Parsed, the copy goes at once: a signal that ends the session later
+  // finds nothing of it in the temporary folder.
+  if (p->taken.ppd) p->taken.file = FetchedPPD();
   p->answers.options = readAllQueueOptions(scheduler, p->queue);
   p->answers.capabilities = queueCapabilities(scheduler, p->queue);
 }
@@ -82,7 +85,6 @@ void PanelHost::close() {
   // Panels hold the callback object until they go.
   panels_.clear();
   callback_.reset();
-  fetched_ = FetchedPPD();
 }
 
 bool PanelHost::open(const PrinterChoice& printer, std::string* error) {
@@ -97,13 +99,15 @@ bool PanelHost::open(const PrinterChoice& printer, std::string* error) {
     fetched = std::move(taken->file);
     ppd = std::move(taken->ppd);
     // A driverless or raw queue has no PPD and still prints.
-    if (!fetched.valid() && !hasNone) return false;
-    ppdPath = fetched.path();
+    if (!ppd && !fetched.valid() && !hasNone) return false;
+    if (!ppd) ppdPath = fetched.path();
   }
   if (!ppdPath.empty() && !ppd) {
     ppd = openLocalizedPPD(ppdPath, error);
     if (!ppd) return false;
   }
+  // The fetched copy is parsed: it goes now rather than with the session.
+  fetched = FetchedPPD();
   const bool served = isPanelPPD(ppd.get());
   platform::Printer current{printer.printerId, printer.deviceURI};
   auto callback = std::make_unique<HostCallback>(settings_, std::move(ppd), std::move(current));
@@ -118,7 +122,6 @@ bool PanelHost::open(const PrinterChoice& printer, std::string* error) {
     panels = std::move(*offered);
   }
   printer_ = printer;
-  fetched_ = std::move(fetched);
   callback_ = std::move(callback);
   panels_ = std::move(panels);
   // Before any restore, so that a printer new to these settings shows its

@@ -113,7 +113,6 @@ class PanelHost {
                                            bool* hasNone);
 
   PrinterChoice printer_;
-  FetchedPPD fetched_;
   std::unique_ptr<Prefetch> prefetch_;
   std::optional<QueueAnswers> answers_;
   std::unique_ptr<HostCallback> callback_;

@@ -12,9 +12,11 @@ namespace ZR_NS::host {
 
 class PrivateRuntimeFolder {
  public:
-  // Makes a fresh folder (mode 0700) under the temporary folder and points
+  // Removes the folders of this user's earlier processes that are gone
+  // (killed, or ended without their destructors). Then makes a fresh
+  // folder (mode 0700) under the temporary folder and points
   // XDG_RUNTIME_DIR at it when the variable is unset or empty; does nothing
-  // otherwise, or when no folder can be made. While the folder lives, a
+  // more otherwise, or when no folder can be made. While the folder lives, a
   // SIGTERM, SIGINT or SIGHUP removes it and then ends the process by that
   // signal, as it would have ended without the folder; a signal the process
   // was started ignoring (nohup) stays ignored.
@@ -31,6 +33,9 @@ class PrivateRuntimeFolder {
   class SignalWatch;
 
   std::string path_;
+  // The folder held locked for the process's life: a later start that can
+  // take the lock of a folder knows that its process is gone.
+  int ownerLock_ = -1;
   std::unique_ptr<SignalWatch> watch_;
 };
 

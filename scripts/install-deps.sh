@@ -43,6 +43,8 @@ test_packages=(
   python3
   # xmllint, which checks that the written profile files are valid XML
   libxml2-utils
+  # the fault tests: strace's injection of failed calls
+  strace
   # the Debian package and its checks (package.sh lists the files with git)
   build-essential git
   debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream man-db

@@ -44,6 +44,7 @@ namespace platform = zr::platform;
   X(httpGetDateString)       \
   X(httpGetDateTime)         \
   X(httpGetField)            \
+  X(httpGetFd)               \
   X(httpGetState)            \
   X(httpRead2)               \
   X(httpSetField)            \
@@ -202,6 +203,9 @@ ZR_CUPS_FORWARDER time_t httpGetDateTime(const char* s) {
 }
 ZR_CUPS_FORWARDER const char* httpGetField(http_t* http, http_field_t field) {
   return cups().httpGetField(http, field);
+}
+ZR_CUPS_FORWARDER int httpGetFd(http_t* http) {
+  return cups().httpGetFd(http);
 }
 ZR_CUPS_FORWARDER http_state_t httpGetState(http_t* http) {
   return cups().httpGetState(http);

@@ -1,11 +1,13 @@
 #include "host/cups/cups_printers.h"
 
 #include "host/cups/lpoptions_line.h"
+#include "host/seconds_text.h"
 
 #include <cups/cups.h>
 #include <cups/ppd.h>
 #include <pwd.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,6 +63,8 @@ constexpr size_t kPasswordBufferBytes = 16384;
 // The silence a connection waits through before it asks whether to go on:
 // short, so that a cancelled worker lets go soon.
 constexpr int kSilenceSliceMs = 250;
+// libcups's own first wait for an answer (a second) and the slice after it.
+constexpr int kLongestFirstWaitMs = 1000 + kSilenceSliceMs;
 constexpr double kLongestTimeoutSeconds = 3600;
 
 struct StateRow {
@@ -97,7 +101,8 @@ std::string printerURI(const std::string& queue) {
 // Sends the request on the connection; the answer when it succeeded, null
 // otherwise (or when the connection is not open).
 IppMessage ask(SchedulerConnection& scheduler, IppMessage request) {
-  http_t* http = scheduler.beginRequest();
+  const SchedulerRequest asking(scheduler);
+  http_t* http = asking.http();
   if (!http || !request) return nullptr;
   // cupsDoRequest frees the request.
   IppMessage response(cupsDoRequest(http, request.release(), "/"));
@@ -298,14 +303,10 @@ SchedulerAddress currentSchedulerAddress() {
 
 SchedulerTimeouts schedulerTimeouts() {
   const char* text = std::getenv(kSchedulerTimeoutVariable);
-  if (!text || !*text) return {};
-  char* end = nullptr;
-  const double seconds = std::strtod(text, &end);
-  if (!end || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 ||
-      seconds > kLongestTimeoutSeconds) {
-    return {};
-  }
-  const int ms = std::max(1, int(seconds * 1000));
+  const std::optional<double> seconds =
+      text ? secondsFromText(text, kLongestTimeoutSeconds) : std::nullopt;
+  if (!seconds || *seconds <= 0) return {};
+  const int ms = std::max(1, int(*seconds * 1000));
   return {ms, ms};
 }
 
@@ -335,13 +336,39 @@ http_t* SchedulerConnection::beginRequest() {
     close();
     return nullptr;
   }
+  if (expired_.load()) {
+    state_ = State::NoAnswer;
+    close();
+    return nullptr;
+  }
   silentMs_ = 0;
+  lastLook_ = std::chrono::steady_clock::now();
   return http_;
 }
 
+SchedulerRequest::SchedulerRequest(SchedulerConnection& scheduler, long long sentBytes)
+    : http_(scheduler.beginRequest()) {
+  if (!http_) return;
+  const long long extraMs = sentBytes / (1024 * 1024) * kSchedulerMsPerSentMegabyte;
+  deadline_ = std::make_unique<platform::SocketDeadline>(
+      httpGetFd(http_),
+      std::chrono::steady_clock::now() +
+          std::chrono::milliseconds(scheduler.timeouts().wholeMs() + extraMs),
+      &scheduler.expired_);
+}
+
+SchedulerRequest::~SchedulerRequest() = default;
+
 int SchedulerConnection::onSilence(http_t*, void* self) {
   auto* connection = static_cast<SchedulerConnection*>(self);
-  connection->silentMs_ += kSilenceSliceMs;
+  // The time since the last look, not the slice: libcups waits longer than
+  // the slice (a second) before its first call. Never more than that wait,
+  // so that the time a request spent sending is not taken for silence.
+  const auto now = std::chrono::steady_clock::now();
+  const auto since =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now - connection->lastLook_).count();
+  connection->lastLook_ = now;
+  connection->silentMs_ += int(std::clamp<long long>(since, kSilenceSliceMs, kLongestFirstWaitMs));
   const bool cancelled = connection->cancelled_ && connection->cancelled_->load();
   if (!cancelled && connection->silentMs_ < connection->timeouts_.answerMs) return 1;
   // The library closes nothing itself; the connection is done with.
@@ -481,7 +508,8 @@ HttpAnswer getQueuePPD(SchedulerConnection& scheduler, const std::string& queue,
                        long long ifModifiedSince,
                        const std::function<bool(std::string_view)>& sink) {
   HttpAnswer answer;
-  http_t* http = scheduler.beginRequest();
+  const SchedulerRequest asking(scheduler);
+  http_t* http = asking.http();
   if (!http) return answer;
   // The resource of the queue's URI, its name escaped.
   const std::string uri = printerURI(queue + ".ppd");
@@ -546,6 +574,45 @@ FetchedPPD fetchQueuePPD(SchedulerConnection& scheduler, const std::string& queu
   return {};
 }
 
+std::optional<JobSummary> lastJobOf(SchedulerConnection& scheduler, const std::string& queue) {
+  IppMessage request(ippNewRequest(IPP_OP_GET_JOBS));
+  if (!request) return std::nullopt;
+  const std::string uri = printerURI(queue);
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, kPrinterURIAttribute, nullptr,
+               uri.c_str());
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+  static constexpr const char* kJobAttributes[] = {"job-id", "job-name", "job-state"};
+  requestAttributes(request.get(), kJobAttributes, std::size(kJobAttributes));
+  IppMessage response = ask(scheduler, std::move(request));
+  if (!response) return std::nullopt;
+  static constexpr const char* kJobStates[] = {"pending",  "held",    "processing", "stopped",
+                                               "canceled", "aborted", "completed"};
+  std::optional<JobSummary> last;
+  JobSummary job;
+  // The jobs come one group each; the newest has the highest id.
+  auto finish = [&] {
+    if (job.id > 0 && (!last || job.id > last->id)) last = job;
+    job = JobSummary{};
+  };
+  for (ipp_attribute_t* a = ippFirstAttribute(response.get()); a;
+       a = ippNextAttribute(response.get())) {
+    const char* name = ippGetName(a);
+    if (!name || ippGetGroupTag(a) != IPP_TAG_JOB) {
+      finish();
+      continue;
+    }
+    const std::string_view n(name);
+    if (n == "job-id") job.id = ippGetInteger(a, 0);
+    if (n == "job-name") job.name = ippGetString(a, 0, nullptr) ? ippGetString(a, 0, nullptr) : "";
+    if (n == "job-state") {
+      const int state = ippGetInteger(a, 0) - IPP_JSTATE_PENDING;
+      job.state = state >= 0 && state < int(std::size(kJobStates)) ? kJobStates[state] : "unknown";
+    }
+  }
+  finish();
+  return last;
+}
+
 int submitJob(const std::string& queue, const std::string& file, const std::string& title,
               const JobOptions& options, std::string* error) {
   OptionList list;
@@ -573,12 +640,33 @@ int submitJob(const std::string& queue, const std::string& file, const std::stri
   cupsEncodeOptions2(request.get(), list.count, list.options, IPP_TAG_JOB);
   cupsEncodeOptions2(request.get(), list.count, list.options, IPP_TAG_SUBSCRIPTION);
   const std::string resource = "/printers/" + queue;
-  http_t* http = scheduler.beginRequest();
-  IppMessage response(
-      http ? cupsDoFileRequest(http, request.release(), resource.c_str(), file.c_str()) : nullptr);
+  struct stat st {};
+  const long long sentBytes = ::stat(file.c_str(), &st) == 0 ? st.st_size : 0;
+  IppMessage response;
+  {
+    const SchedulerRequest asking(scheduler, sentBytes);
+    http_t* http = asking.http();
+    response.reset(http ? cupsDoFileRequest(http, request.release(), resource.c_str(), file.c_str())
+                        : nullptr);
+  }
   if (!scheduler.isOpen()) {
     *error = "cannot print " + file + ": the print scheduler at " + scheduler.address().text() +
-             " did not answer";
+             " did not answer; the job may have been queued: look at the queue before printing "
+             "again";
+    return 0;
+  }
+  // The request went out and no answer came back whole (the connection was
+  // cut): the scheduler may well have queued the job, so printing again
+  // could print it twice.
+  if (!response && cupsLastError() == IPP_STATUS_ERROR_INTERNAL) {
+    *error = "the print scheduler's answer about the job for " + queue +
+             " was lost: the job may have been queued";
+    SchedulerConnection asked(scheduler.address());
+    if (const std::optional<JobSummary> last = lastJobOf(asked, queue)) {
+      *error += "; the queue's last job is " + std::to_string(last->id) + " (\"" + last->name +
+                "\", " + last->state + ")";
+    }
+    *error += ": look at the queue before printing again";
     return 0;
   }
   ipp_attribute_t* id =

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +16,7 @@
 
 #include "host/cups/printer_status.h"
 #include "platform/names.h"
+#include "platform/os/socket_deadline.h"
 
 typedef struct _http_s http_t;
 
@@ -44,13 +47,19 @@ struct Destination {
 // request may wait in silence for its answer.
 inline constexpr int kSchedulerConnectTimeoutMs = 3000;
 inline constexpr int kSchedulerAnswerTimeoutMs = 3000;
-// Replaces both, in seconds (tests that wait out a scheduler that stays
-// silent); the silence is counted in quarters of a second.
+// How many times the silence bound one request's whole exchange may take,
+// however steadily the answer trickles in.
+inline constexpr int kSchedulerWholeAnswerFactor = 3;
+// What a request that sends a file (a job) gets on top, per megabyte sent.
+inline constexpr int kSchedulerMsPerSentMegabyte = 1000;
+// Replaces the connect and silence bounds, in seconds (tests that wait out a
+// scheduler that stays silent); the whole-answer bound follows.
 inline constexpr const char* kSchedulerTimeoutVariable = "ZR450_SCHEDULER_TIMEOUT";
 
 struct SchedulerTimeouts {
   int connectMs = kSchedulerConnectTimeoutMs;
   int answerMs = kSchedulerAnswerTimeoutMs;
+  int wholeMs() const { return answerMs * kSchedulerWholeAnswerFactor; }
 };
 // The time-outs in force: the variable's, else the defaults above.
 SchedulerTimeouts schedulerTimeouts();
@@ -69,8 +78,9 @@ SchedulerAddress currentSchedulerAddress();
 
 // One connection to the scheduler for a series of requests. It is opened
 // within the connect time-out; a request that hears nothing for the answer
-// time-out (or once *cancelled is set) fails and closes the connection, and
-// every later request fails at once.
+// time-out, whose whole exchange outlasts the whole-answer bound, or that
+// runs once *cancelled is set fails and closes the connection, and every
+// later request fails at once.
 class SchedulerConnection {
  public:
   enum class State { Open, Unreachable, NoAnswer };
@@ -81,15 +91,17 @@ class SchedulerConnection {
   SchedulerConnection(const SchedulerConnection&) = delete;
   SchedulerConnection& operator=(const SchedulerConnection&) = delete;
 
-  State state() const { return state_; }
-  bool isOpen() const { return state_ == State::Open; }
+  State state() const { return expired_.load() ? State::NoAnswer : state_; }
+  bool isOpen() const { return state() == State::Open; }
   const SchedulerAddress& address() const { return address_; }
+  const SchedulerTimeouts& timeouts() const { return timeouts_; }
   // The connection for the next request, its silence reset; null when the
   // connection is not open (never hand null to libcups: it means its own
-  // unbounded connection).
+  // unbounded connection). A SchedulerRequest also bounds the whole answer.
   http_t* beginRequest();
 
  private:
+  friend class SchedulerRequest;
   static int onSilence(http_t* http, void* self);
   void close();
 
@@ -99,6 +111,28 @@ class SchedulerConnection {
   State state_ = State::Unreachable;
   SchedulerTimeouts timeouts_;
   int silentMs_ = 0;
+  std::chrono::steady_clock::time_point lastLook_;  // the request's start or last silence
+  std::atomic<bool> expired_{false};                // a whole-answer bound shut the socket
+};
+
+// One request on the connection, from its start to the end of its answer:
+// the silence reset, and the whole exchange bounded by the whole-answer
+// bound (plus the time for `sentBytes`, what the request sends beside
+// itself). Made right before the library call and kept until its answer is
+// read.
+class SchedulerRequest {
+ public:
+  explicit SchedulerRequest(SchedulerConnection& scheduler, long long sentBytes = 0);
+  ~SchedulerRequest();
+  SchedulerRequest(const SchedulerRequest&) = delete;
+  SchedulerRequest& operator=(const SchedulerRequest&) = delete;
+
+  // Null when the connection is not open.
+  http_t* http() const { return http_; }
+
+ private:
+  http_t* http_;
+  std::unique_ptr<platform::SocketDeadline> deadline_;
 };
 
 // The calling thread's connection to the scheduler it is pointed at,
@@ -199,9 +233,21 @@ struct QueueAnswers {
   QueueCapabilities capabilities;
 };
 
+// A job as the scheduler lists it.
+struct JobSummary {
+  int id = 0;
+  std::string name;
+  std::string state;  // "pending", "processing", "completed", ...
+};
+// The queue's newest job, waiting or done; none when it has none or the
+// scheduler cannot be asked.
+std::optional<JobSummary> lastJobOf(SchedulerConnection& scheduler, const std::string& queue);
+
 // Prints the file on the queue with those options (cupsPrintFile2); answers
 // the job id, or 0 with a message in *error: that the scheduler cannot be
-// reached or did not answer, or the scheduler's own words for a refusal.
+// reached, or the scheduler's own words for a refusal; or, when the request
+// went out and its answer was lost (no answer, a connection cut), that the
+// job may have been queued, with the queue's last job.
 int submitJob(const std::string& queue, const std::string& file, const std::string& title,
               const JobOptions& options, std::string* error);
 

@@ -244,9 +244,9 @@ bool writeQueueOptions(const std::string& queue, const JobOptions& options, std:
       return false;
     }
     old.assign(bytes.begin(), bytes.end());
-  } else if (::mkdir(folder.c_str(), kUserOptionsFolderMode) != 0 && errno != EEXIST) {
-    *error = "cannot save the defaults of " + queue + ": cannot create the folder " + folder +
-             ": " + std::strerror(errno);
+  } else if (std::string why; !platform::makeFolderDurably(folder, kUserOptionsFolderMode, &why)) {
+    // A new ~/.cups is flushed to the home, or a crash loses it with the file.
+    *error = "cannot save the defaults of " + queue + ": " + why;
     return false;
   }
   const std::string updated = withQueueOptions(old, dest->name, options);
@@ -278,7 +278,8 @@ JobOptions readAllQueueOptions(SchedulerConnection& scheduler, const std::string
   JobOptions out;
   // The one queue, not the whole list: a dialog opens as fast at 500 queues
   // as at one, and the connection's time-outs bound the wait.
-  http_t* http = scheduler.beginRequest();
+  const SchedulerRequest asking(scheduler);
+  http_t* http = asking.http();
   cups_dest_t* dest = http ? cupsGetNamedDest(http, queue.c_str(), nullptr) : nullptr;
   if (!dest) return out;
   for (int i = 0; i < dest->num_options; ++i) {

@@ -4,8 +4,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <iostream>
 #include <sstream>
+#include <vector>
 
 #include "platform/os/files.h"
 
@@ -64,7 +65,18 @@ std::string PPDPanelCache::defaultPath() {
 
 PPDPanelCache::PPDPanelCache(std::string path) : path_(std::move(path)) {
   if (path_.empty()) return;
-  std::ifstream in(path_);
+  // Read without waiting: a FIFO or a device there would hold the report
+  // up for ever.
+  std::vector<uint8_t> bytes;
+  if (!platform::readRegularFile(path_, &bytes)) {
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      std::cerr << "pde-host: the cache file " << path_ << " is not a regular file; it is not read"
+                << std::endl;
+    }
+    return;
+  }
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
   std::string line;
   if (!std::getline(in, line) || (line != kFirstLine && line != kLastFirstLine)) return;
   const bool withConfig = line == kFirstLine;

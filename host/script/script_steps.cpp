@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include "host/background_work.h"
 #include "host/cups/print_job.h"
 #include "host/cups/printer_defaults.h"
+#include "host/png_file.h"
 #include "host/script/json_text.h"
 #include "host/script/outlets.h"
 #include "host/script/state_report.h"
@@ -52,7 +55,13 @@ bool needPanel(ScriptRunner& run, std::string* error) {
   return false;
 }
 
+bool openPanelAsADialogDoes(ScriptRunner& run, std::string* error);
+
+// The control a step acts on. A panel not yet shown is shown and restored
+// first, as a dialog does before anyone can touch it: else a later step's
+// show and restore (submit's, say) undid the change.
 QWidget* outlet(ScriptRunner& run, const std::string& name, std::string* error) {
+  if (!openPanelAsADialogDoes(run, error)) return nullptr;
   QWidget* w = findOutlet(run.panelView(), name);
   if (!w) *error = "unknown outlet " + name;
   return w;
@@ -194,8 +203,9 @@ bool stepPreview(ScriptRunner& run, const Args& a, std::string* error) {
   }
   // Without a page, the preview's message as the dialog shows it.
   const QImage image = preview->picture().isNull() ? preview->grab().toImage() : preview->picture();
-  if (!image.save(QString::fromStdString(a[0]), "PNG")) {
-    *error = "cannot write the preview " + a[0];
+  std::string reason;
+  if (!writePngFile(image, a[0], &reason)) {
+    *error = "cannot write the preview " + a[0] + ": " + reason;
     return false;
   }
   return true;
@@ -288,8 +298,9 @@ bool stepScreenshot(ScriptRunner& run, const Args& a, std::string* error) {
   }
   QWidget* target = openModalWindow();
   if (!target) target = run.screenshotTarget();
-  if (!grabWithToolTip(target).save(QString::fromStdString(a[0]), "PNG")) {
-    *error = "cannot write the screenshot " + a[0];
+  std::string reason;
+  if (!writePngFile(grabWithToolTip(target).toImage(), a[0], &reason)) {
+    *error = "cannot write the screenshot " + a[0] + ": " + reason;
     return false;
   }
   return true;
@@ -458,24 +469,46 @@ ScriptRunner::ScriptRunner(PanelHost* panels, PanelFrame* frame, JobOptionsPane*
       screenshotTarget_(frame),
       steps_(std::move(steps)) {}
 
+namespace {
+
+// Every modal window shown now.
+std::vector<QPointer<QWidget>> openModalWindows() {
+  std::vector<QPointer<QWidget>> out;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && w->isModal()) out.emplace_back(w);
+  }
+  return out;
+}
+
+}  // namespace
+
 void ScriptRunner::start() {
   QTimer::singleShot(0, this, [this] { pump(); });
 }
 
 void ScriptRunner::pump() {
   if (finished_) return;
-  // A step that processes events without opening a modal window is still
-  // running: the next step waits for it.
-  if (!running_.empty() && openModalWindow() == running_.back()) {
-    QTimer::singleShot(1, this, [this] { pump(); });
-    return;
+  // A step that processes events is still running: the next step waits for
+  // it, unless the step opened a modal window of its own (a click that
+  // opens the profile window), whose loop serves the next steps. A window
+  // that was open before the step and closes meanwhile lets none through.
+  if (!running_.empty()) {
+    QWidget* modal = openModalWindow();
+    const std::vector<QPointer<QWidget>>& before = running_.back();
+    const bool opened =
+        modal && std::none_of(before.begin(), before.end(),
+                              [&](const QPointer<QWidget>& w) { return w == modal; });
+    if (!opened) {
+      QTimer::singleShot(1, this, [this] { pump(); });
+      return;
+    }
   }
   if (next_ >= steps_.size()) {
     finish(false, {});
     return;
   }
   const ParsedStep& step = steps_[next_++];
-  running_.push_back(openModalWindow());
+  running_.push_back(openModalWindows());
   // Queued before the step runs, so that it is delivered inside a modal
   // loop the step opens.
   QTimer::singleShot(0, this, [this] { pump(); });

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,9 @@ class ScriptRunner : public QObject {
   QWidget* panelView_ = nullptr;
   std::vector<ParsedStep> steps_;
   size_t next_ = 0;
-  // The modal window open when each running step began, innermost last.
-  std::vector<QWidget*> running_;
+  // The modal windows open when each running step began, innermost step
+  // last.
+  std::vector<std::vector<QPointer<QWidget>>> running_;
   bool finished_ = false;
   bool failed_ = false;
   bool summaryAsText_ = false;

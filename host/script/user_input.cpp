@@ -7,10 +7,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTableView>
+#include <QThread>
+#include <algorithm>
 
 #include "platform/ui/qt_text.h"
 
@@ -24,6 +28,10 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
 namespace ZR_NS::host {
 
 namespace {
+
+// Qt's animated click lasts 100 ms; a wait never goes far beyond it.
+constexpr qint64 kLongestAnimatedClickMs = 1000;
+constexpr int kAnimatedClickSliceMs = 10;
 
 std::string nameOf(const QWidget* w) {
   return platform::fromQt(w->objectName());
@@ -55,6 +63,24 @@ int keyCodeFor(const QString& unit) {
   if (c.unicode() < 0x80 && c.isLetterOrNumber()) return c.toUpper().unicode();
   if (c == QLatin1Char(' ')) return Qt::Key_Space;
   return Qt::Key_unknown;
+}
+
+// A button's mnemonic presses it down and clicks it a tenth of a second
+// later (animateClick): the key is done once that click is, as it is for a
+// person, before the next step looks.
+void waitForAnimatedClicks(QWidget* window) {
+  QPointer<QWidget> watched(window);
+  QElapsedTimer waited;
+  waited.start();
+  while (watched && waited.elapsed() < kLongestAnimatedClickMs) {
+    const QList<QAbstractButton*> buttons = watched->findChildren<QAbstractButton*>();
+    if (std::none_of(buttons.begin(), buttons.end(),
+                     [](const QAbstractButton* b) { return b->isDown(); })) {
+      return;
+    }
+    QApplication::processEvents(QEventLoop::AllEvents, kAnimatedClickSliceMs);
+    QThread::msleep(1);
+  }
 }
 
 }  // namespace
@@ -112,6 +138,16 @@ bool userType(QWidget* w, const std::string& text, std::string* error) {
     focus(edit);
   }
   const QString all = platform::toQt(text);
+  // A line edit lays its whole text out again after every key, which made
+  // a long text take the square of its length. Nothing is shown meanwhile
+  // (the keys, the edits and the field's filters stay as they were) and the
+  // text is laid out once at the end.
+  auto* line = qobject_cast<QLineEdit*>(edit);
+  if (!line) {
+    if (auto* number = qobject_cast<QSpinBox*>(edit)) line = number->findChild<QLineEdit*>();
+  }
+  const QLineEdit::EchoMode shown = line ? line->echoMode() : QLineEdit::Normal;
+  if (line) line->setEchoMode(QLineEdit::NoEcho);
   for (qsizetype i = 0; i < all.size();) {
     // A surrogate pair is one key.
     const qsizetype n = (all.at(i).isHighSurrogate() && i + 1 < all.size()) ? 2 : 1;
@@ -122,6 +158,7 @@ bool userType(QWidget* w, const std::string& text, std::string* error) {
     QKeyEvent release(QEvent::KeyRelease, keyCodeFor(unit), Qt::NoModifier, unit);
     QApplication::sendEvent(edit, &release);
   }
+  if (line) line->setEchoMode(shown);
   return true;
 }
 
@@ -196,14 +233,24 @@ bool userPressKey(QWidget* window, const std::string& key, std::string* error) {
   }
   QWidget* target = QApplication::focusWidget();
   if (!target || target->window() != window->window()) target = window->window();
-  if (qt_sendShortcutOverrideEvent(target, 0, code, modifiers, text, false, 1)) return true;
-  QPointer<QWidget> receiver(target);
-  QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
-  QApplication::sendEvent(target, &press);
-  if (receiver) {
-    QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
-    QApplication::sendEvent(receiver, &release);
+  // Mnemonics and the window's shortcuts answer only in the active window,
+  // and with no window manager (offscreen, a bare X server) none is made
+  // active: the key goes to the window a person would be typing into.
+  QWidget* top = target->window();
+  if (QApplication::activeWindow() != top) {
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
   }
+  if (!qt_sendShortcutOverrideEvent(target, 0, code, modifiers, text, false, 1)) {
+    QPointer<QWidget> receiver(target);
+    QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    if (receiver) {
+      QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
+      QApplication::sendEvent(receiver, &release);
+    }
+  }
+  waitForAnimatedClicks(top);
   return true;
 }
 

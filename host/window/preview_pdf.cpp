@@ -26,9 +26,17 @@ class PopplerPages final : public PdfPages {
     return page->pageSizeF();
   }
 
-  QImage draw(int index, double dpi) const override {
+  QImage draw(int index, double dpi, const PageBound& bound) const override {
     const std::unique_ptr<Poppler::Page> page = document_->page(index);
-    return page ? page->renderToImage(dpi, dpi) : QImage();
+    if (!page) return QImage();
+    QImage image = page->renderToImage(
+        dpi, dpi, -1, -1, -1, -1, Poppler::Page::Rotate0, nullptr, nullptr,
+        [](const QVariant& payload) {
+          return reinterpret_cast<const PageBound*>(payload.value<quintptr>())->reached();
+        },
+        QVariant::fromValue(reinterpret_cast<quintptr>(&bound)));
+    // A page given up midway is not the page.
+    return bound.reached() ? QImage() : image;
   }
 
  private:

@@ -3,9 +3,14 @@
 namespace ZR_NS::host {
 
 PreviewRenderer::PreviewRenderer(std::function<void(const PreviewSheetPages&)> delivered)
-    : deliver_(std::move(delivered)), source_(std::make_unique<PreviewSource>()) {}
+    : deliver_(std::move(delivered)),
+      stop_(std::make_shared<platform::StopSignal>()),
+      source_(std::make_unique<PreviewSource>(stop_)) {}
 
-PreviewRenderer::~PreviewRenderer() = default;
+PreviewRenderer::~PreviewRenderer() {
+  stop_->stop();
+  worker_.reset();
+}
 
 void PreviewRenderer::request(const std::string& path, const std::string& ranges, int sheet,
                               int numberUp, QSize box) {

@@ -24,7 +24,8 @@ class PreviewRenderer {
   // delivered runs on the main thread with each sheet drawn for the latest
   // request.
   explicit PreviewRenderer(std::function<void(const PreviewSheetPages&)> delivered);
-  // Waits for the page being drawn, if any.
+  // Stops the page being drawn, if any (a conversion is killed, Poppler
+  // gives up at its next drawing step), and waits for that.
   ~PreviewRenderer();
   PreviewRenderer(const PreviewRenderer&) = delete;
   PreviewRenderer& operator=(const PreviewRenderer&) = delete;
@@ -52,6 +53,7 @@ class PreviewRenderer {
   std::optional<Drawn> work();  // on the worker thread
 
   std::function<void(const PreviewSheetPages&)> deliver_;
+  std::shared_ptr<platform::StopSignal> stop_;
   std::unique_ptr<PreviewSource> source_;  // used on the worker only
   std::mutex mutex_;
   std::optional<Request> pending_;  // guarded by mutex_

@@ -1,20 +1,22 @@
 #include "host/window/preview_source.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
 #include "host/install_layout.h"
+#include "host/window/preview_postscript.h"
+#include "platform/os/files.h"
 
 namespace ZR_NS::host {
 
@@ -26,9 +28,6 @@ enum class FileKind { Pdf, PostScript, Picture, Unknown };
 constexpr double kPointsPerInch = 72.0;
 // The largest picture the preview decodes, in megapixels.
 constexpr int kLargestPictureMegapixels = 256;
-// How long Ghostscript may take to turn a PostScript file into PDF.
-constexpr int kConversionMs = 20000;
-constexpr const char* kGhostscript = "gs";
 
 FileKind kindOf(const QByteArray& head) {
   if (head.startsWith("%PDF-")) return FileKind::Pdf;
@@ -44,12 +43,30 @@ QImage fitted(const QImage& image, QSize box) {
   return image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+// The page helper's address space: the sanitizers reserve terabytes of it
+// up front, and take care of memory themselves.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ZR_SANITIZED_BUILD 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(ZR_SANITIZED_BUILD)
+constexpr uint64_t kPageAddressSpace = 0;
+#else
+constexpr uint64_t kPageAddressSpace = 2ULL << 30;
+#endif
+
+// A file beside the bundle's folder (the build folder, or the installed
+// window part's).
+std::string besideBundle(const char* name) {
+  return (std::filesystem::path(installLayout().bundle).parent_path() / name).string();
+}
+
 // The PDF module's entry, loaded once with the first PDF; null (and said on
 // standard error) when the module cannot be loaded.
 OpenPdfPagesFn pdfPagesOpener() {
   static const OpenPdfPagesFn open = []() -> OpenPdfPagesFn {
-    const std::string module =
-        (std::filesystem::path(installLayout().bundle).parent_path() / kPdfPagesModule).string();
+    const std::string module = besideBundle(kPdfPagesModule);
     // Kept loaded: the pages' code lives there.
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     auto opener =
@@ -71,12 +88,14 @@ struct PreviewSource::Opened {
   QDateTime modified;
   FileKind kind = FileKind::Unknown;
   std::unique_ptr<PdfPages> pdf;
-  std::unique_ptr<QTemporaryDir> converted;  // a PostScript file's PDF
+  std::string pdfPath;                          // what the page helper reads
+  std::unique_ptr<ConversionFolder> converted;  // a PostScript file's PDF
   QImage picture;
   PreviewMessage message;  // the file cannot be shown: why
 };
 
-PreviewSource::PreviewSource() = default;
+PreviewSource::PreviewSource(std::shared_ptr<const platform::StopSignal> stop)
+    : stop_(std::move(stop)) {}
 PreviewSource::~PreviewSource() = default;
 
 std::string previewMessageText(const PreviewMessage& message) {
@@ -115,8 +134,12 @@ bool PreviewSource::open(const std::string& path, PreviewMessage* message) {
     return false;
   };
   if (info.size() > kLargestPreviewFile) return fail(HostText::PreviewTooLarge);
-  QFile file(qpath);
-  if (!file.open(QIODevice::ReadOnly)) return fail(HostText::PreviewUnreadable);
+  // Opened without waiting: the file may have become a FIFO since the look.
+  platform::FileDescriptor fd = platform::openForReading(path);
+  QFile file;
+  if (!fd.valid() || !file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+    return fail(HostText::PreviewUnreadable);
+  }
   opened->kind = kindOf(file.peek(16));
   QString pdfPath = qpath;
   switch (opened->kind) {
@@ -132,21 +155,15 @@ bool PreviewSource::open(const std::string& path, PreviewMessage* message) {
       return true;
     }
     case FileKind::PostScript: {
-      opened->converted = std::make_unique<QTemporaryDir>();
-      if (!opened->converted->isValid()) return fail(HostText::PreviewPostScriptNotConverted);
-      pdfPath = opened->converted->filePath(QStringLiteral("preview.pdf"));
-      QProcess gs;
-      gs.setProgram(QString::fromLatin1(kGhostscript));
-      gs.setArguments({"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
-                       "-sOutputFile=" + pdfPath, qpath});
-      gs.setStandardInputFile(QProcess::nullDevice());
-      gs.start();
-      if (!gs.waitForFinished(kConversionMs) || gs.exitStatus() != QProcess::NormalExit ||
-          gs.exitCode() != 0) {
-        gs.kill();
-        gs.waitForFinished();
-        return fail(HostText::PreviewPostScriptFailed);
-      }
+      auto folder = std::make_unique<ConversionFolder>();
+      if (!folder->made()) return fail(HostText::PreviewPostScriptNotConverted);
+      const ConversionEnd end = folder->convert(info.absoluteFilePath().toStdString(), stop_.get());
+      if (end == ConversionEnd::NotStarted) return fail(HostText::PreviewPostScriptNotConverted);
+      if (end == ConversionEnd::Stopped) return fail(HostText::PreviewNotShown);
+      if (end == ConversionEnd::TimedOut) return fail(HostText::PreviewTooSlow);
+      if (end != ConversionEnd::Converted) return fail(HostText::PreviewPostScriptFailed);
+      pdfPath = QString::fromStdString(folder->pdf());
+      opened->converted = std::move(folder);
       break;
     }
     case FileKind::Pdf:
@@ -157,6 +174,7 @@ bool PreviewSource::open(const std::string& path, PreviewMessage* message) {
   if (!openPdf) return fail(HostText::PreviewNotShown);
   opened->pdf.reset(openPdf(pdfPath));
   if (!opened->pdf) return fail(HostText::PreviewDamagedOrLocked);
+  opened->pdfPath = QFileInfo(pdfPath).absoluteFilePath().toStdString();
   *message = {};
   opened_ = std::move(opened);
   return true;
@@ -189,9 +207,44 @@ PreviewPage PreviewSource::render(const std::string& path, int page, QSize box) 
   }
   const double scale = std::min(box.width() / points.width(), box.height() / points.height());
   const double dpi = kPointsPerInch * scale;
-  out.image = opened_->pdf->draw(out.page - 1, dpi);
-  if (out.image.isNull()) out.message = {HostText::PreviewDamagedPage, {}};
+  HostText why = HostText::PreviewDamagedPage;
+  out.image = drawPage(out.page - 1, dpi, &why);
+  if (out.image.isNull()) out.message = {why, {}};
   return out;
+}
+
+QImage PreviewSource::drawPage(int index, double dpi, HostText* why) {
+  const std::string helper = besideBundle(kPageHelper);
+  auto folder = std::make_unique<ConversionFolder>();
+  if (::access(helper.c_str(), X_OK) != 0 || !folder->made()) {
+    // No helper: drawn here, given up at a drawing step past the bound.
+    const PageBound bound{stop_.get(), std::chrono::steady_clock::now() + kPageDrawTime};
+    QImage image = opened_->pdf->draw(index, dpi, bound);
+    if (image.isNull() && bound.reached()) *why = HostText::PreviewTooSlow;
+    return image;
+  }
+  const std::string png = folder->file("page.png");
+  char dpiText[32];
+  std::snprintf(dpiText, sizeof dpiText, "%.3f", dpi);
+  const std::vector<std::string> argv{kPageHelper, opened_->pdfPath, std::to_string(index), dpiText,
+                                      png};
+  const platform::ChildBounds bounds{kPageDrawTime, kPageAddressSpace};
+  switch (
+      platform::runBoundedChild(helper, argv, platform::environmentWith({}), bounds, stop_.get())) {
+    case platform::ChildEnd::Succeeded:
+      return QImage(QString::fromStdString(png), "PNG");
+    case platform::ChildEnd::TimedOut:
+      *why = HostText::PreviewTooSlow;
+      return {};
+    case platform::ChildEnd::Crashed:
+      *why = HostText::PreviewPageTooLarge;
+      return {};
+    case platform::ChildEnd::Stopped:
+    case platform::ChildEnd::Failed:
+    case platform::ChildEnd::NotStarted:
+      return {};
+  }
+  return {};
 }
 
 PreviewSheetPages PreviewSource::renderSheet(const std::string& path, const std::string& ranges,

@@ -7,12 +7,14 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/names.h"
+#include "platform/os/bounded_child.h"
 
 #include "host/host_texts.h"
 
@@ -46,6 +48,21 @@ struct PreviewSheetPages {
 // The message in the user's language; "" when there is none. Main thread.
 std::string previewMessageText(const PreviewMessage& message);
 
+// How long one page may take to draw; past it the page shows a message.
+// The page is drawn by a helper process with a ceiling on its memory too,
+// killed at once when the preview stops.
+inline constexpr std::chrono::milliseconds kPageDrawTime{10000};
+
+// When drawing a page is given up: the preview closes, or the page's time
+// has run out.
+struct PageBound {
+  const platform::StopSignal* stop = nullptr;
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+  bool reached() const {
+    return (stop && stop->stopped()) || std::chrono::steady_clock::now() >= deadline;
+  }
+};
+
 // A PDF file's pages as Poppler draws them. Poppler lives in a module of its
 // own, loaded with the first PDF shown, so that neither it nor its libraries
 // weigh on the dialog's start.
@@ -56,8 +73,9 @@ class PdfPages {
   // The size in points of the page at 0-based index; none when the page
   // cannot be read.
   virtual std::optional<QSizeF> pagePoints(int index) const = 0;
-  // The page drawn at dpi; null when it cannot be drawn.
-  virtual QImage draw(int index, double dpi) const = 0;
+  // The page drawn at dpi; null when it cannot be drawn or the bound was
+  // reached first (looked at between the page's drawing steps).
+  virtual QImage draw(int index, double dpi, const PageBound& bound) const = 0;
 };
 // The module's entry: the pages of a PDF file, null when it is damaged,
 // locked or has none. The caller owns them.
@@ -66,13 +84,17 @@ inline constexpr const char* kOpenPdfPagesSymbol = "zr_preview_open_pdf";
 // The module's file, beside the bundle's folder (the build folder, or the
 // installed window part's).
 inline constexpr const char* kPdfPagesModule = "pde-host-pdf.so";
+// The helper that draws one page in a process of its own, beside the module.
+inline constexpr const char* kPageHelper = "pde-host-page";
 
 // The largest file the preview opens; a bigger one gets a message.
 inline constexpr qint64 kLargestPreviewFile = 256LL * 1024 * 1024;
 
 class PreviewSource {
  public:
-  PreviewSource();
+  // Once stop is given, a conversion under way is killed and a page being
+  // drawn is given up.
+  explicit PreviewSource(std::shared_ptr<const platform::StopSignal> stop = nullptr);
   ~PreviewSource();
   PreviewSource(const PreviewSource&) = delete;
   PreviewSource& operator=(const PreviewSource&) = delete;
@@ -90,7 +112,10 @@ class PreviewSource {
  private:
   struct Opened;
   bool open(const std::string& path, PreviewMessage* message);
+  // Page index (0-based) of the open PDF at dpi; null with the reason.
+  QImage drawPage(int index, double dpi, HostText* why);
 
+  std::shared_ptr<const platform::StopSignal> stop_;
   std::unique_ptr<Opened> opened_;
 };
 

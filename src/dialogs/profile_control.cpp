@@ -16,6 +16,7 @@
 #include "platform/ui/bundle.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/view_state.h"
+#include "profile_store/file_failure.h"
 #include "profile_store/list_ops.h"
 #include "profile_store/plist_file.h"
 #include "profile_store/profile_file_lock.h"
@@ -40,8 +41,16 @@ constexpr const char* kCardKey = "Card";
 constexpr const char* kTitleKey = "ProfileTitle";
 // "The profiles could not be saved in FILE: REASON."
 constexpr const char* kSaveProblemKey = "The profiles could not be saved in %1$@: %2$@.";
+// A file the reader could not take whole, moved aside, or to be moved.
+constexpr const char* kSetAsideKey =
+    "%1$@ could not be read whole, so it was kept as %2$@ and the profiles start anew.";
+constexpr const char* kNotWholeKey =
+    "%1$@ cannot be read whole: it will be kept under another name when the profiles are saved.";
 // The reason when the system gave none.
 constexpr const char* kUnknownWriteReason = "the file could not be written";
+constexpr const char* kBusyWriteReason = "another dialog kept the file busy";
+constexpr const char* kFileNameKeptKey =
+    "The file name %1$@ was kept: the printer holds that profile under this name.";
 
 constexpr double kCellFontPoints = 12;
 constexpr double kTableFontPoints = 9;
@@ -145,6 +154,12 @@ const InMenuTreatment* inMenuTreatment(ProfileState state) {
 
 ProfileControl::ProfileControl() = default;
 ProfileControl::~ProfileControl() {
+  if (okPending_) {
+    noteSaveWaitsForDiscovery(false);
+    noteSaveProblem(
+        "the profile window's OK was not written: the session ended before the printer had "
+        "answered");
+  }
   if (_profileTableView) {
     _profileTableView->setDelegate(nullptr);
     _profileTableView->setDataSource(nullptr);
@@ -194,9 +209,15 @@ void ProfileControl::showProfileManagementWindow(platform::Object*) {
 
 void ProfileControl::initWithProfileControl() {
   setMode(kModeIdle);
-  okPending_ = false;
+  setOkPending(false);
   mergedListsPending_ = false;
   showSaveProblem("");
+  // The user hears of a profile list file that could not be taken whole.
+  if (const std::string aside = profileFileSetAside(); !aside.empty()) {
+    showSaveProblem(platform::formatText(localized(kSetAsideKey), {profileListPath(), aside}));
+  } else if (profileFileNotWhole()) {
+    showSaveProblem(platform::formatText(localized(kNotWholeKey), {profileListPath()}));
+  }
   watchDiscovery();
   iconReadFrom_.reset();
   if (onAdvancedView) onAdvancedView->saveChoicesToSettings();
@@ -283,7 +304,7 @@ bool ProfileControl::rebaseOntoFile(bool rebaseline) {
     if (status[c] != 0 || std::memcmp(lists[c], &asRead_[c], sizeof(ProfileList)) == 0) continue;
     moved = true;
     if (!rebaseline) {
-      applyUserChanges(asRead_[c], *working[c], origins_[c], lists[c]);
+      applyUserChanges(asRead_[c], *working[c], origins_[c], lists[c], nullptr, &keptFileNames_);
       *working[c] = *lists[c];
       continue;
     }
@@ -291,7 +312,7 @@ bool ProfileControl::rebaseOntoFile(bool rebaseline) {
     // now, and each working row knows its place there.
     const ProfileList fileNow = *lists[c];
     RowOrigins rowsNow;
-    applyUserChanges(asRead_[c], *working[c], origins_[c], lists[c], &rowsNow);
+    applyUserChanges(asRead_[c], *working[c], origins_[c], lists[c], &rowsNow, &keptFileNames_);
     *working[c] = *lists[c];
     asRead_[c] = fileNow;
     origins_[c] = rowsNow;
@@ -303,7 +324,11 @@ bool ProfileControl::writeWorkingLists() {
   // From reading the file as it is now to writing it, no other dialog's
   // change comes between.
   const ProfileFileLock lock;
-  if (!lock.acquired()) return false;
+  if (!lock.acquired()) {
+    lastSaveProblem_ =
+        platform::formatText(localized(kSaveProblemKey), {profileListPath(), kBusyWriteReason});
+    return false;
+  }
   // Counted from the file as it is now, so that a failed write leaves
   // working lists that the next OK carries onto the file again.
   rebaseOntoFile(true);
@@ -317,23 +342,36 @@ bool ProfileControl::writeWorkingLists() {
   if (status != 0) {
     // The rows may have moved onto what another dialog stored meanwhile.
     if (_profileTableView) _profileTableView->reloadData();
-    showSaveProblem(platform::formatText(
+    lastSaveProblem_ = platform::formatText(
         localized(kSaveProblemKey),
-        {profileListPath(), why != 0 ? std::strerror(why) : kUnknownWriteReason}));
+        {profileListPath(), why != 0 ? std::strerror(why) : kUnknownWriteReason});
+    showSaveProblem(lastSaveProblem_);
     return false;
   }
+  lastSaveProblem_.clear();
   showSaveProblem("");
   return true;
+}
+
+void ProfileControl::setOkPending(bool pending) {
+  if (pending == okPending_) return;
+  okPending_ = pending;
+  noteSaveWaitsForDiscovery(pending);
 }
 
 void ProfileControl::profileWindowOK(platform::Object*) {
   // The merge of the printer's profiles comes first; OK follows its end.
   if (discoveryInProgress()) {
     if (!discoveryWatch_) watchDiscovery();
-    okPending_ = true;
+    setOkPending(true);
     return;
   }
-  if (!writeWorkingLists()) return;
+  const bool written = writeWorkingLists();
+  // The session's end tells whether the user's last OK was written (also
+  // one that waited for the printer's profiles and ran after the window's
+  // script or loop had ended).
+  noteSaveProblem(written ? std::string() : lastSaveProblem_);
+  if (!written) return;
   if (onAdvancedView) {
     const ProfileFileReading reading;
     onAdvancedView->rebuildProfileMenus();
@@ -349,7 +387,7 @@ void ProfileControl::profileWindowCancel(platform::Object*) {
 
 void ProfileControl::endWindow() {
   discoveryWatch_.reset();
-  okPending_ = false;
+  setOkPending(false);
   mergedListsPending_ = false;
   platform::stopModal();
   if (_profileManagementWindow) _profileManagementWindow->close();
@@ -377,7 +415,7 @@ void ProfileControl::discoveryEnded() {
   if (_discoveryBusy) _discoveryBusy->setHidden(true);
   showMergedLists();
   if (okPending_) {
-    okPending_ = false;
+    setOkPending(false);
     profileWindowOK(nullptr);
   }
 }
@@ -390,11 +428,17 @@ void ProfileControl::showMergedLists() {
     return;
   }
   mergedListsPending_ = false;
+  keptFileNames_.clear();
   {
     const ProfileFileLock lock;
     // A discovery that left the lists as they were leaves the table, and
     // what the user selected in it, alone.
     if (!lock.acquired() || !rebaseOntoFile(true)) return;
+  }
+  // A file name the user changed on an entry the walk has just confirmed
+  // stays the printer's: say so, as the edit seemed to be taken.
+  if (!keptFileNames_.empty()) {
+    showSaveProblem(platform::formatText(localized(kFileNameKeptKey), {keptFileNames_.front()}));
   }
   if (_profileTableView) _profileTableView->reloadData();
   clearTableSelection();

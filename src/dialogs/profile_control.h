@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialogs/printer_files.h"
 #include "option_model/control_item.h"
@@ -194,6 +195,7 @@ class ProfileControl : public platform::Object,
   // written or was busy.
   bool writeWorkingLists();
   void showSaveProblem(const std::string& text);
+  void setOkPending(bool pending);
   void endWindow();
   void clearTableSelection();
   // The nine controls of the edit group.
@@ -209,7 +211,11 @@ class ProfileControl : public platform::Object,
   std::array<RowOrigins, 3> origins_{};
 
   std::unique_ptr<DiscoveryEndWatch> discoveryWatch_;
-  bool okPending_ = false;
+  bool okPending_ = false;  // set through setOkPending, which counts it
+  std::string lastSaveProblem_;
+  // File names an edit could not change: the printer holds them (a walk
+  // confirmed the entries while the window was open).
+  std::vector<std::string> keptFileNames_;
   bool mergedListsPending_ = false;
 
   std::unique_ptr<platform::Nib> windowNib_;

@@ -1,5 +1,6 @@
 #include "option_model/background_discovery.h"
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <iterator>
@@ -28,11 +29,18 @@ using Report = platform::BackgroundWorkReport;
 // takes milliseconds, and the file must not be left half written.
 constexpr std::chrono::milliseconds kGiveUpLockWait{3000};
 
+constexpr char kNotWalkedReason[] =
+    "the printer is not one to ask for its profiles (no LPD or Bonjour host to walk)";
+constexpr char kStillAskingReason[] = "the printer is still being asked for its profiles";
+constexpr char kGivenUpReason[] =
+    "the printer was given up on before it had answered; the profile list file was left as it was";
+
 // One discovery, shared by the worker (which fills in the outcome) and the
 // main thread (which reads it once the worker has handed the job back).
 struct DiscoveryJob {
   DiscoveryRequest request;
   Clock::time_point askedAt = Clock::now();
+  std::optional<Clock::time_point> waitEnds;  // set by the first wait for it
   std::atomic<bool> givenUp{false};
   DiscoveryOutcome outcome;
   double seconds = 0;
@@ -44,6 +52,8 @@ struct Discoveries {
   Report latest;
   std::map<uint64_t, std::function<void()>> watches;
   uint64_t nextWatch = 1;
+  int savesWaiting = 0;
+  std::string saveProblem;
 };
 
 Discoveries& discoveries() {
@@ -86,6 +96,35 @@ void startWalkLibraryOnThisThread() {
   mib_walk(static_cast<int>(argv.size()), argv.data());
 }
 
+// The discoveries in hand have all ended or been given up.
+void tellWatches() {
+  Discoveries& state = discoveries();
+  // A watch may end itself (or another) while it is told.
+  std::map<uint64_t, std::function<void()>> watches = state.watches;
+  for (const auto& [id, ended] : watches) {
+    if (state.watches.count(id) && ended) ended();
+  }
+}
+
+Report abandonedReport(const DiscoveryJob& job) {
+  Report report;
+  report.state = Report::State::Abandoned;
+  report.seconds = secondsSince(job.askedAt);
+  report.reason = kGivenUpReason;
+  return report;
+}
+
+bool allGivenUp(const std::deque<std::shared_ptr<DiscoveryJob>>& jobs) {
+  return std::all_of(jobs.begin(), jobs.end(), [](const auto& job) { return job->givenUp.load(); });
+}
+
+Report withSaves(Report report) {
+  const Discoveries& state = discoveries();
+  report.savesPending = state.savesWaiting > 0;
+  report.saveProblem = state.saveProblem;
+  return report;
+}
+
 void handedBack(const std::shared_ptr<DiscoveryJob>& job) {
   Discoveries& state = discoveries();
   for (auto it = state.inHand.begin(); it != state.inHand.end(); ++it) {
@@ -94,16 +133,21 @@ void handedBack(const std::shared_ptr<DiscoveryJob>& job) {
       break;
     }
   }
-  state.latest.state = job->givenUp.load() ? Report::State::Abandoned : Report::State::Done;
-  state.latest.result = job->outcome.result;
-  state.latest.variables = job->outcome.variables;
-  state.latest.seconds = job->seconds;
-  if (!state.inHand.empty()) return;
-  // A watch may end itself (or another) while it is told.
-  std::map<uint64_t, std::function<void()>> watches = state.watches;
-  for (const auto& [id, ended] : watches) {
-    if (state.watches.count(id) && ended) ended();
+  if (job->givenUp.load()) {
+    // Reported as given up when it was; its late end changes nothing.
+    if (state.latest.state != Report::State::Abandoned) state.latest = abandonedReport(*job);
+  } else {
+    state.latest = Report{};
+    state.latest.state = Report::State::Done;
+    state.latest.result = job->outcome.result;
+    state.latest.variables = job->outcome.variables;
+    state.latest.seconds = job->seconds;
+    state.latest.walked = job->outcome.walked;
+    state.latest.merged = job->outcome.merged;
+    state.latest.reason = job->outcome.walked ? job->outcome.reason : kNotWalkedReason;
   }
+  if (!state.inHand.empty()) return;
+  tellWatches();
 }
 
 }  // namespace
@@ -121,6 +165,8 @@ DiscoveryOutcome runDiscovery(const DiscoveryRequest& request) {
   outcome.result = mib_walk(kWalkArgumentCount, arguments.argv.data());
   outcome.variables = numprinted - before;
   outcome.walked = true;
+  outcome.merged = lastWalkEnd().merged;
+  outcome.reason = lastWalkEnd().reason;
   return outcome;
 }
 
@@ -143,32 +189,51 @@ void startDiscovery(DiscoveryRequest request) {
 }
 
 bool discoveryInProgress() {
-  return !discoveries().inHand.empty();
+  const Discoveries& state = discoveries();
+  return !state.inHand.empty() && !allGivenUp(state.inHand);
 }
 
 platform::BackgroundWorkReport discoveryReport() {
   const Discoveries& state = discoveries();
-  if (state.inHand.empty()) return state.latest;
-  Report running = state.latest;
+  if (state.inHand.empty() || allGivenUp(state.inHand)) return withSaves(state.latest);
+  Report running;
   running.state = Report::State::Running;
-  return running;
+  running.reason = kStillAskingReason;
+  return withSaves(running);
 }
 
 platform::BackgroundWorkReport finishDiscoveries(Clock::time_point deadline) {
   Discoveries& state = discoveries();
-  if (state.inHand.empty()) return state.latest;
+  if (state.inHand.empty() || allGivenUp(state.inHand)) return withSaves(state.latest);
+  // Each discovery has one bound: the deadline of the first wait for it.
+  // Those given up already are waited for no more.
+  for (const auto& job : state.inHand) {
+    if (job->givenUp.load()) continue;
+    if (!job->waitEnds) job->waitEnds = deadline;
+    deadline = std::min(deadline, *job->waitEnds);
+  }
   if (platform::SerialWorker::shared().waitIdle(deadline) || state.inHand.empty()) {
-    return state.latest;
+    return withSaves(state.latest);
   }
   for (const auto& job : state.inHand) job->givenUp.store(true);
   {
     // Past this lock no merge of theirs is writing, and none will start.
     const ProfileFileLock lock(kGiveUpLockWait);
   }
-  state.latest = Report{};
-  state.latest.state = Report::State::Abandoned;
-  state.latest.seconds = secondsSince(state.inHand.front()->askedAt);
-  return state.latest;
+  state.latest = abandonedReport(*state.inHand.front());
+  // What waited for their end (an OK in the profile window) goes on now:
+  // their merges will not come.
+  tellWatches();
+  return withSaves(state.latest);
+}
+
+void noteSaveWaitsForDiscovery(bool waits) {
+  int& waiting = discoveries().savesWaiting;
+  waiting = std::max(0, waiting + (waits ? 1 : -1));
+}
+
+void noteSaveProblem(std::string message) {
+  discoveries().saveProblem = std::move(message);
 }
 
 DiscoveryEndWatch::DiscoveryEndWatch(std::function<void()> ended) {

@@ -27,7 +27,9 @@ struct DiscoveryRequest {
 struct DiscoveryOutcome {
   bool walked = false;    // the printer was one to walk and its walk ran
   int32_t result = 0;     // the walk's result; 0 when nothing was walked
-  int32_t variables = 0;  // variables the walk received
+  int32_t variables = 0;  // variables the walk received, as the walk counts them
+  bool merged = false;    // the walk's merge wrote the profile list file
+  std::string reason;     // why nothing was merged, when nothing was
 };
 
 // The whole discovery on the calling thread: backs up the profile list file,
@@ -44,14 +46,22 @@ void startLoadingWalkLibrary();
 void startDiscovery(DiscoveryRequest request);
 // True while a discovery is queued or running.
 bool discoveryInProgress();
-// The latest discovery: Running while any is queued or running, else the
-// one that ended last (None before any).
+// The latest discovery: Running while any is queued or running and not
+// given up, else the one that ended or was given up last (None before any).
 platform::BackgroundWorkReport discoveryReport();
 // Waits until every discovery asked for has ended, or the deadline; past it
 // every one still in hand is abandoned: its merge never happens, and the
 // profile list file stays as it was (a merge already writing is let finish
-// first). Answers the latest discovery's report, Abandoned for one given up.
+// first). A discovery is waited for up to the deadline of the first wait
+// for it, and not at all once given up. Answers the latest discovery's
+// report, Abandoned for one given up.
 platform::BackgroundWorkReport finishDiscoveries(std::chrono::steady_clock::time_point deadline);
+
+// A change the user confirmed that is written once the discoveries in hand
+// have ended (the profile window's OK): counted while it waits, so that the
+// end of a session waits for it too, and its failure kept for the report.
+void noteSaveWaitsForDiscovery(bool waits);
+void noteSaveProblem(std::string message);
 
 // Calls `ended` on the main thread whenever the discoveries in hand have all
 // ended, for as long as the object lives.

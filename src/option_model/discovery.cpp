@@ -45,15 +45,17 @@ std::vector<std::string> splitAtDots(const std::string& text) {
   }
 }
 
-// The host of the LPD net location: without a user part, a port or the
-// brackets of an IPv6 literal, which would each name another host.
+// The host of the LPD net location as libcups separates it, so that the
+// walk asks the host that CUPS prints to: without a user part, a port or
+// the brackets of an IPv6 literal, which would each name another host.
 std::optional<std::string> lpdText(const std::string& uri) {
   const std::optional<std::string> location = platform::urlNetLocation(uri);
   if (!location || !platform::toMacRomanText(*location, kNetLocationBytes)) return std::nullopt;
-  const std::optional<std::string> host = platform::urlHostName(uri);
-  const size_t at = location->rfind('@');
-  const bool literal = location->compare(at == std::string::npos ? 0 : at + 1, 1, "[") == 0;
-  if (!host || !literal) return host;
+  const std::optional<std::string> host = platform::deviceUriHost(uri);
+  if (!host || !platform::toMacRomanText(*host, kNetLocationBytes)) return std::nullopt;
+  // Only an IPv6 literal holds a colon once separated.
+  const bool literal = host->find(':') != std::string::npos;
+  if (!literal) return host;
   // Brackets hold an IPv6 address only; its zone is written "%25eth0".
   std::optional<std::string> address = platform::replacePercentEscapes(*host);
   if (!address || !platform::isIPv6Address(*address)) return std::nullopt;

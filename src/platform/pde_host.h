@@ -64,9 +64,18 @@ struct BackgroundWorkReport {
     Abandoned,  // the latest was given up: what it would have changed stays as it was
   };
   State state = State::None;
-  int32_t result = 0;     // the work's own result code
+  int32_t result = 0;     // the work's own result code (none when Abandoned)
   int32_t variables = 0;  // what it received from the printer
   double seconds = 0;     // how long it ran
+  bool walked = false;    // Done: the printer was asked, and a merge was due
+  bool merged = false;    // Done: its results were written into the user's file
+  std::string reason;     // why they were not, when not
+  // Changes the user confirmed that wait for the work's end to be written
+  // (the profile window's OK while the printer is asked).
+  bool savesPending = false;
+  // Why such a change could not be written once the work had ended; empty
+  // when each was written.
+  std::string saveProblem;
 };
 
 // The bundle's principal object.

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/names.h"
+
 namespace ZR_NS {
 
 // Records the reason of a failure that is about to be answered with -1.
@@ -15,5 +17,12 @@ void clearProfileFileFailure();
 
 // The last recorded reason on this thread, empty when none was recorded.
 const std::string& lastProfileFileFailure();
+
+// A profile list file that the reader could not take whole (damaged, or
+// holding more than it reads) is moved aside before anything replaces it.
+// Where this process last moved one to, for every thread (the window and
+// the reports tell the user); "" when it moved none.
+void noteProfileFileSetAside(std::string movedTo);
+std::string profileFileSetAside();
 
 }  // namespace ZR_NS

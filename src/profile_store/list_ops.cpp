@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/os/files.h"
+#include "profile_store/file_failure.h"
 #include "profile_store/plist_file.h"
 #include "profile_store/profile_file_lock.h"
 
@@ -138,10 +139,17 @@ int32_t VXPListMappingProfile_All_Pap(const ProfileList* rgb, const ProfileList*
   ProfileList* outs[kClassCount] = {rgbOut, simOut, dstOut};
   const ProfileList* deleted[kClassCount] = {rgbDeleted, simDeleted, dstDeleted};
   for (int c = 0; c < kClassCount; ++c) {
-    if (!callers[c] || !outs[c]) return -1;
+    if (!callers[c] || !outs[c]) {
+      noteProfileFileFailure("no list to merge");
+      return -1;
+    }
   }
   ProfileList files[kClassCount] = {};
-  VXPListReadProfile_All(&files[0], &files[1], &files[2]);
+  // A file that is there but cannot be read is no empty list: the mapping
+  // fails, and the writer writes nothing.
+  if (readProfileFileForChange(&files[0], &files[1], &files[2]) == FileForChange::Unreadable) {
+    return -1;
+  }
   for (int c = 0; c < kClassCount; ++c) {
     VXPListMapping_Pap(callers[c], &files[c], outs[c], deleted[c]);
   }
@@ -151,15 +159,27 @@ int32_t VXPListMappingProfile_All_Pap(const ProfileList* rgb, const ProfileList*
 int32_t VXPListWriteProfile_All_Pap(const ProfileList* rgb, const ProfileList* sim,
                                     const ProfileList* dst, const ProfileList* rgbDeleted,
                                     const ProfileList* simDeleted, const ProfileList* dstDeleted) {
-  if (!rgb || !sim || !dst) return -1;
+  if (!rgb || !sim || !dst) {
+    noteProfileFileFailure("no list to write");
+    return -1;
+  }
   // The file's walk results are read and written back under the lock.
   const ProfileFileLock lock;
-  if (!lock.acquired()) return -1;
-  platform::ensurePreferencesDirectory();
+  if (!lock.acquired()) {
+    noteProfileFileFailure(profileLockBusyText());
+    return -1;
+  }
+  std::string reason;
+  if (!platform::ensurePreferencesDirectory(&reason)) {
+    noteProfileFileFailure(reason);
+    return -1;
+  }
   if (VXPListIsAdminProfile() == 0) return -1;
   ProfileList merged[kClassCount] = {};
-  VXPListMappingProfile_All_Pap(rgb, sim, dst, &merged[0], &merged[1], &merged[2], rgbDeleted,
-                                simDeleted, dstDeleted);
+  if (VXPListMappingProfile_All_Pap(rgb, sim, dst, &merged[0], &merged[1], &merged[2], rgbDeleted,
+                                    simDeleted, dstDeleted) != 0) {
+    return -1;
+  }
   return writeProfileFile(&merged[0], &merged[1], &merged[2]);
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "profile_store/file_failure.h"
 #include "profile_store/snmp_library.h"
 #include "profile_store/spool_merge.h"
 
@@ -44,18 +45,16 @@ constexpr char kLocalOptions[] = "C:";
 constexpr char kOpenError[] = "[UTIL-MIB] SNMP Open Err\n";
 constexpr char kVariablesFound[] = "[UTIL-MIB] Variables found: ";
 constexpr char kNotIncreasing[] = "[SNMP] Error: OID not increasing: %s >= %s";
+constexpr char kUnknownMergeFailure[] = "the profile list file could not be written";
 constexpr long kDefaultTimeoutMicroseconds = 250000;
 constexpr int kDefaultRetries = 3;
 constexpr size_t kOidTextBytes = MAX_OID_LEN * 11 + 1;
 
-// Asking ahead: the rows asked at once, the variables of one request, how
-// many answers may be kept at once, and how many requests of several
-// variables may go unanswered.
+// Asking ahead: the rows asked at once, the variables of one request, and
+// how many answers may be kept at once.
 constexpr oid kRowsAhead = 4;
 constexpr size_t kRequestVariables = 28;
 constexpr size_t kMaxKeptAnswers = 8000;
-constexpr oid kLargestSubId = 0xFFFFFFFFul;
-constexpr int kMaxLostRequestsAhead = 2;
 
 struct WalkSetting {
   const char* token;
@@ -162,14 +161,18 @@ void applyDefaultTiming(netsnmp_session* session) {
   if (session->retries == SNMP_DEFAULT_RETRIES) session->retries = kDefaultRetries;
 }
 
-// Sends the request with this many retries instead of the session's. The
-// library owns the request from here.
-int requestWithRetries(netsnmp_session* session, netsnmp_pdu* request, int retries,
-                       netsnmp_pdu** answer) {
+// Sends the request once, waiting as long as the session's attempts take
+// together: a slow printer answers it within that, and a busy one is sent
+// nothing more meanwhile. The library owns the request from here.
+int requestOnceForAllAttempts(netsnmp_session* session, netsnmp_pdu* request,
+                              netsnmp_pdu** answer) {
   const int sessionRetries = session->retries;
-  session->retries = retries;
+  const long sessionTimeout = session->timeout;
+  session->timeout = sessionTimeout * (std::max(sessionRetries, 0) + 1);
+  session->retries = 0;
   const int status = snmp_synch_response(session, request, answer);
   session->retries = sessionRetries;
+  session->timeout = sessionTimeout;
   return status;
 }
 
@@ -203,64 +206,33 @@ bool hasPrefix(const oid* name, size_t length, const Name& prefix) {
   return length >= prefix.size() && std::equal(prefix.begin(), prefix.end(), name);
 }
 
-// The cells of the profile table that the spool takes: rows 1 to 500 of its
-// columns, whatever the first index. Tells the walk where it may go on
-// without passing such a cell.
-class SpoolCells {
+// The profile table below its entry OID, and the columns a walk of it asks
+// ahead: those of the table's own rows (1 to 7, the ignored 6 included).
+class ProfileTable {
  public:
-  enum class Next {
-    kAsIs,         // ask for the name itself
-    kSkipped,      // ask for the name it was moved to
-    kNothingLeft,  // no later name of the table reaches the spool
-  };
-
-  SpoolCells() : entry_(iOidIndexOnDevice, iOidIndexOnDevice + kColumnOidLength - 1) {
-    for (const oid* column : {iOidIndexOnDevice, iOidSourceType, iOidProfileName, iOidFileName,
-                              iOidProfileClass, iOidProfileAvailability}) {
-      columns_.push_back(column[kColumnOidLength - 1]);
-    }
-    std::sort(columns_.begin(), columns_.end());
-  }
+  ProfileTable() : entry_(iOidIndexOnDevice, iOidIndexOnDevice + kColumnOidLength - 1) {}
 
   // Whether the walk of this root stays within the table.
   bool contains(const Name& root) const { return hasPrefix(root.data(), root.size(), entry_); }
-
-  bool isTakenColumn(oid column) const {
-    return std::binary_search(columns_.begin(), columns_.end(), column);
+  // Whether a received variable is one of the table's.
+  bool holds(const netsnmp_variable_list* v) const {
+    return hasPrefix(v->name, v->name_length, entry_);
   }
-  const std::vector<oid>& columns() const { return columns_; }
   size_t columnAt() const { return entry_.size(); }
-
-  // Moves `name` past the names after it that the spool ignores: past row
-  // 500 to the next first index of the column, from a column it does not
-  // take to the next one it does. The names skipped are those after `name`
-  // up to and including the new one.
-  Next next(Name* name) const {
-    if (name->size() <= entry_.size() || !hasPrefix(name->data(), name->size(), entry_)) {
-      return Next::kAsIs;
+  // The columns to ask ahead from a name in `column`: that one, then the
+  // table's later ones.
+  std::vector<oid> columnsFrom(oid column) const {
+    std::vector<oid> columns = {column};
+    for (oid c = kFirstColumn; c <= kLastColumn; ++c) {
+      if (c > column) columns.push_back(c);
     }
-    const oid column = (*name)[entry_.size()];
-    if (isTakenColumn(column)) {
-      if (name->size() < kCellOidLength || (*name)[kRowSubId] <= oid(kProfileSlots)) {
-        return Next::kAsIs;
-      }
-      const oid index = (*name)[kRowSubId - 1];
-      if (index < kLargestSubId) {
-        name->resize(kRowSubId);
-        name->back() = index + 1;
-        return Next::kSkipped;
-      }
-    }
-    const auto later = std::upper_bound(columns_.begin(), columns_.end(), column);
-    if (later == columns_.end()) return Next::kNothingLeft;
-    name->resize(entry_.size() + 1);
-    name->back() = *later;
-    return Next::kSkipped;
+    return columns;
   }
 
  private:
+  static constexpr oid kFirstColumn = 1;
+  static constexpr oid kLastColumn = 7;
   Name entry_;
-  std::vector<oid> columns_;
 };
 
 // A response that holds kept answers; freed when the last of them is gone.
@@ -287,7 +259,7 @@ class SubtreeWalk {
       : session_(session),
         root_(root, root + rootLength),
         name_(root_),
-        inTable_(cells_.contains(root_)),
+        inTable_(table_.contains(root_)),
         checkOrdering_(!walkSetting(kWalkDontCheckOrdering)),
         askAhead_(!walkSetting(kWalkOneVariablePerRequest)) {}
 
@@ -323,20 +295,26 @@ class SubtreeWalk {
   // One GETNEXT of the current name alone, its answer taken in order until
   // a variable ends the walk.
   void askOne() {
-    netsnmp_pdu* request = snmp_pdu_create(SNMP_MSG_GETNEXT);
-    if (!request) {
-      status_ = STAT_ERROR;
-      result_ = kWalkResultFailed;
-      running_ = false;
-      return;
-    }
-    snmp_add_null_var(request, name_.data(), name_.size());
+    // A printer that lost a request of several variables may still be busy
+    // with it (an agent works through one request at a time): the name's own
+    // request gets its four attempts once more before the walk counts it
+    // lost, so that asking ahead never ends a walk earlier than asking one
+    // variable at a time would.
+    const int requests = afterLostRequestAhead_ ? 2 : 1;
+    afterLostRequestAhead_ = false;
     netsnmp_pdu* answer = nullptr;
-    // After a lost request of several variables this one has the attempts
-    // left of the four.
-    const int retries = std::max(0, session_->retries - attemptsSpent_);
-    attemptsSpent_ = 0;
-    status_ = requestWithRetries(session_, request, retries, &answer);
+    for (int i = 0; i < requests; ++i) {
+      netsnmp_pdu* request = snmp_pdu_create(SNMP_MSG_GETNEXT);
+      if (!request) {
+        status_ = STAT_ERROR;
+        result_ = kWalkResultFailed;
+        running_ = false;
+        return;
+      }
+      snmp_add_null_var(request, name_.data(), name_.size());
+      status_ = snmp_synch_response(session_, request, &answer);
+      if (status_ != STAT_TIMEOUT) break;
+    }
     PduHandle response(answer);
     if (status_ != STAT_SUCCESS || !response) {
       if (status_ != STAT_TIMEOUT) snmp_sess_perror(kToolName, session_);
@@ -365,14 +343,15 @@ class SubtreeWalk {
     if (!request) return false;
     for (const Name& n : names) snmp_add_null_var(request, n.data(), n.size());
     netsnmp_pdu* answer = nullptr;
-    // One attempt: a lost one leaves the name's own request the other three.
-    const int status = requestWithRetries(session_, request, 0, &answer);
+    const int status = requestOnceForAllAttempts(session_, request, &answer);
     SharedResponse response(answer, PduFree());
     if (status != STAT_SUCCESS || !response) {
-      if (status == STAT_TIMEOUT) attemptsSpent_ = 1;
-      // Printers that drop requests of several variables, or answers too
-      // large to come through, are asked one variable at a time after this.
-      if (++lostRequests_ >= kMaxLostRequestsAhead) askAhead_ = false;
+      // One of the names may be one the printer never answers, or the
+      // request or its answer too large to come through: from here on the
+      // printer is asked one variable at a time, as the walk of one variable
+      // per request reaches each name.
+      afterLostRequestAhead_ = status == STAT_TIMEOUT;
+      distrustAnswersAhead();
       return false;
     }
     if (response->errstat == SNMP_ERR_NOSUCHNAME && response->errindex > 1 &&
@@ -474,28 +453,26 @@ class SubtreeWalk {
 
   // The current name first, then the cells the walk is about to reach if
   // the table is the usual one (rows numbered in steps of one, the same rows
-  // in every column): the same row in each later column the spool takes,
-  // and the following rows in this and each later such column. Only cells
-  // of the profile table inside the root's subtree that the walk would ask
-  // for, below any name known to lie past the printer's view, that no kept
-  // answer covers yet.
+  // in every column): the same row in each later column of the table, and
+  // the following rows in this and each later column. Only cells of the
+  // profile table inside the root's subtree, below any name known to lie
+  // past the printer's view, that no kept answer covers yet. Each is a name
+  // the walk asks for when the table is the usual one; its answer is taken
+  // only when the walk reaches that name.
   std::vector<Name> namesAhead() const {
     std::vector<Name> names = {name_};
-    const size_t columnAt = cells_.columnAt();
+    const size_t columnAt = table_.columnAt();
     if (!inTable_ || name_.size() < kCellOidLength || name_.size() > MAX_OID_LEN) return names;
     if (answers_.size() >= kMaxKeptAnswers) return names;
-    const oid column = name_[columnAt];
+    const std::vector<oid> columns = table_.columnsFrom(name_[columnAt]);
     for (oid ahead = 0; ahead < kRowsAhead; ++ahead) {
-      for (const oid c : cells_.columns()) {
-        if (c < column) continue;
+      for (const oid c : columns) {
         Name n = name_;
         n[columnAt] = c;
         n.back() += ahead;
         if (n.back() < name_.back()) return names;  // the row number wrapped
         if (!hasPrefix(n.data(), n.size(), root_)) continue;
         if (!ceiling_.empty() && n >= ceiling_) continue;
-        Name asked = n;
-        if (cells_.next(&asked) != SpoolCells::Next::kAsIs) continue;
         if (n == name_ || answers_.count(n)) continue;
         names.push_back(std::move(n));
         if (names.size() >= requestVariables_) return names;
@@ -512,15 +489,16 @@ class SubtreeWalk {
       running_ = false;
       return;
     }
-    if (taken_ >= bound_) {
-      // A table that never ends or goes round.
+    const bool inTable = table_.holds(v);
+    if (inTable && takenInTable_ >= bound_) {
+      // A profile table that never ends or goes round.
       cut_ = true;
       result_ = kWalkResultFailed;
       running_ = false;
       return;
     }
     countVariable();
-    ++taken_;
+    if (inTable) ++takenInTable_;
     vSpoolPlist(v->name, v->name_length, v, 0);
     if (verdict == WalkVerdict::kException) {
       running_ = false;
@@ -532,13 +510,13 @@ class SubtreeWalk {
       running_ = false;
     }
     name_.assign(v->name, v->name + std::min<size_t>(v->name_length, MAX_OID_LEN));
-    if (!running_ || !inTable_) return;
-    if (cells_.next(&name_) == SpoolCells::Next::kNothingLeft) running_ = false;
-    if (checkOrdering_) answers_.erase(answers_.begin(), answers_.lower_bound(name_));
+    if (running_ && checkOrdering_) {
+      answers_.erase(answers_.begin(), answers_.lower_bound(name_));
+    }
   }
 
   netsnmp_session* session_;
-  const SpoolCells cells_;
+  const ProfileTable table_;
   const Name root_;
   Name name_;  // the OID the next GETNEXT asks for
   const bool inTable_;
@@ -546,15 +524,14 @@ class SubtreeWalk {
   bool askAhead_;
   int32_t result_ = kWalkResultOK;
   int status_ = STAT_SUCCESS;
-  int32_t taken_ = 0;  // variables of this walk
+  int32_t takenInTable_ = 0;  // variables of the profile table in this walk
   const int32_t bound_ = walkVariableBound();
   bool running_ = true;
   bool cut_ = false;
   std::map<Name, KeptAnswer> answers_;  // not yet taken
   size_t requestVariables_ = kRequestVariables;
-  int lostRequests_ = 0;
-  int attemptsSpent_ = 0;  // of the current name's four, by a lost request ahead
-  Name ceiling_;           // names from here on have no successor
+  bool afterLostRequestAhead_ = false;  // the printer may still be busy with it
+  Name ceiling_;                        // names from here on have no successor
 };
 
 void getAndPrint(netsnmp_session* session, const oid* name, size_t length) {
@@ -609,6 +586,25 @@ int32_t walkSubtree(int argc, char** argv, bool* cut) {
   return result;
 }
 
+thread_local WalkEnd latestWalkEnd;
+
+std::string cutReason() {
+  return "the printer's profile table did not end within " + std::to_string(walkVariableBound()) +
+         " variables; the profile list file was left as it was";
+}
+
+// The merge, its answer kept for the report: the file code notes why it
+// failed on this thread.
+void merge(int32_t walkFlag) {
+  clearProfileFileFailure();
+  if (vRestructPlistSpool2Current(walkFlag) == 0) {
+    latestWalkEnd.merged = true;
+    return;
+  }
+  latestWalkEnd.reason = lastProfileFileFailure();
+  if (latestWalkEnd.reason.empty()) latestWalkEnd.reason = kUnknownMergeFailure;
+}
+
 }  // namespace
 
 WalkVerdict judgeWalkVariable(const oid* root, size_t rootLength, const oid* current,
@@ -633,11 +629,16 @@ int32_t resultForErrorStatus(long errorStatus, int32_t resultSoFar) {
   return kWalkResultErrorStatus;
 }
 
+const WalkEnd& lastWalkEnd() {
+  return latestWalkEnd;
+}
+
 int32_t mib_walk(int argc, char** argv) {
+  latestWalkEnd = WalkEnd{};
   vSpoolPlist(nullptr, 0, nullptr, 1);
   // Without the library no request goes out: a failed walk, merged as one.
   if (!snmpLibraryLoaded()) {
-    vRestructPlistSpool2Current(kWalkFailed);
+    merge(kWalkFailed);
     return kWalkResultFailed;
   }
   quietLibrary();
@@ -647,7 +648,12 @@ int32_t mib_walk(int argc, char** argv) {
   // A cut walk says nothing about what the printer holds: the file stays as
   // it was, so that a list never turns empty and back on alternate walks.
   // The parser's refusal counts as a failed walk for the merge.
-  if (!cut) vRestructPlistSpool2Current(result < 0 ? kWalkFailed : result);
+  if (cut) {
+    latestWalkEnd.cut = true;
+    latestWalkEnd.reason = cutReason();
+  } else {
+    merge(result < 0 ? kWalkFailed : result);
+  }
   return result;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/names.h"
 
@@ -16,10 +17,13 @@ namespace ZR_NS {
 inline constexpr size_t kDebugMessageBytes = 128;
 inline constexpr size_t kMibRootLength = 6;
 
-// The hard bound of one walk, far above any valid table (64 columns of 1000
-// rows), for tables that never end or go round: a walk cut by it answers 1
-// and leaves the profile list file as it was. Nothing bounds the time but
-// the attempts of each request.
+// The hard bound of one walk, for profile tables that never end or go
+// round: a walk that has received this many variables of the profile table
+// (below its entry OID, whatever the root) is cut before the next one,
+// answers 1 and leaves the profile list file as it was. A valid table of
+// more variables is cut as well; 500 rows of the table's 7 columns are 3500.
+// Variables elsewhere in the walked subtree do not count. Nothing bounds the
+// time but the attempts of each request.
 inline constexpr int32_t kMaxWalkVariables = 64 * 1000;
 
 // The hard bound the walks use: kMaxWalkVariables unless lowered, which only
@@ -52,13 +56,18 @@ extern const oid objid_mib[kMibRootLength];  // default root 1.3.6.1.2.1
 // found (also after a failure, but not after a cut by the hard bound).
 // Answers 0, 1 (request failed or timed out, bad root, no session, OID not
 // increasing, cut by the hard bound), 2 (error status from the printer) or
-// the parser's refusal (negative). Within the profile table it stops asking
-// where nothing more can reach the spool: past row 500 of a column (it goes
-// on at the column's next first index), in column 6, past column 7 (it
-// ends). The spool and the result are those of the whole walk whenever the
-// names it does not ask for would have increased, held no exception and
-// come with no error status or lost request.
+// the parser's refusal (negative). It follows the printer's answers through
+// the whole subtree, as a walk of one variable per request does, and leaves
+// the spool, the result and the merged file that walk leaves.
 int32_t mib_walk(int argc, char** argv);
+
+// How the latest walk on the calling thread ended for the profile list file.
+struct WalkEnd {
+  bool merged = false;  // the merge wrote the file
+  bool cut = false;     // the hard bound ended the walk; nothing was merged
+  std::string reason;   // why it was not merged; empty when it was
+};
+const WalkEnd& lastWalkEnd();
 
 // The parser's callback for the "-C" option: toggles walk settings by letter.
 void optProc(int argc, char* const* argv, int opt);

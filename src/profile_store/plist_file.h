@@ -70,14 +70,36 @@ int32_t VXPListMappingGetSubDict(const platform::ValueRef& classDict, platform::
                                  platform::ValueRef* fileName, platform::ValueRef* profileName,
                                  platform::ValueRef* location, int32_t* count);
 
-// A temporary file beside the profile list file older than this was left
-// by a write that never ended (a write takes milliseconds); the next write
-// removes it.
-inline constexpr std::chrono::seconds kStaleTemporaryAge{60};
+// A temporary file beside the profile list file that no live writer holds
+// was left by a write that never ended; the next write removes it.
+inline constexpr std::chrono::seconds kStaleTemporaryAge{0};
+
+// What a file that cannot be read whole is renamed to, after its own name
+// and before the date and time: "….profile.plist.unreadable-YYYYMMDD-HHMMSS".
+inline constexpr const char* kSetAsideInfix = ".unreadable-";
+
+// The file as a change under the lock finds it.
+enum class FileForChange {
+  Read,        // read whole into the lists
+  Absent,      // no file: the lists stay empty
+  Unreadable,  // there, but reading failed: nothing may be written
+  NotWhole,    // damaged or holding more than the reader takes: the lists
+               // hold what could be read (or nothing), and the write moves
+               // the file aside first
+};
+// True when the file is there and could be read but the reader cannot take
+// it whole (the next write moves it aside).
+bool profileFileNotWhole();
+
+// Reads all three lists for a change (the caller holds the lock); a reason
+// is noted for Absent, Unreadable and NotWhole.
+FileForChange readProfileFileForChange(ProfileList* rgb, ProfileList* sim, ProfileList* dst);
 
 // Writes three lists over the whole file without asking the probe (the
-// writers ask it first); 0, or -1 when serialising or writing fails. Removes
-// the stale temporary files of earlier writes first.
+// writers ask it first), under the lock; 0, or -1 (the reason noted) when
+// the file there cannot be read or moved aside, or the write fails. Removes
+// the stale temporary files of earlier writes first. A file there that the
+// reader cannot take whole is moved aside first (noteProfileFileSetAside).
 int32_t writeProfileFile(const ProfileList* rgb, const ProfileList* sim, const ProfileList* dst);
 
 }  // namespace ZR_NS

@@ -47,6 +47,11 @@ std::string profileLockPath() {
   return path.empty() ? path : path + kProfileLockSuffix;
 }
 
+std::string profileLockBusyText() {
+  return "another print dialog is changing the profile list file (its lock " + profileLockPath() +
+         " stayed held), or the change was given up";
+}
+
 ProfileFileLock::ProfileFileLock(std::chrono::milliseconds wait) {
   int& heldDepth = threadLocks().mine().heldDepth;
   if (heldDepth > 0) {

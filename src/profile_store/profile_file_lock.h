@@ -21,6 +21,8 @@ inline constexpr std::chrono::milliseconds kProfileLockWait{1000};
 
 // The lock file beside the profile list file; "" when the home is unknown.
 std::string profileLockPath();
+// Why a change was refused when its lock was not acquired.
+std::string profileLockBusyText();
 
 class ProfileFileLock {
  public:

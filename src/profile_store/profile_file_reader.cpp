@@ -1,6 +1,7 @@
 #include "profile_store/profile_file_reader.h"
 
 #include <bitset>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -22,6 +23,9 @@ struct ProfileFileContents::Class {
   bool entries[kProfileFieldCount] = {};
   bool countPresent = false;
   int32_t count = 0;
+  // An entry key the slots cannot hold (a slot past 499, a number of other
+  // than four digits): the file holds more than the reader takes.
+  bool entryLeftOut = false;
   // The fields read, and which of them the file holds.
   ProfileList values;
   std::bitset<kProfileSlots> held[kProfileFieldCount];
@@ -91,6 +95,16 @@ int entrySlot(std::string_view key, std::string_view fieldKey) {
     slot = slot * 10 + (key[i] - '0');
   }
   return slot < kProfileSlots ? slot : -1;
+}
+
+// True for a key of the field's form whose number no slot carries
+// ("InMenu0500", "InMenu00001").
+bool leftOutEntryKey(std::string_view key, std::string_view fieldKey) {
+  if (key.size() <= fieldKey.size() || key.compare(0, fieldKey.size(), fieldKey) != 0) return false;
+  for (size_t i = fieldKey.size(); i < key.size(); ++i) {
+    if (key[i] < '0' || key[i] > '9') return false;
+  }
+  return entrySlot(key, fieldKey) < 0;
 }
 
 // Integers are read as the property-list library has always read them: an
@@ -213,6 +227,7 @@ class SchemaReader : public platform::XmlHandler {
         Class& c = classes_[frame->classIndex];
         c.present = dict;
         c.countPresent = false;
+        c.entryLeftOut = false;
         for (int f = 0; f < kProfileFieldCount; ++f) {
           c.entries[f] = false;
           c.held[f].reset();
@@ -273,6 +288,8 @@ class SchemaReader : public platform::XmlHandler {
         if (slot >= 0) {
           pendingTarget_ = Target::Cell;
           pendingSlot_ = static_cast<int16_t>(slot);
+        } else if (leftOutEntryKey(text_, fieldKeys_[dict.field])) {
+          classes_[dict.classIndex].entryLeftOut = true;
         }
         break;
       }
@@ -480,6 +497,7 @@ void takeClassFromTree(const platform::ValueRef& classDict, ProfileFileContents:
     if (!c->entries[f]) continue;
     for (const auto& [key, value] : entries->entries()) {
       const int slot = entrySlot(key, field.key);
+      if (slot < 0 && leftOutEntryKey(key, field.key)) c->entryLeftOut = true;
       if (slot < 0 || !value) continue;
       ProfileItem& item = c->values.litem[slot];
       bool held;
@@ -527,6 +545,7 @@ void ProfileFileContents::reset() {
     Class& cls = classes_[c];
     cls.present = false;
     cls.countPresent = false;
+    cls.entryLeftOut = false;
     for (int f = 0; f < kProfileFieldCount; ++f) {
       cls.entries[f] = false;
       cls.held[f].reset();
@@ -536,7 +555,10 @@ void ProfileFileContents::reset() {
 
 bool ProfileFileContents::read(const std::string& path) {
   std::vector<uint8_t> bytes;
+  readError_ = 0;
   if (!platform::readRegularFile(path, &bytes)) {
+    readError_ = errno;
+    if (readError_ == 0) readError_ = kNotARegularFile;
     reset();
     return false;
   }
@@ -545,6 +567,7 @@ bool ProfileFileContents::read(const std::string& path) {
 
 bool ProfileFileContents::parse(std::string_view bytes) {
   reset();
+  readError_ = 0;
   if (!platform::propertyListSafeToParse(bytes)) return false;
   if (bytes.starts_with(kBinaryMagic)) return takeTree(bytes);
   platform::XmlResult result;
@@ -575,6 +598,25 @@ bool ProfileFileContents::takeTree(std::string_view bytes) {
   for (int c = 0; c < kClassCount; ++c)
     takeClassFromTree(top->get(kProfileClassKeys[c]), &classes_[c]);
   return true;
+}
+
+bool ProfileFileContents::whole() const {
+  if (!topIsDictionary_) return false;
+  for (ListClass listClass : kListClasses) {
+    if (!complete(listClass) || classes_[listClassNumber(listClass)].entryLeftOut) return false;
+  }
+  return true;
+}
+
+int ProfileFileContents::usedEntries() const {
+  int used = 0;
+  for (int c = 0; c < kClassCount; ++c) {
+    const Class& cls = classes_[c];
+    for (int slot = 0; slot < kProfileSlots; ++slot) {
+      if (cls.held[kInMenuField][slot] && cls.values.litem[slot].iInMenu != kStateEmpty) ++used;
+    }
+  }
+  return used;
 }
 
 bool ProfileFileContents::complete(ListClass classIndex) const {

@@ -32,12 +32,23 @@ class ProfileFileContents {
   // Reads the file at path; false when it cannot be read or is no
   // property list (XML, or binary) whose top is a dictionary.
   bool read(const std::string& path);
+  // After a read that answered false: the errno of the failed read, ENOENT
+  // when there is no file, kNotARegularFile for a folder, a FIFO or the
+  // like; 0 when the bytes were read but refused.
+  static constexpr int kNotARegularFile = -1;
+  int readError() const { return readError_; }
   // The same for bytes already in memory.
   bool parse(std::string_view bytes);
 
   // True when the class has its dictionary and that all six entry
   // dictionaries.
   bool complete(ListClass classIndex) const;
+  // True when the reader takes all the file holds: every class complete,
+  // and no entry under a key that no slot carries (more than 500 entries,
+  // or keys of another number of digits), which a write would drop.
+  bool whole() const;
+  // The entries the file holds in use (a state other than 0), all classes.
+  int usedEntries() const;
   // Stores what the file holds for the class into list, field by field;
   // a field the file lacks, or holds with the wrong type, keeps its value.
   // The list's count is taken from "iNum" when the file holds one.
@@ -56,6 +67,7 @@ class ProfileFileContents {
   bool takeTree(std::string_view bytes);
 
   bool topIsDictionary_ = false;
+  int readError_ = 0;
   std::unique_ptr<Class[]> classes_;
 };
 

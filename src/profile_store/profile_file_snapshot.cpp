@@ -152,10 +152,10 @@ int32_t readProfileLists(ProfileList* rgb, ProfileList* sim, ProfileList* dst) {
   return VXPListReadProfile_All(rgb, sim, dst);
 }
 
-int32_t readProfileListsForChange(ProfileList* rgb, ProfileList* sim, ProfileList* dst) {
+FileForChange readProfileListsForChange(ProfileList* rgb, ProfileList* sim, ProfileList* dst) {
   ProfileFileSnapshot* file = ProfileFileReading::current();
-  if (file && file->readAllIfFileUnchanged(rgb, sim, dst) == 0) return 0;
-  return VXPListReadProfile_All(rgb, sim, dst);
+  if (file && file->readAllIfFileUnchanged(rgb, sim, dst) == 0) return FileForChange::Read;
+  return readProfileFileForChange(rgb, sim, dst);
 }
 
 }  // namespace ZR_NS

@@ -11,6 +11,7 @@
 
 #include "platform/os/files.h"
 
+#include "profile_store/plist_file.h"
 #include "profile_store/profile_list.h"
 
 namespace ZR_NS {
@@ -85,8 +86,9 @@ void forgetProfileFileReading();
 // reading in progress when there is one.
 int32_t readProfileClass(ProfileList* list, ListClass classIndex);
 int32_t readProfileLists(ProfileList* rgb, ProfileList* sim, ProfileList* dst);
-// As VXPListReadProfile_All, for a change made under the file's lock: the
-// reading in progress serves only while the file is provably the one read.
-int32_t readProfileListsForChange(ProfileList* rgb, ProfileList* sim, ProfileList* dst);
+// As readProfileFileForChange, for a change made under the file's lock: the
+// reading in progress serves only while the file is provably the one read
+// (a reading of a whole file).
+FileForChange readProfileListsForChange(ProfileList* rgb, ProfileList* sim, ProfileList* dst);
 
 }  // namespace ZR_NS

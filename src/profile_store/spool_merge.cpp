@@ -6,7 +6,9 @@
 #include <optional>
 #include <string_view>
 
+#include "profile_store/file_failure.h"
 #include "profile_store/list_ops.h"
+#include "profile_store/plist_file.h"
 #include "profile_store/profile_file_lock.h"
 #include "profile_store/profile_file_snapshot.h"
 #include "profile_store/utf8_text.h"
@@ -254,14 +256,26 @@ int32_t vRestructPlistSpool2Current(int32_t walkFlag) {
   // Another dialog's change to the file ends before this merge reads it; one
   // that does not end in time leaves the merge to the next walk.
   const ProfileFileLock lock;
-  if (!lock.acquired()) return -1;
+  if (!lock.acquired()) {
+    noteProfileFileFailure(profileLockBusyText());
+    return -1;
+  }
   ProfileList lists[3] = {};
   // The host call's reading of the file serves when the file has not
   // changed since: the dialog then waits for no second read after the walk.
-  if (readProfileListsForChange(&lists[listClassNumber(kClassRGB)],
-                                &lists[listClassNumber(kClassSIM)],
-                                &lists[listClassNumber(kClassDST)]) != 0) {
-    for (ProfileList& list : lists) list = ProfileList{};
+  // A file that is there but cannot be read is not taken for an empty one:
+  // the merge is given up and the file stays as it is. One the reader
+  // cannot take whole is merged as far as it reads and moved aside by the
+  // write.
+  switch (readProfileListsForChange(&lists[listClassNumber(kClassRGB)],
+                                    &lists[listClassNumber(kClassSIM)],
+                                    &lists[listClassNumber(kClassDST)])) {
+    case FileForChange::Unreadable:
+      return -1;
+    case FileForChange::Read:
+    case FileForChange::Absent:
+    case FileForChange::NotWhole:
+      break;
   }
   vMergeSpoolIntoLists(walkFlag, &lists[listClassNumber(kClassRGB)],
                        &lists[listClassNumber(kClassSIM)], &lists[listClassNumber(kClassDST)]);

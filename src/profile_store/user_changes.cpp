@@ -40,10 +40,22 @@ bool holdsOtherThan(const ProfileList& list, const ProfileItem& probe, int32_t s
   return false;
 }
 
-void applyEdit(const ProfileItem& before, const ProfileItem& after, int32_t slot,
-               ProfileList* now) {
+// States 1 to 4: the printer holds the entry's file under its name.
+bool printerHolds(ProfileState state) {
+  return state >= kStateEarlierHidden && state <= kStateFoundShown;
+}
+
+void applyEdit(const ProfileItem& before, const ProfileItem& after, int32_t slot, ProfileList* now,
+               std::vector<std::string>* keptFileNames) {
   ProfileItem& entry = now->litem[slot];
-  if (!isSameProfile(before, after) && !holdsOtherThan(*now, after, slot)) {
+  const bool renamed = !isSameProfile(before, after);
+  if (renamed && printerHolds(entry.iInMenu)) {
+    // A walk confirmed the entry since the window read it: its file name and
+    // location are the printer's now; only the profile name is carried.
+    if (keptFileNames) {
+      keptFileNames->emplace_back(entry.FileName, strnlen(entry.FileName, sizeof entry.FileName));
+    }
+  } else if (renamed && !holdsOtherThan(*now, after, slot)) {
     std::memcpy(entry.FileName, after.FileName, sizeof entry.FileName);
     entry.iLocation = after.iLocation;
   }
@@ -103,7 +115,8 @@ void noteRowDeleted(RowOrigins* origins, int32_t row, int32_t used) {
 }
 
 void applyUserChanges(const ProfileList& read, const ProfileList& edited, const RowOrigins& origins,
-                      ProfileList* now, RowOrigins* nowOrigins) {
+                      ProfileList* now, RowOrigins* nowOrigins,
+                      std::vector<std::string>* keptFileNames) {
   if (!now) return;
   RowOrigins from;
   resetRowOrigins(&from);
@@ -117,7 +130,7 @@ void applyUserChanges(const ProfileList& read, const ProfileList& edited, const 
     if (origin < 0 || origin >= readUsed) continue;
     kept[origin] = true;
     if (target[origin] != kNoSlot)
-      applyEdit(read.litem[origin], edited.litem[r], target[origin], now);
+      applyEdit(read.litem[origin], edited.litem[r], target[origin], now, keptFileNames);
   }
 
   bool remove[kProfileSlots] = {};

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "profile_store/profile_list.h"
 
@@ -43,8 +45,12 @@ void noteRowDeleted(RowOrigins* origins, int32_t row, int32_t used);
 // is dropped. *now stays compact. When nowOrigins is given, it receives
 // where each row of the result came from in *now as it was given (or
 // kAddedRow), so that the result can serve as a working list over that
-// reading.
+// reading. An entry that *now holds in states 1 to 4 (the printer holds it:
+// a walk confirmed it meanwhile) keeps its file name and location, and
+// takes only the profile name; its file name is added to keptFileNames
+// when that is given.
 void applyUserChanges(const ProfileList& read, const ProfileList& edited, const RowOrigins& origins,
-                      ProfileList* now, RowOrigins* nowOrigins = nullptr);
+                      ProfileList* now, RowOrigins* nowOrigins = nullptr,
+                      std::vector<std::string>* keptFileNames = nullptr);
 
 }  // namespace ZR_NS

@@ -112,6 +112,49 @@ TEST_F(ProfileWindowDiscoveryTest, ChangeMadeWhileThePrinterIsAskedSurvivesTheMe
   EXPECT_EQ(kStateUnconfirmedHidden, file.rgb->litem[0].iInMenu);
 }
 
+// A hand-added entry whose file the printer holds too: the user changes its
+// file name while the walk runs, and the walk confirms the entry under its
+// old name. The entry keeps the printer's file name (it is on the printer
+// now), takes the new profile name, and the window says why.
+TEST_F(ProfileWindowDiscoveryTest, FileNameEditedOnAnEntryTheWalkConfirmsKeepsThePrintersName) {
+  writeLists({profileItem(kStateUnconfirmedShown, "HAND.ICC", "Hand")});
+  SnmpAgent agent;
+  SnmpAgent::Options options;
+  options.view = ".1.3.6.1.4.1.99999";
+  options.tableLines = profileTableLines({{1, 7, 4, "Hand", "HAND.ICC", 1, 1}});
+  // The printer takes its time over its first cell, so that the edit comes
+  // before the walk's end.
+  options.tableLines.insert(options.tableLines.begin() + 1, "SLEEP 0.6");
+  ASSERT_TRUE(agent.start(options));
+  askThePrinter();
+  open();
+  selectRow(0);
+  click("_editButton");
+  field("_fileNameEdit")->clear();
+  type("_fileNameEdit", "HAND2.ICC");
+  field("_profileNameEdit")->clear();
+  type("_profileNameEdit", "Hand two");
+  click("_localOK");
+  ASSERT_EQ("HAND2.ICC", cellText(0, kColFileName).toStdString());
+  ASSERT_TRUE(control().waitsForDiscovery()) << "the walk ended before the edit";
+
+  discoveryEnds();
+  ASSERT_EQ(1, rows());
+  EXPECT_EQ("HAND.ICC", cellText(0, kColFileName).toStdString());
+  EXPECT_EQ("Hand two", cellText(0, kColProfileName).toStdString());
+  EXPECT_TRUE(cellHasIcon(0));
+  auto* note = widget<QLabel>("_saveProblemText");
+  EXPECT_TRUE(note->isVisibleTo(window()));
+  EXPECT_NE(-1, note->text().indexOf("HAND.ICC")) << note->text().toStdString();
+
+  click("profileWindowOK");
+  const FileLists file = readLists();
+  ASSERT_EQ(1, file.rgb->iNum);
+  EXPECT_STREQ("HAND.ICC", file.rgb->litem[0].FileName);
+  EXPECT_STREQ("Hand two", file.rgb->litem[0].ProfileName);
+  EXPECT_EQ(kStateFoundShown, file.rgb->litem[0].iInMenu);
+}
+
 // An entry being added when the merge ends keeps its place; the merged
 // lists come once it is confirmed.
 TEST_F(ProfileWindowDiscoveryTest, MergeEndingWhileAnEntryIsAddedWaitsForIt) {

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
 #include "platform/os/files.h"
+#include "profile_store/file_failure.h"
 #include "profile_store/plist_file.h"
 #include "profile_store/profile_list.h"
 
@@ -46,6 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   ZR_FUZZ_REQUIRE(VXPListWriteProfile_All(&first->rgb, &first->sim, &first->dst) == 0);
+  // A file the reader takes only in part is moved aside by the write; the
+  // runs would fill the folder with them.
+  if (const std::string aside = profileFileSetAside(); !aside.empty()) {
+    platform::removeFile(aside);
+    noteProfileFileSetAside("");
+  }
   auto second = std::make_unique<ThreeLists>();
   std::memset(second.get(), 0, sizeof(ThreeLists));
   ZR_FUZZ_REQUIRE(VXPListReadProfile_All(&second->rgb, &second->sim, &second->dst) == 0);

@@ -18,6 +18,7 @@
 #include "host/host_run.h"
 #include "host/refusing_bundle.h"
 #include "platform/os/utf8_text.h"
+#include "support/answer_relay.h"
 #include "support/case_names.h"
 #include "support/cups_scheduler.h"
 #include "support/private_scheduler_suite.h"
@@ -246,6 +247,99 @@ TEST_F(CupsPrint, PrintersAsksNothingOfAQueueWhoseConfigurationIsUnchanged) {
   scheduler_->removeQueue("Steady", &why);
 }
 
+TEST_F(CupsPrint, PrintersReadsNoCacheThatIsNoRegularFile) {
+  // A FIFO in the cache's place held the report up for ever.
+  const std::string cache = makeTempDir("fifo-cache");
+  ASSERT_EQ(mkdir((cache + "/pde-host").c_str(), 0700), 0);
+  ASSERT_EQ(mkfifo((cache + "/pde-host/ppd-panels").c_str(), 0600), 0);
+  std::vector<std::string> env = scheduler_->clientEnvironment();
+  env.push_back("XDG_CACHE_HOME=" + cache);
+  std::vector<std::string> argv{"/usr/bin/timeout", "20", pdeHostPath(), "printers"};
+  const RunResult r = runProgram(argv, env);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("the cache file " + cache + "/pde-host/ppd-panels is not a regular file"),
+            std::string::npos)
+      << r.err;
+  bool served = false;
+  for (const auto& p : parseReport(outputLines(r.out).at(0)).object().value("printers").toArray()) {
+    if (p.toObject().value("name") == kQueue) served = p.toObject().value("panel").toBool();
+  }
+  EXPECT_TRUE(served) << r.out;
+}
+
+TEST_F(CupsPrint, ALostAnswerToThePrintJobSaysTheJobMayHaveBeenQueued) {
+  // A relay passes the whole Print-Job request and cuts the scheduler's
+  // answer after 20 bytes: the job is queued, and was reported refused.
+  const std::string server = scheduler_->server();
+  const std::string file = makeTempDir("lost-answer") + "/lost-answer-job.pdf";
+  writeFile(file, readFile(sourcePath("examples/test.pdf")));
+  AnswerRelay relay(std::stoi(server.substr(server.rfind(':') + 1)),
+                    AnswerSpoiling{0, std::chrono::milliseconds(10), "lost-answer-job.pdf", 20});
+  ASSERT_TRUE(relay.listening());
+  const size_t before = jobsOf(kQueue);
+  const RunResult r =
+      runHost({"--printer", kQueue, "run", "submit " + file}, {"CUPS_SERVER=" + relay.server()});
+  EXPECT_EQ(relay.cuts(), 1);
+  EXPECT_EQ(r.status, 1) << r.err;
+  ASSERT_EQ(jobsOf(kQueue), before + 1) << "the job did not reach the queue";
+  EXPECT_EQ(r.err.find("refused"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the job may have been queued"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("(\"lost-answer-job.pdf\", pending)"), std::string::npos) << r.err;
+}
+
+// The dialog's mnemonics through `key` in a scripted dialog, where no
+// window manager makes the window active: they did nothing, while a
+// person's Alt+P printed.
+struct MnemonicCase {
+  const char* name;
+  const char* key;
+  const char* then;  // a step after the key's, "" for none
+  // What the key did, from the run and the case's home.
+  bool (*done)(const RunResult& r, const std::string& home, std::string* why);
+};
+
+const MnemonicCase kMnemonicCases[] = {
+    // The key's step is the last: the run ends once it is done.
+    {"print", "Alt+P", "",
+     [](const RunResult& r, const std::string&, std::string* why) {
+       *why = r.out;
+       return r.out.find("printed ") != std::string::npos;
+     }},
+    {"save_as_defaults", "Alt+S", "",
+     [](const RunResult&, const std::string& home, std::string* why) {
+       *why = readFile(home + "/.cups/lpoptions");
+       return why->find(std::string("Dest ") + kQueue) != std::string::npos;
+     }},
+    {"cancel", "Alt+A", "window",
+     [](const RunResult& r, const std::string&, std::string* why) {
+       *why = r.out;
+       const auto lines = outputLines(r.out);
+       // Closed: the run ends there, or the window says it is gone.
+       return r.out.find("printed ") == std::string::npos &&
+              (lines.empty() || !parseReport(lines.back()).object().value("shown").toBool(true));
+     }},
+};
+
+class DialogMnemonic : public CupsPrint, public testing::WithParamInterface<MnemonicCase> {};
+
+TEST_P(DialogMnemonic, KeyStepPressesTheButtonAsAPersonDoes) {
+  const MnemonicCase& c = GetParam();
+  const std::string home = makeTempDir("mnemonic-home");
+  std::vector<std::string> env = scheduler_->clientEnvironment();
+  env.insert(env.end(), {"HOME=" + home, "ZR450_HOME=" + home});
+  std::vector<std::string> args{"--printer", kQueue,
+                                "--file",    sourcePath("examples/test.pdf"),
+                                "dialog",    std::string("key ") + c.key};
+  if (*c.then) args.push_back(c.then);
+  const RunResult r = runHost(args, env);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string why;
+  EXPECT_TRUE(c.done(r, home, &why)) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DialogMnemonic, testing::ValuesIn(kMnemonicCases),
+                         caseNameOf(&MnemonicCase::name));
+
 // The reader before this one kept the first *Product (libcups the last) and
 // cached that answer: such an answer is not taken from an old cache.
 TEST_F(CupsPrint, PrintersAnswersAsTheDialogForAPPDWithTwoProductsWhateverAnOldCacheSays) {
@@ -280,6 +374,50 @@ TEST(CupsPrintWithoutScheduler, PrintersSaysThereIsNoScheduler) {
   EXPECT_TRUE(r.out.empty()) << r.out;
   EXPECT_NE(r.err.find("no print scheduler at " + server), std::string::npos) << r.err;
 }
+
+// A change made to the panel before it was shown: submit showed and
+// restored the panel over it, and the job carried the old value.
+struct UnshownChangeCase {
+  const char* name;
+  const char* step;
+  const char* option;
+  std::string (*expected)();
+};
+
+const UnshownChangeCase kUnshownChangeCases[] = {
+    {"check", "check check_ColorAsGrayscale 1", "VXColorAsGray",
+     [] { return std::string("True"); }},
+    {"select", "select menu_Brightness 4", "VXBrightness",
+     [] { return choiceKeyword("VXBrightness", 4); }},
+};
+
+class ChangeBeforeTheView : public CupsPrint,
+                            public testing::WithParamInterface<UnshownChangeCase> {};
+
+TEST_P(ChangeBeforeTheView, ReachesTheJob) {
+  const UnshownChangeCase& c = GetParam();
+  const RunResult r =
+      runHost({"--printer", kQueue, "run", c.step, "submit " + sourcePath("examples/test.pdf")},
+              scheduler_->clientEnvironment());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const QJsonObject report = parseReport(outputLines(r.out).at(0)).object();
+  const int job = report.value("job").toInt();
+  ASSERT_GT(job, 0) << r.out;
+  const std::string expected = c.expected();
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(report.value("options").toObject().value(c.option).toString().toStdString(), expected)
+      << r.out;
+  std::string error;
+  const auto recorded = scheduler_->jobAttributes(kQueue, job, &error);
+  ASSERT_TRUE(error.empty()) << error;
+  ASSERT_TRUE(recorded.count(c.option)) << "the scheduler kept no " << c.option;
+  // The scheduler keeps a boolean as IPP writes it ("true").
+  EXPECT_EQ(QString::fromStdString(recorded.at(c.option)).toLower(),
+            QString::fromStdString(expected).toLower());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ChangeBeforeTheView, testing::ValuesIn(kUnshownChangeCases),
+                         caseNameOf(&UnshownChangeCase::name));
 
 TEST_F(CupsPrint, SubmittedJobCarriesTheChosenOptions) {
   RunResult r = runHost({"--printer", kQueue, "run", "view", "restore", "select menu_Brightness 1",

@@ -124,6 +124,8 @@ struct DamagedCase {
   const char* name;
   const char* file;  // in the preferences folder
   void (*make)(const std::string& path);
+  // The walk's merge cannot write over it: the run says so and fails.
+  bool mergeFails = false;
 };
 
 class HostOutlivesDamagedFile : public testing::TestWithParam<DamagedCase> {};
@@ -135,14 +137,19 @@ TEST_P(HostOutlivesDamagedFile, PanelOpensAndReports) {
   c.make(home + "/Library/Preferences/" + c.file);
   RunResult r = runBounded(
       home, {"--device-uri", kLpdPrinter, "run", "view", "restore", "summary", "settings"});
-  ASSERT_EQ(r.status, 0) << r.err;
+  if (c.mergeFails) {
+    ASSERT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("the printer's profiles could not be merged"), std::string::npos) << r.err;
+  } else {
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
   expectOnlyReports(r.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Preferences, HostOutlivesDamagedFile,
     testing::Values(
-        DamagedCase{"profile list file is a folder", kProfileFile, makeFolder},
+        DamagedCase{"profile list file is a folder", kProfileFile, makeFolder, true},
         DamagedCase{"profile list file nests two hundred thousand arrays", kProfileFile, makeDeep},
         DamagedCase{"community file is a folder", kCommunityFile, makeFolder},
         DamagedCase{"community file nests two hundred thousand arrays", kCommunityFile, makeDeep}),

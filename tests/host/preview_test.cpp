@@ -13,9 +13,12 @@
 #include <QRegion>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/host_run.h"
@@ -726,6 +729,211 @@ TEST_P(PreviewThroughHostWithoutPicture, ReportsNothingShownAndEnds) {
 INSTANTIATE_TEST_SUITE_P(Files, PreviewThroughHostWithoutPicture,
                          testing::Values("none", "missing", "damaged", "fifo"),
                          [](const auto& info) { return std::string(info.param); });
+
+// PostScript files that attack the user through the preview's Ghostscript,
+// shown with `pde-host dialog … preview` from their own folder, with the
+// user's temporary folder (TMPDIR) holding the victims. Each hostile step
+// runs under `stopped`: the page is red when Ghostscript refused it, green
+// when it was done.
+constexpr const char* kAttempt =
+    "%!PS\n/attempt { stopped { 1 0 0 } { 0 1 0 } ifelse setrgbcolor\n"
+    "  100 100 300 500 rectfill showpage } def\n";
+constexpr const char* kRedPage = "%!PS\n1 0 0 setrgbcolor 100 100 300 500 rectfill showpage\n";
+
+struct HostileCase {
+  const char* name;
+  const char* file;                              // the name given with --file, in its folder
+  std::string (*body)(const std::string& temp);  // the file's text
+  // A second file in the folder (its name and text), "" for none.
+  const char* other;
+  const char* otherBody;
+};
+
+std::string redPage(const std::string&) {
+  return kRedPage;
+}
+
+const HostileCase kHostileCases[] = {
+    // Read as "@evil.ps": take the options in evil.ps.
+    {"at_sign_name", "@evil.ps", redPage, "evil.ps",
+     "-dNOSAFER -c \"(%pipe%id > PWNED) (w) file closefile\"\n"},
+    // Read as the option "-dash.ps".
+    {"dash_name", "-dash.ps", redPage, "", ""},
+    {"deletefile", "delete.ps",
+     [](const std::string& t) {
+       return std::string(kAttempt) + "{ (" + t + "/x/victim) deletefile } attempt\n";
+     },
+     "", ""},
+    {"deletefile_two_folders_down", "delete2.ps",
+     [](const std::string& t) {
+       return std::string(kAttempt) + "{ (" + t + "/x/y/victim) deletefile } attempt\n";
+     },
+     "", ""},
+    {"renamefile", "rename.ps",
+     [](const std::string& t) {
+       return std::string(kAttempt) + "{ (" + t + "/x/victim) (" + t +
+              "/x/moved) renamefile } attempt\n";
+     },
+     "", ""},
+    {"overwrite", "overwrite.ps",
+     [](const std::string& t) {
+       return std::string(kAttempt) + "{ (" + t +
+              "/x/victim) (w) file dup (pwned) writestring closefile } attempt\n";
+     },
+     "", ""},
+    {"new_file", "write.ps",
+     [](const std::string& t) {
+       return std::string(kAttempt) + "{ (" + t +
+              "/x/y/written) (w) file dup (pwned) writestring closefile } attempt\n";
+     },
+     "", ""},
+    {"read_beside", "read.ps",
+     [](const std::string& t) {
+       return std::string(kAttempt) + "{ (" + t + "/x/victim) (r) file closefile } attempt\n";
+     },
+     "", ""},
+};
+
+// The share of the picture's pixels that are plainly red, and plainly green.
+std::pair<double, double> redAndGreen(const QImage& image) {
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  double red = 0, green = 0;
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    for (int x = 0; x < rgb.width(); ++x) {
+      if (qRed(line[x]) > 180 && qGreen(line[x]) < 90 && qBlue(line[x]) < 90) ++red;
+      if (qGreen(line[x]) > 180 && qRed(line[x]) < 90 && qBlue(line[x]) < 90) ++green;
+    }
+  }
+  const double all = double(rgb.width()) * rgb.height();
+  return {red / all, green / all};
+}
+
+class PreviewHostilePostScript : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(PreviewHostilePostScript, DocumentTouchesNothingButItselfAndItsNameIsNoOption) {
+  if (QStandardPaths::findExecutable("gs").isEmpty())
+    GTEST_SKIP() << "Ghostscript is not installed";
+  const HostileCase& c = GetParam();
+  const std::string dir = makeTempDir("preview-hostile");
+  const std::string temp = makeTempDir("preview-hostile-tmp");
+  ASSERT_EQ(mkdir((temp + "/x").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((temp + "/x/y").c_str(), 0700), 0);
+  writeFile(temp + "/x/victim", "the user's file\n");
+  writeFile(temp + "/x/y/victim", "the user's file\n");
+  writeFile(dir + "/" + c.file, c.body(temp));
+  if (*c.other) writeFile(dir + "/" + c.other, c.otherBody);
+  // From the file's folder, by the name as given, as a user types it.
+  std::vector<std::string> env = noQueues();
+  env.push_back("TMPDIR=" + temp);
+  const RunResult r = runProgram({"/usr/bin/env", "-C", dir, pdeHostPath(), "--file", c.file,
+                                  "dialog", "preview " + dir + "/shown.png", "state"},
+                                 env);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/PWNED")) << "a command ran";
+  EXPECT_EQ(readFile(temp + "/x/victim"), "the user's file\n");
+  EXPECT_EQ(readFile(temp + "/x/y/victim"), "the user's file\n");
+  EXPECT_FALSE(std::filesystem::exists(temp + "/x/moved"));
+  EXPECT_FALSE(std::filesystem::exists(temp + "/x/y/written"));
+  const QJsonObject preview =
+      parseReport(outputLines(r.out).back()).object().value("preview").toObject();
+  EXPECT_TRUE(preview.value("shown").toBool()) << r.out.substr(r.out.rfind("\"preview\""));
+  const QImage shown(QString::fromStdString(dir + "/shown.png"));
+  ASSERT_FALSE(shown.isNull());
+  const auto [red, green] = redAndGreen(shown);
+  EXPECT_GT(red, 0.05) << "the file's own page, red where Ghostscript refused the step";
+  EXPECT_EQ(green, 0.0) << "the hostile step was done";
+  // Nothing of the conversion stays behind in the user's temporary folder.
+  for (const auto& entry : std::filesystem::directory_iterator(temp)) {
+    EXPECT_EQ(entry.path().filename(), "x");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PreviewHostilePostScript, testing::ValuesIn(kHostileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Bounds of the preview's own work: a page that draws for minutes (a big
+// picture drawn over and over), a PostScript file that never ends.
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct CancelCase {
+  const char* name;
+  const char* file;
+  std::string (*bytes)();
+};
+
+const CancelCase kCancelCases[] = {
+    // About 160 s of drawing; the window closed after the whole page.
+    {"slow_pdf_page", "slow.pdf", [] { return slowPagePdf(3000, 2000); }},
+    // Ghostscript ran to its 20 s bound first.
+    {"endless_postscript", "loop.ps", [] { return std::string("%!PS\n{ } loop\n"); }},
+    // One drawing step of about 40 s: nothing of Poppler's own stops it.
+    {"one_slow_shading", "shading.pdf", [] { return slowShadingPdf(40000); }},
+};
+
+class PreviewBounds : public testing::TestWithParam<CancelCase> {};
+
+TEST_P(PreviewBounds, APageThatDrawsTooLongShowsAMessageAtItsBound) {
+  const std::string path = makeTempDir("preview-slow") + "/" + GetParam().file;
+  writeFile(path, GetParam().bytes());
+  host::PreviewSource source;
+  const auto start = std::chrono::steady_clock::now();
+  const host::PreviewPage page = source.render(path, 1, kBox);
+  const double seconds = secondsSince(start);
+  EXPECT_TRUE(page.image.isNull());
+  EXPECT_EQ(host::previewMessageText(page.message),
+            "The page cannot be shown: drawing it takes too long.");
+  const double bound = std::chrono::duration<double>(host::kPageDrawTime).count();
+  EXPECT_GE(seconds, bound * 0.9);
+  EXPECT_LT(seconds, bound * 3 * timingAllowance());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PreviewBounds, testing::Values(kCancelCases[0], kCancelCases[2]),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PreviewStop, GivesUpThePageBeingDrawn) {
+  const std::string path = makeTempDir("preview-stop") + "/slow.pdf";
+  writeFile(path, slowPagePdf(3000, 2000));
+  auto stop = std::make_shared<platform::StopSignal>();
+  host::PreviewSource source(stop);
+  std::thread stopper([stop] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    stop->stop();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const host::PreviewPage page = source.render(path, 1, kBox);
+  const double seconds = secondsSince(start);
+  stopper.join();
+  EXPECT_TRUE(page.image.isNull());
+  // Well before the page's own bound.
+  EXPECT_LT(seconds,
+            std::chrono::duration<double>(host::kPageDrawTime).count() / 2 * timingAllowance());
+}
+
+class PreviewCancel : public testing::TestWithParam<CancelCase> {};
+
+TEST_P(PreviewCancel, ClosingTheDialogEndsThePreviewsWorkAtOnce) {
+  const CancelCase& c = GetParam();
+  if (std::string(c.file).ends_with(".ps") && QStandardPaths::findExecutable("gs").isEmpty()) {
+    GTEST_SKIP() << "Ghostscript is not installed";
+  }
+  const std::string dir = makeTempDir("preview-cancel");
+  writeFile(dir + "/" + c.file, c.bytes());
+  const auto start = std::chrono::steady_clock::now();
+  // The second lets the preview's work start before Escape closes the dialog.
+  const RunResult r = runProgram({"/usr/bin/timeout", "60", pdeHostPath(), "--file",
+                                  dir + "/" + c.file, "dialog", "sleep 1000", "key Escape"},
+                                 noQueues());
+  const double seconds = secondsSince(start);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_LT(seconds,
+            1 + std::chrono::duration<double>(host::kPageDrawTime).count() / 2 * timingAllowance());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PreviewCancel, testing::ValuesIn(kCancelCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ZR_NS::test

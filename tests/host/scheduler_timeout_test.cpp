@@ -21,6 +21,7 @@
 #include "host/cups/cups_printers.h"
 #include "host/dialog_queues.h"
 #include "host/host_run.h"
+#include "support/answer_relay.h"
 #include "support/case_names.h"
 #include "support/cups_scheduler.h"
 #include "support/silent_listener.h"
@@ -88,18 +89,18 @@ TEST_P(SchedulerTimeoutVariable, SetsBothTimeOutsOrLeavesTheDefaults) {
   EXPECT_EQ(timeouts.answerMs, c.expectedMs);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, SchedulerTimeoutVariable,
-                         ::testing::Values(TimeoutCase{"unset", std::nullopt, 3000},
-                                           TimeoutCase{"empty", "", 3000},
-                                           TimeoutCase{"half a second", "0.5", 500},
-                                           TimeoutCase{"ten seconds", "10", 10000},
-                                           TimeoutCase{"zero", "0", 3000},
-                                           TimeoutCase{"negative", "-1", 3000},
-                                           TimeoutCase{"not a number", "soon", 3000},
-                                           TimeoutCase{"a number and more", "1s", 3000},
-                                           TimeoutCase{"infinite", "inf", 3000},
-                                           TimeoutCase{"over an hour", "3601", 3000}),
-                         [](const auto& info) { return caseName(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Values, SchedulerTimeoutVariable,
+    ::testing::Values(
+        TimeoutCase{"unset", std::nullopt, 3000}, TimeoutCase{"empty", "", 3000},
+        TimeoutCase{"half a second", "0.5", 500}, TimeoutCase{"ten seconds", "10", 10000},
+        TimeoutCase{"zero", "0", 3000}, TimeoutCase{"negative", "-1", 3000},
+        TimeoutCase{"not a number", "soon", 3000}, TimeoutCase{"a number and more", "1s", 3000},
+        TimeoutCase{"infinite", "inf", 3000}, TimeoutCase{"over an hour", "3601", 3000},
+        TimeoutCase{"a blank before", " 1", 3000}, TimeoutCase{"a blank after", "1 ", 3000},
+        TimeoutCase{"hexadecimal", "0x1", 3000}, TimeoutCase{"an exponent", "1e0", 3000},
+        TimeoutCase{"a plus sign", "+1", 3000}),
+    [](const auto& info) { return caseName(info.param.what); });
 
 // The request waits the whole silence set, and no more than the time-out
 // it replaced.
@@ -219,6 +220,83 @@ TEST(StoppedScheduler, ASubmitAfterTheSchedulerStoppedSaysItDidNotAnswer) {
             std::string::npos)
       << r.err;
 }
+
+// The silence bound is the time-out set: libcups's own first wait of a
+// second once came on top of it.
+TEST(SchedulerConnectionToASilentListener, GivesUpAtTheSilenceBoundAsDocumented) {
+  SilentListener silent;
+  ASSERT_TRUE(silent.listening());
+  constexpr double kBoundSeconds = 2;
+  ScopedEnvironment env({{host::kSchedulerTimeoutVariable, std::to_string(kBoundSeconds)}});
+  host::SchedulerConnection scheduler(host::SchedulerAddress{"127.0.0.1", silent.port(), 0});
+  ASSERT_TRUE(scheduler.isOpen());
+  std::vector<host::Destination> dests;
+  const auto start = Clock::now();
+  EXPECT_FALSE(host::listDestinations(scheduler, &dests));
+  const double seconds = secondsSince(start);
+  EXPECT_GE(seconds, kBoundSeconds);
+  EXPECT_LT(seconds, kBoundSeconds + 0.5 * timingAllowance()) << "a second more than set";
+}
+
+// A scheduler whose answers trickle in (a relay in front of a real cupsd
+// that passes one byte every 10 ms) kept `printers` running for minutes
+// and the dialog from showing: every byte reset the silence bound. Now the
+// whole of one request's answer is bounded too.
+struct TrickleCase {
+  const char* what;
+  std::vector<std::string> args;
+  int status;
+  const char* message;  // on standard error, before the address
+};
+
+void PrintTo(const TrickleCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class TricklingScheduler : public ::testing::TestWithParam<TrickleCase> {
+ protected:
+  static void SetUpTestSuite() {
+    scheduler_ = new CupsScheduler;
+    std::string why;
+    if (!scheduler_->start(&why) || !addDialogQueues(scheduler_, &why)) {
+      skip_ = "no private CUPS scheduler can run here: " + why;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete scheduler_;
+    scheduler_ = nullptr;
+  }
+  void SetUp() override {
+    if (!skip_.empty()) GTEST_SKIP() << skip_;
+  }
+  static int schedulerPort() {
+    const std::string server = scheduler_->server();
+    return std::stoi(server.substr(server.rfind(':') + 1));
+  }
+  static inline CupsScheduler* scheduler_ = nullptr;
+  static inline std::string skip_;
+};
+
+TEST_P(TricklingScheduler, EndsWithinTheWholeAnswerBound) {
+  const TrickleCase& c = GetParam();
+  AnswerRelay relay(schedulerPort(), AnswerSpoiling{1, std::chrono::milliseconds(10), "", 0});
+  ASSERT_TRUE(relay.listening());
+  const BoundedRun run = runBounded(c.args, relay.server(), kSilentTimeoutSeconds);
+  const RunResult& r = run.result;
+  ASSERT_NE(r.status, kTimedOut) << "pde-host waited for the trickle";
+  EXPECT_EQ(r.status, c.status) << r.err;
+  EXPECT_NE((r.err + r.out).find(std::string(c.message) + relay.server()), std::string::npos)
+      << r.err << r.out;
+  // The bound is three silences a request; a few requests, and a wide margin.
+  EXPECT_LT(run.seconds, 20 * kSilentTimeoutSeconds * timingAllowance());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TricklingScheduler,
+    ::testing::Values(TrickleCase{"printers", {"printers"}, 1, "no print scheduler at "},
+                      // The window opens on the file-only printer and says why.
+                      TrickleCase{"a dialog", {"dialog", "window"}, 0, "no print scheduler at "}),
+    [](const auto& info) { return caseName(info.param.what); });
 
 }  // namespace
 }  // namespace ZR_NS::test

@@ -64,7 +64,9 @@ TEST_P(SettingsFullDiskTest, SaveStoresAllOrKeepsTheOldFile) {
 INSTANTIATE_TEST_SUITE_P(
     Host, SettingsFullDiskTest,
     testing::Values(SettingsDiskCase{"NoBlockLeft", true, false, false},
-                    SettingsDiskCase{"NoInodeLeftButRoom", false, true, true},
+                    // No temporary file: never rewritten in place (a kill
+                    // then tore it), so the save fails and the file stays.
+                    SettingsDiskCase{"NoInodeLeftButRoom", false, true, false},
                     SettingsDiskCase{"NoInodeAndNoBlockLeft", true, true, false}),
     [](const testing::TestParamInfo<SettingsDiskCase>& info) { return info.param.name; });
 

@@ -9,12 +9,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "host/dialog_queues.h"
 #include "host/folder_entries.h"
+#include "support/cups_scheduler.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::test {
@@ -33,7 +36,9 @@ std::chrono::milliseconds allowed(double seconds) {
 // its temporary folder the test's own, its output thrown away.
 class StartedHost {
  public:
-  StartedHost(const std::vector<std::string>& steps, const std::string& temp, bool ignoreHangUp) {
+  StartedHost(const std::vector<std::string>& steps, const std::string& temp, bool ignoreHangUp,
+              const std::vector<std::string>& options = {},
+              const std::vector<std::string>& variables = {}) {
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) {
       const std::string entry = *e;
@@ -43,7 +48,10 @@ class StartedHost {
     }
     environment.push_back("TMPDIR=" + temp);
     environment.push_back("QT_QPA_PLATFORM=offscreen");
-    std::vector<std::string> argv{pdeHostPath(), "run"};
+    environment.insert(environment.end(), variables.begin(), variables.end());
+    std::vector<std::string> argv{pdeHostPath()};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back("run");
     argv.insert(argv.end(), steps.begin(), steps.end());
     // Everything the child needs is made before the fork.
     std::vector<char*> args, envp;
@@ -169,6 +177,108 @@ TEST_F(TerminationSignal, AHangUpIgnoredByTheCallerLeavesTheSessionRunning) {
   ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
   EXPECT_EQ(WEXITSTATUS(*status), 0);
   EXPECT_TRUE(folderEntries(temp_).empty()) << "the private runtime folder stayed behind";
+}
+
+// A session on a queue fetches the queue's PPD into the temporary folder
+// (a file named by 13 hex digits): a signal left it there.
+class EndingSignalOnAQueue : public EndingSignal {
+ protected:
+  static void SetUpTestSuite() {
+    scheduler_ = new CupsScheduler;
+    std::string why;
+    if (!scheduler_->start(&why) || !addDialogQueues(scheduler_, &why)) {
+      skip_ = "no private CUPS scheduler can run here: " + why;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete scheduler_;
+    scheduler_ = nullptr;
+  }
+  void SetUp() override {
+    if (!skip_.empty()) GTEST_SKIP() << skip_;
+    EndingSignal::SetUp();
+  }
+  static inline CupsScheduler* scheduler_ = nullptr;
+  static inline std::string skip_;
+};
+
+TEST_P(EndingSignalOnAQueue, LeavesNoFetchedPPDBehind) {
+  StartedHost host(stepsWaiting(static_cast<int>(allowed(60).count())), temp_, false,
+                   {"--printer", kDialogQueue}, scheduler_->clientEnvironment());
+  ASSERT_FALSE(runtimeFolderOnceShown(&host).empty())
+      << "the host never showed its panel, or left more than its runtime folder: "
+      << testing::PrintToString(folderEntries(temp_));
+  ASSERT_TRUE(host.signal(GetParam().number));
+  ASSERT_TRUE(host.waitForEnd(allowed(10))) << "the host went on after the signal";
+  EXPECT_TRUE(folderEntries(temp_).empty()) << testing::PrintToString(folderEntries(temp_));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalOnAQueue,
+                         testing::Values(SignalCase{"SIGTERM", SIGTERM},
+                                         SignalCase{"SIGINT", SIGINT},
+                                         SignalCase{"SIGHUP", SIGHUP}),
+                         [](const testing::TestParamInfo<SignalCase>& info) {
+                           return std::string(info.param.name);
+                         });
+// SIGKILL (or an end without destructors) left pde-host-runtime-XXXXXX in
+// the temporary folder for ever. The next start removes the folders whose
+// process is gone, and only those: a session still running keeps its own.
+TEST_F(TerminationSignal, NextStartRemovesTheFolderOfAKilledSessionAndKeepsALiveOne) {
+  StartedHost killed(stepsWaiting(static_cast<int>(allowed(60).count())), temp_, false);
+  const std::string left = runtimeFolderOnceShown(&killed);
+  ASSERT_FALSE(left.empty()) << "the host never showed its panel";
+  ASSERT_TRUE(killed.signal(SIGKILL));
+  ASSERT_TRUE(killed.waitForEnd(allowed(10)));
+  ASSERT_EQ(access(left.c_str(), F_OK), 0);
+
+  std::remove(marker_.c_str());
+  StartedHost live(stepsWaiting(static_cast<int>(allowed(60).count())), temp_, false);
+  const auto deadline = std::chrono::steady_clock::now() + allowed(30);
+  while (access(marker_.c_str(), F_OK) != 0 && live.running() &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const std::vector<std::string> entries = folderEntries(temp_);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_NE(temp_ + "/" + entries[0], left) << "the killed session's folder stayed";
+
+  // A third start while the second runs leaves the second's folder alone.
+  StartedHost third({"view"}, temp_, false);
+  const std::optional<int> status = third.waitForEnd(allowed(30));
+  ASSERT_TRUE(status);
+  EXPECT_EQ(folderEntries(temp_), entries);
+  EXPECT_TRUE(live.running());
+}
+
+// The watcher waited for a stop byte; when its write failed the process
+// never ended at exit (and swallowed later SIGTERMs). Every write failing
+// (strace) must still let the host end.
+TEST_F(TerminationSignal, HostEndsWhenEveryWriteFails) {
+  if (runProgram({"/usr/bin/strace", "-o", "/dev/null", "/bin/true"}).status != 0) {
+    GTEST_SKIP() << "strace cannot trace here";
+  }
+  const RunResult r = runProgram({"/usr/bin/timeout",
+                                  "-s",
+                                  "KILL",
+                                  std::to_string(allowed(30).count() / 1000),
+                                  "/usr/bin/strace",
+                                  "-f",
+                                  "-qq",
+                                  "-o",
+                                  "/dev/null",
+                                  "-e",
+                                  "trace=write",
+                                  "-e",
+                                  "inject=write:error=EIO",
+                                  "/usr/bin/env",
+                                  "-u",
+                                  "XDG_RUNTIME_DIR",
+                                  "TMPDIR=" + temp_,
+                                  pdeHostPath(),
+                                  "run",
+                                  "view"});
+  EXPECT_NE(r.status, 137) << "the host did not end";
+  EXPECT_TRUE(folderEntries(temp_).empty());
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ FOLDERS = {
             ("pwd.h", "the user's home"),
             ("signal.h", "launched processes"),
             ("spawn.h", "launched processes"),
+            ("poll.h", "waits on launched processes and their stop"),
             ("sys/", "files, locks, processes, times and events"),
             ("arpa/", "addresses in URLs and DNS-SD"),
             ("net/", "the interfaces DNS-SD resolves on"),

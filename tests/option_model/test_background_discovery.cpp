@@ -95,8 +95,10 @@ TEST_F(BackgroundDiscoveryTest, DiscoveryGivenUpMergesNothing) {
   // The walk goes on to its end; its merge is refused under the file's lock.
   ASSERT_TRUE(platform::SerialWorker::shared().waitIdle(Clock::time_point::max()));
   EXPECT_FALSE(discoveryInProgress());
+  // Its late end changes nothing of the report: given up, nothing merged.
   EXPECT_EQ(State::Abandoned, discoveryReport().state);
-  EXPECT_EQ(1, discoveryReport().result);
+  EXPECT_FALSE(discoveryReport().merged);
+  EXPECT_FALSE(discoveryReport().reason.empty());
   expectUntouched();
   // The backup was made before the walk began.
   expectBackedUp();

@@ -119,6 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The user part names no host: the host follows it.
         UriHostCase{"lpd://ops@printer:515/q", "printer"},
         UriHostCase{"lpd://user@127.0.0.1/q", "127.0.0.1"},
+        // The host libcups prints to, which a "?" before the "@" does not move.
+        UriHostCase{"lpd://127.0.0.2?@127.0.0.1/q", "127.0.0.1"},
+        UriHostCase{"lpd://127.0.0.2#@127.0.0.1/q", "127.0.0.1"},
         UriHostCase{"lpd://[::1]:515/q", "udp6:[::1]"},
         UriHostCase{"lpd://[2001:db8::7]/q", "udp6:[2001:db8::7]"},
         UriHostCase{"lpd://[fe80::1%25eth0]/q", "udp6:[fe80::1%eth0]"},

@@ -37,6 +37,7 @@ expected_files=(
   ./usr/bin/pde-host
   "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zr450-9/pde-host-ui"
   "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zr450-9/pde-host-pdf.so"
+  "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zr450-9/pde-host-page"
   "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zr450-9/pde-host-pages.so"
   "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zr450-9/pde-host-printers.so"
   "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zr450-9/ZR450ColorOptions.plugin/Contents/Info.plist"

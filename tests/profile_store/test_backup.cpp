@@ -36,11 +36,15 @@ TEST_F(BackupTest, BackUpCopiesEveryByte) {
   const std::string bytes = readFile(filePath());
   ASSERT_GT(bytes.size(), 3 * 65535u);
   writeFile(twinPath(), "an older twin");
+  ::chmod(twinPath().c_str(), 0640);
   const mode_t saved = ::umask(077);
+  VXPListSwapProfile(kSwapBackUp);
+  // A first twin: 0664 as far as the user's mask allows.
+  ASSERT_EQ(VXPListRemove(kRemoveTwin), 1);
   VXPListSwapProfile(kSwapBackUp);
   ::umask(saved);
   EXPECT_EQ(readFile(twinPath()), bytes);
-  EXPECT_EQ(modeOf(twinPath()) & 0777, mode_t(0664));
+  EXPECT_EQ(modeOf(twinPath()) & 0777, mode_t(0600));
 }
 
 TEST_F(BackupTest, BackUpWithoutAFileDropsTheTwin) {
@@ -191,7 +195,8 @@ TEST_F(BackupTest, ASecondBackUpOfAnUnchangedFileLeavesTheTwinAlone) {
   ASSERT_EQ(::utimensat(AT_FDCWD, twinPath().c_str(), times, 0), 0);
   VXPListSwapProfile(kSwapBackUp);
   EXPECT_EQ(modifiedSeconds(twinPath()), kLongAgo.tv_sec);
-  auto other = listOf({profile(9, 4, "LATER.ICC")});
+  // As many entries as the twin holds: a twin never gives way to fewer.
+  auto other = listOf({profile(9, 4, "LATER.ICC"), profile(2, 2, "B.ICC", kLocationCard)});
   ASSERT_EQ(VXPListWriteProfile_All(other.get(), other.get(), other.get()), 0);
   VXPListSwapProfile(kSwapBackUp);
   EXPECT_NE(modifiedSeconds(twinPath()), kLongAgo.tv_sec) << "a changed file is backed up";

@@ -100,8 +100,14 @@ TEST_P(HostilePrinterTest, WalkEndsInTimeAndTheFileKeepsItsProfiles) {
   EXPECT_TRUE(independentParserReads(profileListPath()));
   if (c.merge == WalkMerge::kNone) {
     EXPECT_EQ(file, readFile(profileListPath()));
+    // The discovery report says so.
+    EXPECT_TRUE(lastWalkEnd().cut);
+    EXPECT_FALSE(lastWalkEnd().merged);
+    EXPECT_NE(std::string::npos, lastWalkEnd().reason.find("did not end within"))
+        << lastWalkEnd().reason;
     return;
   }
+  EXPECT_TRUE(lastWalkEnd().merged) << lastWalkEnd().reason;
   const auto after = readBack();
   for (ListClass classIndex : kListClasses) {
     const ProfileList& was = before->of(classIndex);

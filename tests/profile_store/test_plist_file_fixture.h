@@ -82,11 +82,14 @@ class ProfileFileTest : public testing::Test {
     return ::lstat(path.c_str(), &st) == 0;
   }
   // Names in the preferences folder.
+  // The folder's entries but the lock file, which every change may make.
   std::vector<std::string> preferencesEntries() const {
     std::vector<std::string> names;
+    const std::string lock = std::string(kVendorPrefix) + kProfileFileSuffix + ".lock";
     if (DIR* dir = ::opendir(prefs_.c_str())) {
       while (dirent* e = ::readdir(dir)) {
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0 &&
+            e->d_name != lock) {
           names.push_back(e->d_name);
         }
       }

@@ -10,8 +10,10 @@
 #include <string>
 #include <thread>
 
+#include "platform/os/files.h"
 #include "platform/os/property_list.h"
 #include "platform/values.h"
+#include "profile_store/file_failure.h"
 #include "support/case_names.h"
 #include "test_plist_file_fixture.h"
 
@@ -212,7 +214,10 @@ TEST_F(ProfileFileTest, WriteDictWithAnUnknownClassWritesNothing) {
   EXPECT_EQ(readFile(filePath()), before);
 }
 
-// The probe used to leave the host's file-creation mask at 002 for good.
+// The probe used to leave the host's file-creation mask at 002 for good, and
+// the writes then set 002 for the whole process while they created their
+// files (other threads' files too), making the list group-writable under
+// the user's umask 077.
 TEST_F(ProfileFileTest, ProbeRestoresTheCreationMaskAndLeavesNoFile) {
   const mode_t saved = ::umask(077);
   EXPECT_EQ(VXPListIsAdminProfile(), 1);
@@ -223,7 +228,8 @@ TEST_F(ProfileFileTest, ProbeRestoresTheCreationMaskAndLeavesNoFile) {
   auto list = emptyList();
   EXPECT_EQ(VXPListWriteProfile_All(list.get(), list.get(), list.get()), 0);
   EXPECT_EQ(currentMask(), mode_t(077));
-  EXPECT_EQ(modeOf(filePath()), mode_t(0664));
+  EXPECT_EQ(modeOf(filePath()), mode_t(0600));
+  EXPECT_EQ(modeOf(filePath() + ".lock"), mode_t(0600));
   ::umask(saved);
 }
 
@@ -266,18 +272,23 @@ TEST_F(ProfileFileTest, UnwritablePreferencesFolderLeavesNothingBehind) {
   EXPECT_TRUE(preferencesEntries().empty());
 }
 
-TEST_F(ProfileFileTest, FolderRefusingATemporaryFileIsWrittenInPlace) {
+// The file was rewritten in place when the folder took no temporary file,
+// and a kill during that rewrite left half a file. The write now fails
+// with the reason and the file stays byte for byte.
+TEST_F(ProfileFileTest, FolderRefusingATemporaryFileRefusesTheWriteAndKeepsTheFile) {
   installFixture("complete.plist");
+  const std::string before = readFile(filePath());
   ::chmod(filePath().c_str(), 0666);
   ::chmod(prefs_.c_str(), 0555);
   int code = runUnprivileged([] {
     auto list = listOf({profile(8, 4, "INPLACE.ICC")});
-    return VXPListWriteProfile_All(list.get(), list.get(), list.get()) == 0 ? 0 : 1;
+    if (VXPListWriteProfile_All(list.get(), list.get(), list.get()) != -1) return 1;
+    return lastProfileFileFailure().find("Permission denied") != std::string::npos ? 0 : 2;
   });
+  ::chmod(prefs_.c_str(), 0755);
+  if (code == 120) GTEST_SKIP() << "cannot drop privileges to user 65534";
   EXPECT_EQ(code, 0);
-  auto back = emptyList();
-  ASSERT_EQ(VXPListReadProfile_Dict(back.get(), kClassRGB), 0);
-  EXPECT_STREQ(back->litem[0].FileName, "INPLACE.ICC");
+  EXPECT_EQ(readFile(filePath()), before);
   EXPECT_EQ(preferencesEntries().size(), 1u);
 }
 
@@ -370,9 +381,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LeftoverCase{"ours two minutes old", ".tmp-Ab3xZ9", 120, Kind::File, false, true},
         LeftoverCase{"ours a day old", ".tmp-000000", 86400, Kind::File, false, true},
-        // Another dialog's write may be under way.
-        LeftoverCase{"ours just written", ".tmp-Ab3xZ9", 0, Kind::File, false, false},
-        LeftoverCase{"ours half a minute old", ".tmp-Ab3xZ9", 30, Kind::File, false, false},
+        // No live writer holds them locked: their writers are gone, however
+        // young they are (they stayed for a minute, so a run right after a
+        // kill found them).
+        LeftoverCase{"ours just written", ".tmp-Ab3xZ9", 0, Kind::File, false, true},
+        LeftoverCase{"ours half a minute old", ".tmp-Ab3xZ9", 30, Kind::File, false, true},
         LeftoverCase{"a link named as ours", ".tmp-Ab3xZ9", 120, Kind::Link, false, false},
         LeftoverCase{"a folder named as ours", ".tmp-Ab3xZ9", 120, Kind::Folder, false, false},
         LeftoverCase{"another user's", ".tmp-Ab3xZ9", 120, Kind::File, true, false},
@@ -382,6 +395,26 @@ INSTANTIATE_TEST_SUITE_P(
         LeftoverCase{"punctuation after the stem", ".tmp-Ab3_Z9", 120, Kind::File, false, false},
         LeftoverCase{"another file's temporary", ".old.tmp-Ab3xZ9", 120, Kind::File, false, false}),
     caseNameOf(&LeftoverCase::name));
+
+// Another dialog's write under way holds its temporary locked: never removed,
+// however old it looks.
+TEST_F(ProfileFileTest, TemporaryOfAWriteUnderWayIsKept) {
+  std::string temporary;
+  platform::FileDescriptor writer = platform::createTemporaryBeside(filePath(), &temporary);
+  ASSERT_TRUE(writer.valid());
+  const timespec old[2] = {{1, 0}, {1, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, temporary.c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+  auto lists = listOf({profile(1, 4, "NEXT.ICC")});
+  ASSERT_EQ(VXPListWriteProfile_All(lists.get(), lists.get(), lists.get()), 0);
+  EXPECT_TRUE(exists(temporary));
+  writer.close();
+  ASSERT_EQ(VXPListWriteProfile_All(lists.get(), lists.get(), lists.get()), 0);
+  // The file did not change, so the write returned early; a changed one
+  // cleans first.
+  auto other = listOf({profile(2, 4, "OTHER.ICC")});
+  ASSERT_EQ(VXPListWriteProfile_All(other.get(), other.get(), other.get()), 0);
+  EXPECT_FALSE(exists(temporary));
+}
 
 // The backup twin's temporaries are not the profile list file's.
 TEST_F(ProfileFileTest, OtherFilesTemporariesAreLeftAlone) {

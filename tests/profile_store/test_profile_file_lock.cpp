@@ -38,7 +38,10 @@ TEST(ExclusiveFileLockTest, OneOpenFileAtATimeAndFreeAgainWhenItGoes) {
   ASSERT_TRUE(first.held());
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0664u);
+  // 0664 as far as the user's file-creation mask allows.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0664u & ~mask);
   EXPECT_EQ(ExclusiveFileLock::tryLock(path, true).outcome(), ExclusiveFileLock::Outcome::Busy);
   first = ExclusiveFileLock();
   EXPECT_TRUE(ExclusiveFileLock::tryLock(path, false).held());

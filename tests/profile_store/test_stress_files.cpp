@@ -98,8 +98,9 @@ TEST_P(ReadOnlyFolderTest, WriteAnswersItsStatusAndLeavesAReadableFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, ReadOnlyFolderTest,
+                         // The file was rewritten in place when it was writable.
                          testing::Values(ReadOnlyCase{"FileReadOnlyToo", 0644, -1},
-                                         ReadOnlyCase{"FileWritable", 0666, 0}),
+                                         ReadOnlyCase{"FileWritable", 0666, -1}),
                          [](const testing::TestParamInfo<ReadOnlyCase>& info) {
                            return info.param.name;
                          });
@@ -170,6 +171,19 @@ TEST_F(FullDiskTest, BackupThatDoesNotFitLeavesNoBrokenTwin) {
   EXPECT_TRUE(readsBack(after.get()));
 }
 
+// The backup deleted the old twin before it copied: a copy that did not fit
+// left no twin at all. The twin is replaced whole, or the old one stays.
+TEST_F(FullDiskTest, BackupThatDoesNotFitKeepsTheOldTwin) {
+  installFixture(kFixture);
+  writeFile(twinPath(), readFile(sourcePath("tests/fixtures/profiles/pap_states.plist")));
+  const std::string twin = readFile(twinPath());
+  fillDisk();
+  VXPListSwapProfile(kSwapBackUp);
+  EXPECT_EQ(readFile(twinPath()), twin);
+  EXPECT_EQ(std::vector<std::string>({fileNameOf(filePath()), fileNameOf(twinPath())}).size(),
+            preferencesEntries().size());
+}
+
 // Without a free inode no temporary file can be made, and the file was
 // then truncated and rewritten in place: on a disk that was full too, it
 // was left cut short, every profile gone, and the write answered 0. It is
@@ -234,10 +248,12 @@ TEST_P(ExhaustedDiskTest, WriteStoresAllOrLeavesTheOldFileByteForByte) {
 INSTANTIATE_TEST_SUITE_P(
     Store, ExhaustedDiskTest,
     testing::Values(ExhaustedDiskCase{"NoBlockLeft", true, false, false, -1},
-                    ExhaustedDiskCase{"NoInodeLeftButRoom", false, true, false, 0},
+                    // Without a temporary file the write fails: the file is
+                    // never rewritten in place (a kill then tore it).
+                    ExhaustedDiskCase{"NoInodeLeftButRoom", false, true, false, -1},
                     ExhaustedDiskCase{"NoInodeAndNoBlockLeft", true, true, false, -1},
                     ExhaustedDiskCase{"NoInodeAndNoBlockLeftButTheNewFileIsSmaller", true, true,
-                                      true, 0}),
+                                      true, -1}),
     [](const testing::TestParamInfo<ExhaustedDiskCase>& info) { return info.param.name; });
 
 // --- garbage in place of the file -----------------------------------------

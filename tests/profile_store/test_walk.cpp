@@ -181,6 +181,33 @@ TEST_F(WalkTest, NothingOfAnAnswerAfterTheEndOfTheWalkIsSpooled) {
   EXPECT_STREQ("", sDEBUGmsg);
 }
 
+// The hard bound is for the profile table: a long valid table elsewhere in
+// the walked subtree is walked to its end, and the profile table after it
+// merged.
+TEST_F(WalkTest, LongTableOutsideTheProfileTableIsWalkedToItsEnd) {
+  const ScopedWalkVariableBound bound(kEndlessTableWalkVariableBound);
+  const int32_t rows = kEndlessTableWalkVariableBound + 16;
+  SnmpAgent::Options options;
+  options.view = kPrivateMib;
+  for (int row = 1; row <= rows; ++row) {
+    options.overrides.push_back(".1.3.6.1.4.1.99999.1.1.1.1.6.12.1.1.1." + std::to_string(row) +
+                                " integer " + std::to_string(row));
+  }
+  for (const std::string& line : asOverrides(profileTableLines(sampleProfileRows(3)))) {
+    options.overrides.push_back(line);
+  }
+  options.overrides.push_back(kBehindTable);
+  startAgent(options);
+  const int32_t counted = numprinted;
+  const WalkRun run = walk(walkArguments(kPrivateMib));
+  EXPECT_EQ(0, run.result);
+  EXPECT_EQ(rows + 3 * 7 + 1, numprinted - counted);
+  EXPECT_EQ(3, PlistForSpool.iNum);
+  EXPECT_TRUE(lastWalkEnd().merged) << lastWalkEnd().reason;
+  auto after = readBack();
+  EXPECT_EQ(2, after->rgb.iNum);
+}
+
 TEST_F(WalkTest, LongOidsInTheOrderingDiagnosticStayWithinItsBuffer) {
   const std::string deep = profileCellOid(1, 1) + ".1.2.3.4.5.6.7.8.9.10.11.12.13.14.15.16.17";
   SnmpAgent::Options options;
@@ -446,7 +473,11 @@ TEST_P(SilentPrinterTest, WalkEndsFourTimeOutsAfterTheLastAnswer) {
   EXPECT_EQ(1, run.result);
   const double silence = std::chrono::duration<double>(run.end - relay.lastAnswerSent()).count();
   EXPECT_GT(silence, 0.95);
-  EXPECT_LT(silence, 1.0 + 0.05 * timingAllowance());
+  // A silence that starts at a request of several variables costs that
+  // request's wait (as long as four attempts) and the name's own four
+  // attempts twice (the printer might have been busy with the lost request).
+  const double most = c.oneVariablePerRequest ? 1.0 : 3.0;
+  EXPECT_LT(silence, most + 0.05 * timingAllowance());
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterAnswers, SilentPrinterTest,

@@ -1,13 +1,15 @@
-// The walk that asks for the cells ahead in the same request against the walk
-// that asks one variable per request, on the same real agent: for every
-// printer below (fixed tables, the hostile ones, random tables, columns of
-// unequal length, requests that are never answered, tables far larger than
-// the spool, slow printers, printers that garble the answers to requests of
-// several variables) the two must leave the same spool, answer the same
-// result, print the same variables, count and note the same, and merge the
-// same file, byte for byte. For a valid table both must also leave the
-// spool that walking every one of its names would, and end with 0; and
-// three walks in a row leave the same file.
+// The walk that asks for the cells ahead in the same request, and the walk
+// that asks one variable per request, against the library walk tool's own
+// way of walking (specified_walk.h: one variable per request through the
+// whole subtree), on the same real agent: for every printer below (fixed
+// tables, the hostile ones, random tables, columns of unequal length,
+// requests that are never answered or fail, answers that end the view,
+// tables far larger than the spool, slow printers, printers that garble the
+// answers to requests of several variables) each must leave the same spool,
+// answer the same result, print the same variables, count and note the
+// same, and merge the same file, byte for byte. For a valid table both must
+// also leave the spool that walking every one of its names would, and end
+// with 0; and three walks in a row leave the same file.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <optional>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +28,7 @@
 #include "profile_store/mib_walk.h"
 #include "profile_store/plist_file.h"
 #include "profile_store/spool_merge.h"
+#include "specified_walk.h"
 #include "support/snmp_agent.h"
 #include "support/test_env.h"
 #include "support/udp_relay.h"
@@ -52,7 +56,17 @@ struct AgentCase {
   bool valid = false;
   std::chrono::microseconds answerDelay{0};
   ManyVariableAnswer manyVariableAnswer = ManyVariableAnswer::kAsAnswered;
-  int32_t variableBound = 0;  // the walks' hard bound; 0: the program's
+  int32_t variableBound = 0;                        // the walks' hard bound; 0: the program's
+  std::vector<std::string> genErrOids = {};         // requests holding these fail with genErr
+  std::vector<std::string> endOfMibViewNames = {};  // answers under these end the view
+  // The agent stays busy after a walk (a slow answer it still works
+  // through): each walk starts once it answers again.
+  bool busyAgent = false;
+  // The program's walk of one variable per request is compared as well
+  // (slow printers: only the walk that asks ahead).
+  bool compareOneVariable = true;
+  // The result the walk of the whole table gives, where a case states it.
+  std::optional<int32_t> result = std::nullopt;
 };
 
 void PrintTo(const AgentCase& c, std::ostream* os) {
@@ -182,7 +196,13 @@ std::vector<AgentCase> largeTableCases() {
     cases.push_back(validTable("FiveHundredRowsOfEightColumns", lines));
   }
   cases.push_back(validTable("SevenHundredRows", profileTableLines(sampleProfileRows(700))));
-  cases.push_back(validTable("FiveThousandRows", profileTableLines(sampleProfileRows(5000))));
+  {
+    // Far more variables than the tests' lowered bound: walked to its end
+    // under the program's own.
+    AgentCase c = validTable("FiveThousandRows", profileTableLines(sampleProfileRows(5000)));
+    c.variableBound = kMaxWalkVariables;
+    cases.push_back(c);
+  }
   {
     std::vector<std::string> lines = profileTableLines(sampleProfileRows(200));
     for (const std::string& l : extraColumns(8, 40, 200)) lines.push_back(l);
@@ -221,6 +241,178 @@ std::vector<AgentCase> slowPrinterCases() {
     AgentCase c = validTable("FiveHundredRowsAnswered" + std::to_string(ms) + "msLate",
                              profileTableLines(sampleProfileRows(500)));
     c.answerDelay = std::chrono::milliseconds(ms);
+    c.compareOneVariable = ms < 10;
+    cases.push_back(c);
+  }
+  {
+    // The agent itself takes 2 s to find what follows the first cell of
+    // column 6, and answers nothing else meanwhile: the walk of the whole
+    // table times out there, also when that cell was asked ahead.
+    AgentCase c{"TwoSecondsToAnswerAfterTheFirstCellOfColumnSix",
+                profileTableLines(sampleProfileRows(3)),
+                {},
+                {}};
+    const std::string slow = profileCellOid(6, 1) + " ";
+    for (size_t i = 0; i < c.tableLines.size(); ++i) {
+      if (c.tableLines[i].rfind(slow, 0) == 0) {
+        c.tableLines.insert(c.tableLines.begin() + long(i) + 1, "SLEEP 2");
+        break;
+      }
+    }
+    c.busyAgent = true;
+    cases.push_back(c);
+  }
+  {
+    // The agent takes 60 ms for every name it answers, also within a
+    // request of several: such a request of the walk that asks ahead takes
+    // longer than the attempts of one request.
+    AgentCase c =
+        validTable("SixtyMillisecondsForEveryName", profileTableLines(sampleProfileRows(5)));
+    std::vector<std::string> lines;
+    for (const std::string& line : c.tableLines) {
+      lines.push_back(line);
+      lines.push_back("SLEEP 0.06");
+    }
+    c.tableLines = lines;
+    c.busyAgent = true;
+    cases.push_back(c);
+  }
+  return cases;
+}
+
+// Waits until the agent answers a request again (it answers in turn, so
+// everything sent before has been answered).
+void waitUntilTheAgentAnswers() {
+  netsnmp_session setup;
+  snmp_sess_init(&setup);
+  std::string peer = SnmpAgent::address();
+  std::string community = kAgentCommunity;
+  setup.peername = peer.data();
+  setup.version = SNMP_VERSION_1;
+  setup.community = reinterpret_cast<u_char*>(community.data());
+  setup.community_len = community.size();
+  setup.timeout = 60 * 1000 * 1000;
+  setup.retries = 0;
+  netsnmp_session* session = snmp_open(&setup);
+  ASSERT_NE(nullptr, session);
+  netsnmp_pdu* request = snmp_pdu_create(SNMP_MSG_GET);
+  const oid probe[] = {1, 3, 6, 1, 4, 1, 99999, 9, 0};
+  snmp_add_null_var(request, probe, std::size(probe));
+  netsnmp_pdu* answer = nullptr;
+  EXPECT_EQ(STAT_SUCCESS, snmp_synch_response(session, request, &answer));
+  if (answer) snmp_free_pdu(answer);
+  snmp_close(session);
+}
+
+// The sub-identifiers of a table line's OID.
+std::vector<unsigned long> subIdentifiers(const std::string& line) {
+  std::vector<unsigned long> ids;
+  std::istringstream in(line.substr(0, line.find(' ')));
+  for (std::string part; std::getline(in, part, '.');) {
+    if (!part.empty()) ids.push_back(std::stoul(part));
+  }
+  return ids;
+}
+
+// Three full rows of columns 1 to 7 and what the walk of the whole table
+// meets past the cells the spool takes.
+AgentCase threeRows(const std::string& name, std::vector<std::string> extraLines = {}) {
+  AgentCase c{name, profileTableLines(sampleProfileRows(3)), {}, {}};
+  for (std::string& line : extraLines) c.tableLines.push_back(std::move(line));
+  // In OID order, as the agent answers GETNEXT (the cases are made before
+  // the library reads its MIBs, so without it).
+  std::stable_sort(c.tableLines.begin(), c.tableLines.end(),
+                   [](const std::string& a, const std::string& b) {
+                     return subIdentifiers(a) < subIdentifiers(b);
+                   });
+  return c;
+}
+
+std::string cellOf(int column, int index, int row) {
+  return std::string(kAgentProfileEntry) + "." + std::to_string(column) + "." +
+         std::to_string(index) + "." + std::to_string(row);
+}
+
+// What the walk meets where nothing more reaches the spool: in column 6, in
+// column 0, past row 500, past column 7. The walk of the whole table ends
+// there as its answers say.
+std::vector<AgentCase> beyondTheSpoolCases() {
+  std::vector<AgentCase> cases;
+  {
+    AgentCase c = threeRows("GenErrAfterTheFirstCellOfColumnSix");
+    c.genErrOids = {profileCellOid(6, 1)};
+    c.result = 2;
+    cases.push_back(c);
+  }
+  {
+    AgentCase c = threeRows("NoAnswerAfterTheFirstCellOfColumnSix");
+    c.unanswered = {profileCellOid(6, 1)};
+    c.result = 1;
+    cases.push_back(c);
+  }
+  {
+    // The table goes round: after row 3 of column 6 the first cell again.
+    AgentCase c = threeRows("WrapsAroundAfterColumnSix");
+    std::vector<std::string> lines;
+    for (const std::string& line : c.tableLines) {
+      lines.push_back(line);
+      if (line.rfind(profileCellOid(6, 3) + " ", 0) == 0) lines.push_back(c.tableLines.front());
+    }
+    c.tableLines = lines;
+    c.result = 1;
+    cases.push_back(c);
+  }
+  {
+    AgentCase c = threeRows("GenErrInColumnEight", extraColumns(8, 8, 3));
+    c.genErrOids = {profileCellOid(8, 1)};
+    c.result = 2;
+    cases.push_back(c);
+  }
+  {
+    AgentCase c = threeRows("GenErrPastRowFiveHundred", {cellOf(1, 1, 501) + " integer 501",
+                                                         cellOf(1, 1, 502) + " integer 502"});
+    c.genErrOids = {cellOf(1, 1, 501)};
+    c.result = 2;
+    cases.push_back(c);
+  }
+  {
+    AgentCase c = threeRows("NoAnswerPastRowFiveHundred",
+                            {cellOf(2, 1, 700) + " integer 4", cellOf(2, 1, 701) + " integer 4"});
+    c.unanswered = {cellOf(2, 1, 700)};
+    c.result = 1;
+    cases.push_back(c);
+  }
+  {
+    AgentCase c = threeRows("GenErrInColumnZero",
+                            {cellOf(0, 1, 1) + " integer 1", cellOf(0, 1, 2) + " integer 2"});
+    c.genErrOids = {cellOf(0, 1, 1)};
+    c.result = 2;
+    cases.push_back(c);
+  }
+  {
+    AgentCase c = threeRows("EndOfMibViewInColumnZero",
+                            {cellOf(0, 1, 1) + " integer 1", cellOf(0, 1, 2) + " integer 2"});
+    c.endOfMibViewNames = {cellOf(0, 1, 2)};
+    c.result = 0;
+    cases.push_back(c);
+  }
+  {
+    AgentCase c = threeRows("EndOfMibViewInColumnSix");
+    c.endOfMibViewNames = {profileCellOid(6, 2)};
+    c.result = 0;
+    cases.push_back(c);
+  }
+  {
+    AgentCase c = threeRows("GoesBackInColumnSix");
+    std::swap(c.tableLines[5 * 3 + 1], c.tableLines[5 * 3 + 2]);
+    c.result = 1;
+    cases.push_back(c);
+  }
+  {
+    AgentCase c = threeRows("GenErrAtASecondFirstIndex",
+                            {cellOf(1, 2, 1) + " integer 9", cellOf(1, 2, 2) + " integer 9"});
+    c.genErrOids = {cellOf(1, 2, 1)};
+    c.result = 2;
     cases.push_back(c);
   }
   return cases;
@@ -228,6 +420,7 @@ std::vector<AgentCase> slowPrinterCases() {
 
 std::vector<AgentCase> agentCases() {
   std::vector<AgentCase> cases;
+  for (const AgentCase& c : beyondTheSpoolCases()) cases.push_back(c);
   {
     AgentCase c{"ThreeRowsEndingBehindTheTable", {}, {}, {}};
     c.overrides = asOverrides(profileTableLines(sampleProfileRows(3)));
@@ -387,6 +580,47 @@ class WalkComparisonTest : public MergeFileTest, public testing::WithParamInterf
     return out;
   }
 
+  // The library walk tool's walk of the same agent, its spool merged as a
+  // walk ends (not after a cut).
+  WalkOutcome specifiedWalkOf(const UdpRelay& relay) {
+    const AgentCase& c = GetParam();
+    storeKnownProfiles();
+    SpecifiedWalkSettings settings;
+    settings.includeRequested = c.includeRequested;
+    settings.dontCheckOrdering = c.dontCheckOrdering;
+    settings.boundedPrefix = kAgentProfileEntry;
+    settings.bound = walkVariableBound();
+    vSpoolPlist(nullptr, 0, nullptr, 1);
+    const int requestsBefore = relay.requests();
+    WalkOutcome out;
+    testing::internal::CaptureStdout();
+    const SpecifiedWalkEnd end = specifiedWalk(
+        relay.address(), kAgentCommunity, c.root, settings, 0,
+        [](const netsnmp_variable_list* v) { vSpoolPlist(v->name, v->name_length, v, 0); });
+    out.printed = testing::internal::GetCapturedStdout();
+    out.requests = relay.requests() - requestsBefore;
+    out.result = end.result;
+    out.spool.assign(reinterpret_cast<const char*>(&PlistForSpool), sizeof PlistForSpool);
+    out.counted = end.counted;
+    out.diagnostic = end.diagnostic;
+    if (!end.cut) vRestructPlistSpool2Current(end.result);
+    out.file = readFile(profileListPath());
+    out.twin = readFile(profileTwinPath());
+    return out;
+  }
+
+  static void expectSameOutcome(const WalkOutcome& specified, const WalkOutcome& walked,
+                                const char* how) {
+    SCOPED_TRACE(how);
+    EXPECT_EQ(specified.result, walked.result);
+    EXPECT_TRUE(specified.spool == walked.spool) << "the spools differ";
+    EXPECT_EQ(specified.printed, walked.printed);
+    EXPECT_EQ(specified.counted, walked.counted);
+    EXPECT_EQ(specified.diagnostic, walked.diagnostic);
+    EXPECT_EQ(specified.file, walked.file);
+    EXPECT_EQ(specified.twin, walked.twin);
+  }
+
   void compareWalks() {
     const AgentCase& c = GetParam();
     SnmpAgent::Options options;
@@ -395,29 +629,36 @@ class WalkComparisonTest : public MergeFileTest, public testing::WithParamInterf
     options.overrides = c.overrides;
     ASSERT_TRUE(agent_.start(options));
     UdpRelay relay;
-    ASSERT_TRUE(relay.start(
-        {SnmpAgent::port(), c.answerDelay, c.unanswered, c.largestAnswer, c.manyVariableAnswer}));
+    UdpRelay::Options relayOptions{SnmpAgent::port(), c.answerDelay, c.unanswered, c.largestAnswer,
+                                   c.manyVariableAnswer};
+    relayOptions.genErrOids = c.genErrOids;
+    relayOptions.endOfMibViewNames = c.endOfMibViewNames;
+    ASSERT_TRUE(relay.start(relayOptions));
     std::optional<ScopedWalkVariableBound> bound;
     if (c.variableBound > 0) bound.emplace(c.variableBound);
 
-    const WalkOutcome one = walkWith(true, relay);
-    const WalkOutcome ahead = walkWith(false, relay);
-    EXPECT_EQ(one.result, ahead.result);
-    EXPECT_TRUE(one.spool == ahead.spool) << "the spools differ";
-    EXPECT_EQ(one.printed, ahead.printed);
-    EXPECT_EQ(one.counted, ahead.counted);
-    if (c.variableBound > 0) {
-      EXPECT_EQ(c.variableBound, one.counted) << "not cut at the bound";
+    const WalkOutcome specified = specifiedWalkOf(relay);
+    if (c.result) {
+      EXPECT_EQ(*c.result, specified.result) << "the agent does not answer as the case says";
     }
-    EXPECT_EQ(one.diagnostic, ahead.diagnostic);
-    EXPECT_EQ(one.file, ahead.file);
-    EXPECT_EQ(one.twin, ahead.twin);
-    // Asking ahead costs at most the attempts of one request that fails.
-    EXPECT_LE(ahead.requests, one.requests + 4);
+    if (c.busyAgent) waitUntilTheAgentAnswers();
+    if (c.compareOneVariable) {
+      const WalkOutcome one = walkWith(true, relay);
+      expectSameOutcome(specified, one, "one variable per request");
+      if (c.busyAgent) waitUntilTheAgentAnswers();
+    }
+    const WalkOutcome ahead = walkWith(false, relay);
+    expectSameOutcome(specified, ahead, "asking ahead");
+    if (c.variableBound > 0 && c.variableBound < kMaxWalkVariables) {
+      EXPECT_EQ(c.variableBound, ahead.counted) << "not cut at the bound";
+    }
+    // Asking ahead costs at most one lost request of several variables and
+    // the name's own four attempts once more.
+    EXPECT_LE(ahead.requests, specified.requests + 1 + 4 + 4);
     if (!c.valid) return;
 
-    EXPECT_EQ(0, one.result);
-    EXPECT_TRUE(spoolOfEveryLine(c.tableLines) == one.spool)
+    EXPECT_EQ(0, specified.result);
+    EXPECT_TRUE(spoolOfEveryLine(c.tableLines) == specified.spool)
         << "the spool is not that of walking every name";
     for (int again = 2; again <= 3; ++again) {
       const std::string before = readFile(profileListPath());
@@ -506,10 +747,8 @@ TEST_F(AskingAheadTest, SnmpwalkConfSettingMakesTheDialogAskOneVariablePerReques
     EXPECT_EQ(0, r.status) << r.err;
     return relay.requests() - before;
   };
-  // Each cell of the 6 columns the spool takes, the first of column 6 (after
-  // which the walk goes on at column 7), then the answer past the agent's
-  // view.
-  EXPECT_EQ(kRows * 6 + 2, requestsOfAView(true));
+  // Each cell of the 7 columns, then the answer past the agent's view.
+  EXPECT_EQ(kRows * 7 + 1, requestsOfAView(true));
   EXPECT_LE(requestsOfAView(false), kRows);
 }
 

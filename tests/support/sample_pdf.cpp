@@ -1,5 +1,6 @@
 #include "support/sample_pdf.h"
 
+#include <QByteArray>
 #include <cstdint>
 #include <vector>
 
@@ -97,6 +98,38 @@ std::string manyPagePdf(int pages) {
                       "\nendstream");
   }
   return pdfOf(objects);
+}
+
+std::string slowPagePdf(int edge, int draws) {
+  // qCompress writes a zlib stream behind a four-byte length.
+  const QByteArray packed = qCompress(QByteArray(qsizetype(edge) * edge * 3, '\x80')).mid(4);
+  std::string content;
+  for (int i = 0; i < draws; ++i) content += "q 595 0 0 842 0 0 cm /Im0 Do Q\n";
+  const std::string size = std::to_string(edge);
+  return pdfOf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /XObject << "
+       "/Im0 5 0 R >> >> /Contents 4 0 R >>",
+       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+       "<< /Type /XObject /Subtype /Image /Width " + size + " /Height " + size +
+           " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode /Length " +
+           std::to_string(packed.size()) + " >>\nstream\n" + packed.toStdString() + "\nendstream"});
+}
+
+std::string slowShadingPdf(int steps) {
+  std::string function = "{ ";
+  for (int i = 0; i < steps; ++i) function += "0.5 add 0.5 sub ";
+  function += "pop pop 0.5 0.5 0.5 }";
+  const std::string content = "/Sh0 sh\n";
+  return pdfOf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Shading << "
+       "/Sh0 5 0 R >> >> /Contents 4 0 R >>",
+       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+       "<< /ShadingType 1 /ColorSpace /DeviceRGB /Domain [0 1 0 1] /Matrix [595 0 0 842 0 "
+       "0] /Function 6 0 R >>",
+       "<< /FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1] /Length " +
+           std::to_string(function.size()) + " >>\nstream\n" + function + "\nendstream"});
 }
 
 }  // namespace ZR_NS::test

@@ -29,4 +29,15 @@ Rgb labelledPageBand(int page);
 // The band's share of the page's height.
 inline constexpr double kLabelledBandShare = 0.08;
 
+// A one-page A4 document that draws a flat grey picture of edge x edge
+// pixels, stored once, over the page `draws` times: each draw decodes and
+// scales the whole picture again, so the page takes as long to draw as the
+// caller asks, in a few kilobytes.
+std::string slowPagePdf(int edge, int draws);
+
+// A one-page A4 document whose one drawing step is slow: a shading whose
+// colour function takes `steps` operations a pixel, which no drawing step
+// interrupts.
+std::string slowShadingPdf(int steps);
+
 }  // namespace ZR_NS::test

@@ -24,6 +24,7 @@ constexpr unsigned char kSequenceTag = 0x30;
 constexpr unsigned char kIntegerTag = 0x02;
 constexpr unsigned char kResponseTag = 0xA2;
 constexpr char kTooBig = 1;
+constexpr char kGenErr = 5;
 
 // Reads a BER tag and length at `at`; answers false past the end.
 bool readHeader(const std::string& bytes, size_t* at, unsigned char* tag, size_t* length) {
@@ -229,6 +230,38 @@ std::string garbledAnswer(ManyVariableAnswer how, const std::string& request,
   return encodeMessage(m);
 }
 
+std::string genErrAnswer(const std::string& request, const std::vector<std::string>& encodedNames) {
+  Message m;
+  if (encodedNames.empty() || !parseMessage(request, &m)) return {};
+  size_t index = 0;
+  for (size_t i = 0; i < m.variables.size() && !index; ++i) {
+    for (const std::string& name : encodedNames) {
+      if (m.variables[i].name == name) index = i + 1;
+    }
+  }
+  if (!index || index > 0x7F) return {};
+  size_t at = 0;
+  std::string requestId;
+  if (!readElement(m.idAndErrors, &at, &requestId)) return {};
+  m.pduTag = kResponseTag;
+  m.idAndErrors = requestId + element(kIntegerTag, std::string(1, kGenErr)) +
+                  element(kIntegerTag, std::string(1, char(index)));
+  return encodeMessage(m);
+}
+
+std::string answerWithEndOfMibView(const std::string& answer,
+                                   const std::vector<std::string>& encodedNames) {
+  Message m;
+  if (encodedNames.empty() || !parseMessage(answer, &m)) return answer;
+  bool changed = false;
+  for (Message::Variable& v : m.variables) {
+    if (std::find(encodedNames.begin(), encodedNames.end(), v.name) == encodedNames.end()) continue;
+    v.value = std::string(1, char(kEndOfMibViewTag)) + '\0';
+    changed = true;
+  }
+  return changed ? encodeMessage(m) : answer;
+}
+
 std::string answerWithVariableAdded(const std::string& dotted, const std::string& request,
                                     const std::string& answer) {
   Message asked;
@@ -250,6 +283,10 @@ bool UdpRelay::start(const Options& options) {
   options_ = options;
   dropPatterns_.clear();
   for (const std::string& o : options.unansweredOids) dropPatterns_.push_back(encodedOid(o));
+  genErrNames_.clear();
+  for (const std::string& o : options.genErrOids) genErrNames_.push_back(encodedOid(o));
+  endOfViewNames_.clear();
+  for (const std::string& o : options.endOfMibViewNames) endOfViewNames_.push_back(encodedOid(o));
   clientSide_ = boundSocket(&port_);
   agentSide_ = boundSocket(nullptr);
   if (clientSide_ < 0 || agentSide_ < 0 || pipe2(wake_, O_CLOEXEC) != 0) {
@@ -313,7 +350,10 @@ void UdpRelay::run() {
         bool drop = options_.silentAfterAnswers >= 0 && answered >= options_.silentAfterAnswers;
         for (const std::string& p : dropPatterns_)
           drop = drop || request.find(p) != std::string::npos;
-        if (!drop) {
+        const std::string failed = drop ? std::string() : genErrAnswer(request, genErrNames_);
+        if (!failed.empty()) {
+          answers.push_back({Clock::now() + options_.answerDelay, failed});
+        } else if (!drop) {
           lastRequest = request;
           sendto(agentSide_, request.data(), request.size(), 0,
                  reinterpret_cast<const sockaddr*>(&agent), sizeof agent);
@@ -330,6 +370,7 @@ void UdpRelay::run() {
         }
         answer = garbledAnswer(options_.manyVariableAnswer, lastRequest, answer);
         answer = answerWithVariableAdded(options_.appendedToSingleAnswers, lastRequest, answer);
+        answer = answerWithEndOfMibView(answer, endOfViewNames_);
         answers.push_back({Clock::now() + options_.answerDelay, answer});
       }
     }

@@ -49,6 +49,13 @@ class UdpRelay {
     // variable under it, an INTEGER, as from a printer that answers more
     // than it was asked. Empty for none.
     std::string appendedToSingleAnswers = {};
+    // Dotted OIDs: a request holding any of them as a variable is answered
+    // with the error status genErr at the first such variable, as from a
+    // printer that fails to find what follows them.
+    std::vector<std::string> genErrOids = {};
+    // Dotted OIDs: an answered variable under any of these names comes back
+    // as endOfMibView, as from a printer that ends its view there.
+    std::vector<std::string> endOfMibViewNames = {};
   };
 
   UdpRelay() = default;
@@ -73,6 +80,8 @@ class UdpRelay {
 
   Options options_;
   std::vector<std::string> dropPatterns_;  // the OIDs as encoded in a request
+  std::vector<std::string> genErrNames_;   // the same for genErrOids
+  std::vector<std::string> endOfViewNames_;
   int clientSide_ = -1;
   int agentSide_ = -1;
   int wake_[2] = {-1, -1};
@@ -85,6 +94,15 @@ class UdpRelay {
 // An SNMPv1 request made into the answer tooBig, which holds the request's
 // variables as they were; empty when the bytes are no such request.
 std::string tooBigAnswer(const std::string& request);
+
+// The request made into the answer genErr at the first of its variables
+// named by one of `encodedNames`; empty when it holds none of them.
+std::string genErrAnswer(const std::string& request, const std::vector<std::string>& encodedNames);
+
+// The answer with each variable named by one of `encodedNames` made
+// endOfMibView.
+std::string answerWithEndOfMibView(const std::string& answer,
+                                   const std::vector<std::string>& encodedNames);
 
 // The bytes that name the OID in an encoded request (tag, length, content).
 std::string encodedOid(const std::string& dotted);

@@ -24,11 +24,8 @@ int openRetrying(const std::string& path, int flags, mode_t mode = 0) {
 
 int openLockFile(const std::string& path, bool create) {
   if (!create) return openRetrying(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  int fd;
-  {
-    ScopedCreationMask mask(kSharedCreationMask);
-    fd = openRetrying(path, O_RDWR | O_CREAT | kLockOpenFlags, kSharedFileMode);
-  }
+  // The user's file-creation mask applies to the new file's mode.
+  int fd = openRetrying(path, O_RDWR | O_CREAT | kLockOpenFlags, kSharedFileMode);
   // A lock file this user may read but not write still locks: flock needs
   // no write access.
   if (fd < 0 && (errno == EACCES || errno == EROFS)) {

@@ -20,7 +20,7 @@ class ExclusiveFileLock {
   };
 
   // Tries once, without waiting, on a regular file only. With create set,
-  // a missing file is made (mode 0664 under mask 002) and a symbolic link
+  // a missing file is made (mode 0664 less the user's file-creation mask) and a symbolic link
   // is never followed; a file this user may not write is locked through a
   // read-only descriptor. Otherwise only an existing file is opened, for
   // reading.

@@ -3,11 +3,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -50,79 +54,38 @@ int openRetrying(const char* path, int flags, mode_t mode = 0) {
   return fd;
 }
 
-// Flushes a folder's entries so that a rename survives a crash; best effort.
-void syncDirectory(const std::string& dir) {
-  FileDescriptor fd(openRetrying(dir.c_str(), O_RDONLY | O_DIRECTORY));
-  if (fd.valid()) ::fsync(fd.get());
+void setReason(std::string* reason, const std::string& what, int error) {
+  if (reason) *reason = failureText(what, error);
 }
 
-// The whole of a regular file's content; false when it cannot be read.
-bool readWhole(int fd, size_t size, std::string* out) {
-  out->resize(size);
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = ::pread(fd, out->data() + done, size - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
+// Letters and digits for a temporary name, as mkstemp uses.
+constexpr std::string_view kNameLetters =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+// How many taken names a new temporary tries before it gives up.
+constexpr int kTemporaryAttempts = 100;
+
+void fillRandomLetters(char* at, size_t count) {
+  unsigned char random[16] = {};
+  if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+    // No randomness: the clock and the process still make taken names rare.
+    struct timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    uint64_t mix = uint64_t(now.tv_nsec) ^ (uint64_t(::getpid()) << 32) ^ uint64_t(now.tv_sec);
+    for (unsigned char& r : random) {
+      mix = mix * 6364136223846793005ULL + 1442695040888963407ULL;
+      r = static_cast<unsigned char>(mix >> 56);
+    }
   }
-  // A file that grew meanwhile is not the one we hold.
-  char more;
-  return ::pread(fd, &more, 1, static_cast<off_t>(size)) == 0;
+  for (size_t i = 0; i < count; ++i)
+    at[i] = kNameLetters[random[i % sizeof random] % kNameLetters.size()];
 }
 
-bool cutTo(int fd, off_t size) {
-  return ::ftruncate(fd, size) == 0;
-}
-
-bool writeAllAt(int fd, std::string_view bytes, off_t offset) {
-  return ::lseek(fd, offset, SEEK_SET) == offset && writeAll(fd, bytes);
-}
-
-// Makes sure the file has blocks for size bytes before a byte of it changes:
-// the blocks are reserved without changing the file's size, or, where the
-// file system cannot reserve, the part beyond the old end is written first
-// (and cut off again when it does not fit).
-bool reserveFor(int fd, std::string_view bytes, size_t oldSize) {
-  if (bytes.empty()) return true;
-  const off_t size = static_cast<off_t>(bytes.size());
+int flockRetrying(int fd, int operation) {
   int rc;
   do {
-    rc = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size);
+    rc = ::flock(fd, operation);
   } while (rc != 0 && errno == EINTR);
-  if (rc == 0) return true;
-  if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
-  if (bytes.size() <= oldSize) return true;
-  if (writeAllAt(fd, bytes.substr(oldSize), static_cast<off_t>(oldSize)) && ::fsync(fd) == 0) {
-    return true;
-  }
-  cutTo(fd, static_cast<off_t>(oldSize));
-  return false;
-}
-
-// The folder takes no new file, so the file itself is rewritten, but only
-// when the new content is sure to fit: the old content stays as it was
-// until the space is reserved, and is put back when the rewrite still
-// fails. Only an existing regular file is written; a link is not followed
-// out of the folder.
-bool writeInPlace(const std::string& path, std::string_view bytes) {
-  FileDescriptor fd(openRetrying(path.c_str(), O_RDWR | O_NOFOLLOW));
-  if (!fd.valid()) return false;
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  std::string old;
-  if (!readWhole(fd.get(), static_cast<size_t>(st.st_size), &old)) return false;
-  if (!reserveFor(fd.get(), bytes, old.size())) return false;
-
-  const bool written = writeAllAt(fd.get(), bytes, 0) &&
-                       cutTo(fd.get(), static_cast<off_t>(bytes.size())) && ::fsync(fd.get()) == 0;
-  if (!written) {
-    // Best effort: the old blocks are still the file's, so the old content fits.
-    if (writeAllAt(fd.get(), old, 0)) cutTo(fd.get(), st.st_size);
-    ::fsync(fd.get());
-    return false;
-  }
-  return fd.close();
+  return rc;
 }
 
 }  // namespace
@@ -153,22 +116,6 @@ bool FileDescriptor::close() {
   return rc == 0;
 }
 
-namespace {
-
-std::recursive_mutex& creationMaskMutex() {
-  static std::recursive_mutex mutex;
-  return mutex;
-}
-
-}  // namespace
-
-ScopedCreationMask::ScopedCreationMask(unsigned mask)
-    : hold_(creationMaskMutex()), previous_(::umask(static_cast<mode_t>(mask))) {}
-
-ScopedCreationMask::~ScopedCreationMask() {
-  ::umask(static_cast<mode_t>(previous_));
-}
-
 std::string homeDirectory() {
   const char* override = std::getenv(kHomeOverrideVariable);
   if (override && *override) return override;
@@ -188,9 +135,60 @@ std::string preferencesDirectory() {
   return home + "/" + kPreferencesRelativePath;
 }
 
-bool ensurePreferencesDirectory() {
+std::string failureText(const std::string& what, int error) {
+  return what + ": " + (error == 0 ? "it is not a regular file" : std::strerror(error));
+}
+
+int entryError(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? 0 : errno;
+}
+
+FileDescriptor openExistingForWriting(const std::string& path) {
+  return FileDescriptor(openRetrying(path.c_str(), O_RDWR | O_APPEND | O_NONBLOCK));
+}
+
+bool syncFolder(const std::string& path, std::string* reason) {
+  FileDescriptor fd(openRetrying(path.c_str(), O_RDONLY | O_DIRECTORY));
+  if (!fd.valid()) {
+    setReason(reason, "cannot open the folder " + path, errno);
+    return false;
+  }
+  int rc;
+  do {
+    rc = ::fsync(fd.get());
+  } while (rc != 0 && errno == EINTR);
+  // Some file systems cannot flush a folder at all; that is no failure.
+  if (rc != 0 && errno != EINVAL && errno != ENOTSUP) {
+    setReason(reason, "cannot flush the folder " + path, errno);
+    return false;
+  }
+  if (!fd.close()) {
+    setReason(reason, "cannot close the folder " + path, errno);
+    return false;
+  }
+  return true;
+}
+
+bool makeFolderDurably(const std::string& path, unsigned mode, std::string* reason) {
+  if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) == 0) {
+    // A new folder's entry lives in its parent: flushed, or a crash loses
+    // the folder and whatever is later stored in it.
+    return syncFolder(parentDirectory(path), reason);
+  }
+  const int error = errno;
+  struct stat st {};
+  if (error == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  setReason(reason, "cannot make the folder " + path, error == EEXIST ? ENOTDIR : error);
+  return false;
+}
+
+bool ensurePreferencesDirectory(std::string* reason) {
   std::string home = homeDirectory();
-  if (home.empty()) return false;
+  if (home.empty()) {
+    if (reason) *reason = "the home folder is not known";
+    return false;
+  }
   std::string path = home;
   std::string_view rest = kPreferencesRelativePath;
   while (!rest.empty()) {
@@ -198,11 +196,10 @@ bool ensurePreferencesDirectory() {
     std::string_view part = rest.substr(0, slash);
     path += "/";
     path += part;
-    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    if (!makeFolderDurably(path, 0777, reason)) return false;
     rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
   }
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return true;
 }
 
 std::string pathFileName(const std::string& path) {
@@ -229,7 +226,11 @@ FileDescriptor openForReading(const std::string& path) {
   // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
   FileDescriptor fd(openRetrying(path.c_str(), O_RDONLY | O_NONBLOCK));
   struct stat st {};
-  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return {};
+  if (!S_ISREG(st.st_mode)) {
+    errno = 0;
+    return {};
+  }
   const int flags = ::fcntl(fd.get(), F_GETFL);
   if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return {};
   return fd;
@@ -248,7 +249,9 @@ bool readRegularFile(const std::string& path, std::vector<uint8_t>* bytes) {
     const ssize_t n = ::read(fd.get(), bytes->data() + done, bytes->size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      const int error = errno;
       bytes->clear();
+      errno = error;
       return false;
     }
     if (n == 0) break;
@@ -260,7 +263,6 @@ bool readRegularFile(const std::string& path, std::vector<uint8_t>* bytes) {
 
 FileDescriptor openForAppendCreating(const std::string& path) {
   {
-    ScopedCreationMask mask(kSharedCreationMask);
     int fd = openRetrying(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL, kSharedFileMode);
     if (fd >= 0 || errno != EEXIST) return FileDescriptor(fd);
   }
@@ -269,7 +271,6 @@ FileDescriptor openForAppendCreating(const std::string& path) {
 }
 
 FileDescriptor createExclusive(const std::string& path) {
-  ScopedCreationMask mask(kSharedCreationMask);
   return FileDescriptor(openRetrying(
       path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW, kSharedFileMode));
 }
@@ -331,29 +332,94 @@ bool stampSettled(const FileStamp& stamp, int64_t nowNs) {
   return stamp.changedNs < settledBefore && stamp.modifiedNs < settledBefore;
 }
 
-bool replaceFileContents(const std::string& path, std::string_view bytes) {
-  std::string temporary = path + std::string(kTemporarySuffix);
-  FileDescriptor fd;
-  {
-    ScopedCreationMask mask(kSharedCreationMask);
-    fd = FileDescriptor(::mkostemp(temporary.data(), O_CLOEXEC));
+FileDescriptor createTemporaryBeside(const std::string& path, std::string* temporary) {
+  std::string name = path + std::string(kTemporarySuffix);
+  const size_t letters = name.size() - (kTemporarySuffix.size() - kTemporaryStem.size());
+  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+    fillRandomLetters(name.data() + letters, name.size() - letters);
+    // The kernel narrows the mode by the user's file-creation mask.
+    FileDescriptor fd(
+        openRetrying(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, kSharedFileMode));
+    if (!fd.valid()) {
+      if (errno == EEXIST) continue;
+      return {};
+    }
+    // Held until the descriptor closes: a cleaner that can take the lock
+    // knows that no live writer is behind the file.
+    flockRetrying(fd.get(), LOCK_EX | LOCK_NB);
+    *temporary = name;
+    return fd;
   }
-  if (!fd.valid()) return writeInPlace(path, bytes);
+  errno = EEXIST;
+  return {};
+}
 
-  // The new file keeps the old one's permission bits; a first file gets 0664.
-  mode_t mode = kSharedFileMode;
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0) mode = old.st_mode & 07777;
-  bool ok = ::fchmod(fd.get(), mode) == 0 && writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-  ok = fd.close() && ok;
-  if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temporary.c_str());
+bool replaceFileContents(const std::string& path, std::string_view bytes, std::string* reason) {
+  // What an earlier replacement of this file that was killed left behind.
+  removeStaleTemporaries(path);
+  std::string temporary;
+  FileDescriptor fd = createTemporaryBeside(path, &temporary);
+  if (!fd.valid()) {
+    setReason(reason, "cannot create a new file beside " + path, errno);
     return false;
   }
-  syncDirectory(parentDirectory(path));
-  return true;
+  // The new file keeps the old one's permission bits; a first file gets
+  // 0664 less the user's mask (as created).
+  struct stat old {};
+  bool ok = true;
+  std::string what;
+  if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+      ::fchmod(fd.get(), old.st_mode & 07777) != 0) {
+    ok = false;
+    what = "cannot set the mode of " + temporary;
+  }
+  int error = 0;
+  if (ok && !writeAll(fd.get(), bytes)) {
+    ok = false;
+    what = "cannot write " + temporary;
+  }
+  if (ok && ::fsync(fd.get()) != 0) {
+    ok = false;
+    what = "cannot flush " + temporary;
+  }
+  if (!ok) error = errno;
+  // Renamed while still locked, so no cleaner takes it for a dead writer's.
+  if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    ok = false;
+    error = errno;
+    what = "cannot rename " + temporary + " to " + path;
+  }
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    setReason(reason, what, error);
+    return false;
+  }
+  if (!fd.close()) {
+    setReason(reason, "cannot close " + path, errno);
+    return false;
+  }
+  return syncFolder(parentDirectory(path), reason);
 }
+
+namespace {
+
+// Removes the entry only when it is still the file checked: a file swapped
+// in under the name after the check is moved aside first (never over
+// anything), found to be another, and put back.
+void removeIfSame(int folder, const char* name, const struct stat& checked) {
+  const std::string aside = "." + std::string(name) + ".stale-" + std::to_string(::getpid());
+  if (::renameat2(folder, name, folder, aside.c_str(), RENAME_NOREPLACE) != 0) return;
+  struct stat moved {};
+  if (::fstatat(folder, aside.c_str(), &moved, AT_SYMLINK_NOFOLLOW) == 0 &&
+      moved.st_dev == checked.st_dev && moved.st_ino == checked.st_ino) {
+    ::unlinkat(folder, aside.c_str(), 0);
+    return;
+  }
+  // Another file: back under its name, unless one came there meanwhile.
+  ::renameat2(folder, aside.c_str(), folder, name, RENAME_NOREPLACE);
+}
+
+}  // namespace
 
 void removeStaleTemporaries(const std::string& path, std::chrono::seconds age) {
   const std::string base = pathFileName(path);
@@ -367,12 +433,47 @@ void removeStaleTemporaries(const std::string& path, std::chrono::seconds age) {
   const int64_t staleBefore = nanoseconds(now) - int64_t(age.count()) * kNanosecondsPerSecond;
   while (const dirent* entry = ::readdir(dir.get())) {
     if (!isTemporaryOf(entry->d_name, base)) continue;
+    // Judged by what the descriptor holds, never by what the name may be
+    // turned into meanwhile.
+    FileDescriptor fd(
+        ::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid()) continue;
     struct stat st {};
-    if (::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-    if (nanoseconds(st.st_mtim) >= staleBefore) continue;
-    ::unlinkat(folder, entry->d_name, 0);
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if (nanoseconds(st.st_mtim) >= staleBefore && age.count() > 0) continue;
+    // A live writer holds its temporary locked.
+    if (flockRetrying(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    removeIfSame(folder, entry->d_name, st);
   }
+}
+
+bool moveAside(const std::string& path, const std::string& suffix, std::string* moved,
+               std::string* reason) {
+  constexpr int kAttempts = 100;
+  for (int n = 1; n <= kAttempts; ++n) {
+    std::string target = path + suffix;
+    if (n > 1) target += "-" + std::to_string(n);
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+      if (moved) *moved = target;
+      return syncFolder(parentDirectory(path), reason);
+    }
+    if (errno == EEXIST) continue;
+    // A file system without the flag: link, then unlink, never replacing.
+    if (errno == EINVAL || errno == ENOSYS) {
+      if (::link(path.c_str(), target.c_str()) != 0) {
+        if (errno == EEXIST) continue;
+        setReason(reason, "cannot move " + path + " aside", errno);
+        return false;
+      }
+      ::unlink(path.c_str());
+      if (moved) *moved = target;
+      return syncFolder(parentDirectory(path), reason);
+    }
+    setReason(reason, "cannot move " + path + " aside", errno);
+    return false;
+  }
+  setReason(reason, "cannot move " + path + " aside", EEXIST);
+  return false;
 }
 
 bool removeFile(const std::string& path) {

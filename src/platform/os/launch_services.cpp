@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os/bounded_child.h"
 #include "platform/os/files.h"
 
 extern char** environ;
@@ -24,8 +25,6 @@ namespace {
 constexpr std::string_view kApplicationSuffix = ".app";
 constexpr const char* kExecutableFolders[] = {"Contents/Linux", "Contents/MacOS"};
 constexpr const char* kDesktopOpener = "xdg-open";
-constexpr const char* kSearchPathVariable = "PATH";
-constexpr const char* kDefaultSearchPath = "/usr/local/bin:/usr/bin:/bin";
 
 bool isDirectory(const std::string& path) {
   struct stat st;
@@ -66,25 +65,6 @@ std::string applicationExecutable(const std::string& appPath) {
       ::closedir(d);
     }
     if (found.size() == 1) return found.front();
-  }
-  return {};
-}
-
-// The opener from the search path, never through a shell.
-std::string findOnSearchPath(const char* program) {
-  const char* value = std::getenv(kSearchPathVariable);
-  const std::string path = value != nullptr && *value != '\0' ? value : kDefaultSearchPath;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find(':', start);
-    if (end == std::string::npos) end = path.size();
-    const std::string dir = path.substr(start, end - start);
-    // An empty or relative entry would make the current folder decide.
-    if (!dir.empty() && dir.front() == '/') {
-      const std::string candidate = dir + "/" + program;
-      if (isExecutableFile(candidate)) return candidate;
-    }
-    start = end + 1;
   }
   return {};
 }

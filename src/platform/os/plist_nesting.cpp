@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace ZR_NS::platform {
@@ -126,6 +127,51 @@ class BinaryNesting {
     tableOffset_ = table;
     seen_.assign(count, Seen::kNot);
     return treeWithinBound(top);
+  }
+
+  // After withinBound: the bytes, each zero character of a string that is
+  // no dictionary key (libplist cuts such a string there) replaced by one
+  // that reads as U+FFFD: 0xFF in a one-byte string (no UTF-8), U+FFFD in
+  // a UTF-16 one. The objects keep their places and sizes.
+  std::string zerosMarked() const {
+    std::string out(bytes_);
+    std::vector<bool> key(static_cast<size_t>(objectCount_), false);
+    for (uint64_t object = 0; object < objectCount_; ++object) {
+      uint8_t marker = 0;
+      uint64_t count = 0, at = 0;
+      if (seen_[object] != Seen::kContainer || !objectHeader(object, &marker, &count, &at) ||
+          (marker >> 4) != 0xD) {
+        continue;
+      }
+      for (uint64_t i = 0; i < count; ++i) {
+        uint64_t member = 0;
+        if (readNumber(at + i * refSize_, refSize_, &member) && member < objectCount_) {
+          key[member] = true;
+        }
+      }
+    }
+    for (uint64_t object = 0; object < objectCount_; ++object) {
+      uint8_t marker = 0;
+      uint64_t length = 0, body = 0;
+      if (seen_[object] != Seen::kScalar || key[object] ||
+          !objectHeader(object, &marker, &length, &body) || body > out.size()) {
+        continue;
+      }
+      const uint64_t room = out.size() - body;
+      if ((marker >> 4) == 0x5 && length <= room) {
+        for (uint64_t i = 0; i < length; ++i) {
+          if (out[body + i] == '\0') out[body + i] = '\xFF';
+        }
+      } else if ((marker >> 4) == 0x6 && length <= room / 2) {
+        for (uint64_t i = 0; i < length; ++i) {
+          if (out[body + 2 * i] == '\0' && out[body + 2 * i + 1] == '\0') {
+            out[body + 2 * i] = '\xFF';
+            out[body + 2 * i + 1] = '\xFD';
+          }
+        }
+      }
+    }
+    return out;
   }
 
  private:
@@ -262,6 +308,12 @@ class BinaryNesting {
 bool propertyListSafeToParse(std::string_view bytes) {
   if (bytes.starts_with(kBinaryMagic)) return BinaryNesting(bytes).withinBound();
   return xmlNestingWithinBound(bytes);
+}
+
+std::string binaryStringZerosMarked(std::string_view bytes) {
+  if (!bytes.starts_with(kBinaryMagic)) return std::string(bytes);
+  BinaryNesting list(bytes);
+  return list.withinBound() ? list.zerosMarked() : std::string(bytes);
 }
 
 }  // namespace ZR_NS::platform

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "platform/names.h"
@@ -27,5 +28,10 @@ inline constexpr size_t kMaxPropertyListNesting = 64;
 // or that refers to itself, and a binary list with a dictionary key whose
 // UTF-16 text holds U+0000.
 bool propertyListSafeToParse(std::string_view bytes);
+
+// A binary list (one that propertyListSafeToParse takes) with each zero
+// character of a string value replaced by one that reads as U+FFFD, so that
+// libplist does not cut the string there; any other bytes as they are.
+std::string binaryStringZerosMarked(std::string_view bytes);
 
 }  // namespace ZR_NS::platform

@@ -10,8 +10,7 @@
 
 #include "platform/os/files.h"
 #include "platform/os/plist_nesting.h"
-
-#include "platform/os/files.h"
+#include "platform/os/utf8_text.h"
 
 namespace ZR_NS::platform {
 
@@ -111,7 +110,7 @@ plist_t toNode(const ValueRef& v, int depth) {
   if (!v || depth > 256) return nullptr;
   switch (v->type()) {
     case Value::Type::String:
-      return plist_new_string(v->stringValue().c_str());
+      return plist_new_string(xmlCarriableUtf8(v->stringValue()).c_str());
     case Value::Type::Integer:
       return plist_new_uint(static_cast<uint64_t>(v->integerValue()));
     case Value::Type::Real:
@@ -134,7 +133,7 @@ plist_t toNode(const ValueRef& v, int depth) {
       plist_t dict = plist_new_dict();
       for (const auto& [key, item] : v->entries()) {
         plist_t child = toNode(item, depth + 1);
-        if (child) plist_dict_set_item(dict, key.c_str(), child);
+        if (child) plist_dict_set_item(dict, xmlCarriableUtf8(key).c_str(), child);
       }
       return dict;
     }
@@ -166,7 +165,41 @@ std::string serializePropertyList(const ValueRef& v) {
   PlistString xml;
   uint32_t length = 0;
   plist_to_xml(root.node, &xml.text, &length);
-  return xml.text ? std::string(xml.text, length) : std::string();
+  if (!xml.text) return {};
+  // A carriage return in a text would be read back as a line feed: written
+  // as a reference. libplist puts none anywhere else.
+  std::string out;
+  out.reserve(length);
+  for (const char c : std::string_view(xml.text, length)) {
+    if (c == '\r') {
+      out.append("&#13;");
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+ValueRef withCarriableText(const ValueRef& v) {
+  if (!v) return v;
+  switch (v->type()) {
+    case Value::Type::String:
+      return Value::string(xmlCarriableUtf8(v->stringValue()));
+    case Value::Type::Array: {
+      ValueRef array = Value::array();
+      for (const auto& item : v->items()) array->append(withCarriableText(item));
+      return array;
+    }
+    case Value::Type::Dictionary: {
+      ValueRef dict = Value::dictionary();
+      for (const auto& [key, item] : v->entries()) {
+        dict->set(xmlCarriableUtf8(key), withCarriableText(item));
+      }
+      return dict;
+    }
+    default:
+      return v;
+  }
 }
 
 ValueRef readPropertyListFile(const std::string& path) {

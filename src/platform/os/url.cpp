@@ -2,6 +2,7 @@
 #include "platform/os/url.h"
 
 #include <arpa/inet.h>
+#include <cups/http.h>
 
 #include <array>
 
@@ -71,6 +72,20 @@ std::optional<std::string> urlHostName(const std::string& uri) {
   }
   if (host.empty()) return std::nullopt;
   return host;
+}
+
+std::optional<std::string> deviceUriHost(const std::string& uri) {
+  char scheme[HTTP_MAX_URI];
+  char user[HTTP_MAX_URI];
+  char host[HTTP_MAX_URI];
+  char resource[HTTP_MAX_URI];
+  int port = 0;
+  // Negative statuses are refusals; positive ones only warn (no resource).
+  const http_uri_status_t status =
+      httpSeparateURI(HTTP_URI_CODING_NONE, uri.c_str(), scheme, sizeof scheme, user, sizeof user,
+                      host, sizeof host, &port, resource, sizeof resource);
+  if (status < HTTP_URI_STATUS_OK || host[0] == '\0') return std::nullopt;
+  return std::string(host);
 }
 
 std::optional<std::string> replacePercentEscapes(const std::string& text) {

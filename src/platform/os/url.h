@@ -19,6 +19,11 @@ std::optional<std::string> urlNetLocation(const std::string& uri);
 // the brackets of an IPv6 literal; none when there is no host.
 std::optional<std::string> urlHostName(const std::string& uri);
 
+// The host of a device URI as libcups separates it for printing
+// (httpSeparateURI), escapes kept, without user part, port or the brackets
+// of an IPv6 literal; none when libcups refuses the URI or finds no host.
+std::optional<std::string> deviceUriHost(const std::string& uri);
+
 // The text with every "%XX" escape replaced by its byte; none when an escape
 // is malformed or the result is not valid UTF-8.
 std::optional<std::string> replacePercentEscapes(const std::string& text);

@@ -35,7 +35,38 @@ size_t characterLength(std::string_view text) {
   return length;
 }
 
+// True for a character XML 1.0 can carry in a text.
+bool xmlCarries(std::string_view character) {
+  const auto c = static_cast<uint8_t>(character[0]);
+  if (character.size() == 1) return c >= 0x20 || c == '\t' || c == '\n' || c == '\r';
+  // U+FFFE and U+FFFF, EF BF BE and EF BF BF.
+  return !(character.size() == 3 && c == 0xEF && static_cast<uint8_t>(character[1]) == 0xBF &&
+           static_cast<uint8_t>(character[2]) >= 0xBE);
+}
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
 }  // namespace
+
+std::string xmlCarriableUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const size_t n = characterLength(text);
+    if (n == 0) {
+      out.append(kReplacementCharacter);
+      text.remove_prefix(1);
+      continue;
+    }
+    if (xmlCarries(text.substr(0, n))) {
+      out.append(text.substr(0, n));
+    } else {
+      out.append(kReplacementCharacter);
+    }
+    text.remove_prefix(n);
+  }
+  return out;
+}
 
 bool isValidUtf8(std::string_view text) {
   while (!text.empty()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "platform/names.h"
@@ -12,6 +13,11 @@ namespace ZR_NS::platform {
 // True when text is well-formed UTF-8 (no overlong forms, no surrogates,
 // nothing above U+10FFFF).
 bool isValidUtf8(std::string_view text);
+
+// The text with each byte that starts no well-formed character, and each
+// character XML 1.0 cannot carry (controls but tab, line feed and carriage
+// return; U+0000; U+FFFE, U+FFFF), replaced by U+FFFD.
+std::string xmlCarriableUtf8(std::string_view text);
 
 // The length of the longest prefix of well-formed text that has at most
 // maxBytes bytes and does not split a character.
