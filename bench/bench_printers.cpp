@@ -294,7 +294,7 @@ void BM_DialogFirstPaintPaired(benchmark::State& state) {
   state.counters["manyQueuesMs"] = median(manys);
 }
 BENCHMARK(BM_DialogFirstPaintPaired)
-    ->Iterations(15)
+    ->Iterations(41)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
