@@ -95,10 +95,26 @@ enum class HostText {
   OddPages,
   EvenPages,
   FitToPageCheck,
+  PaperTypeLabel,
+  PaperSourceLabel,
+  OutputBinLabel,
+  GeneralGroup,
+  AdvancedGroup,
+  JobPriorityLabel,
+  HoldLabel,
+  HoldNone,
+  HoldUntilTime,
+  HoldIndefinite,
+  HoldTimeName,
+  HoldTimeExample,
+  HoldTimeMissing,  // %1: the text typed
+  PrintFailedMessage,
+  OpenPrinterFailedMessage,
+  SaveDefaultsFailedMessage,
+  ResetFailedMessage,
   On,
   Off,
   NoOtherFeatures,
-  ConflictIcon,   // %1: the conflict's text
   ConflictsWith,  // %1: the other options
   OptionChoice,   // %1: the option, %2: its choice
   ConflictPair,   // %1, %2: the two options' choices

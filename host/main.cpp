@@ -14,6 +14,7 @@
 
 #include "host/background_work.h"
 #include "host/cups/job_options.h"
+#include "host/cups/lpoptions_file.h"
 #include "host/cups/ppd_localize.h"
 #include "host/cups/printer_choices.h"
 #include "host/first_scheduler_answers.h"
@@ -147,7 +148,8 @@ int runScript(host::LoadedPlugin* plugin, platform::PrintSettings* settings,
     if (!panels.open(printer, &error)) return fail(error);
     jobOptions->setPanelOptions(
         [&panels] { return host::jobOptionsFromSettings(*panels.settings(), panels.ppd()); });
-    jobOptions->configure(panels.ppd(), panels.printer().queue, host::panelKeywords(panels));
+    jobOptions->configure(panels.ppd(), panels.printer().destinationText(),
+                          host::panelKeywords(panels));
     host::ScriptRunner runner(&panels, frame, jobOptions, window.get(), std::move(steps));
     runner.setSummaryAsText(summaryAsText);
     runner.start();
@@ -242,6 +244,8 @@ int main(int argc, char** argv) {
   }
   const host::PrivateRuntimeFolder runtimeFolder;
   removeAtQuickExit(runtimeFolder.path());
+  // What a save of the defaults killed midway left beside lpoptions.
+  host::removeStaleLpoptionsTemporaries(host::userLpoptionsPath());
   const bool scripted =
       options.mode == host::Mode::Run || (options.mode == host::Mode::Demo && !hasDisplay());
   // A script never puts a window on a screen; a scripted dialog does when

@@ -52,14 +52,15 @@ PanelHost::~PanelHost() {
 }
 
 void PanelHost::fetchAhead(SchedulerConnection& scheduler, Prefetch* p) {
-  p->taken.file = fetchQueuePPD(scheduler, p->queue, &p->error, &p->hasNone);
+  const DestinationName dest = DestinationName::fromText(p->queue);
+  p->taken.file = fetchQueuePPD(scheduler, dest.queue, &p->error, &p->hasNone);
   // Read here too: libcups keeps a parse's error to the thread it ran on.
   if (p->taken.file.valid()) p->taken.ppd = openLocalizedPPD(p->taken.file.path(), &p->error);
   // Parsed, the copy goes at once: a signal that ends the session later
   // finds nothing of it in the temporary folder.
   if (p->taken.ppd) p->taken.file = FetchedPPD();
-  p->answers.options = readAllQueueOptions(scheduler, p->queue);
-  p->answers.capabilities = queueCapabilities(scheduler, p->queue);
+  p->answers.options = readAllQueueOptions(scheduler, dest);
+  p->answers.capabilities = queueCapabilities(scheduler, dest.queue);
 }
 
 void PanelHost::adoptPrefetch(std::unique_ptr<Prefetch> prefetch) {
@@ -94,7 +95,7 @@ bool PanelHost::open(const PrinterChoice& printer, std::string* error) {
   platform::PPDHandle ppd;
   if (printer.queue && ppdPath.empty()) {
     bool hasNone = false;
-    std::optional<Prefetched> taken = takePrefetched(*printer.queue, error, &hasNone);
+    std::optional<Prefetched> taken = takePrefetched(*printer.destinationText(), error, &hasNone);
     if (!taken) taken = Prefetched{fetchQueuePPD(*printer.queue, error, &hasNone), nullptr};
     fetched = std::move(taken->file);
     ppd = std::move(taken->ppd);

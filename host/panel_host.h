@@ -18,6 +18,9 @@ namespace ZR_NS::host {
 struct PrinterChoice {
   std::string label;                 // as the printer pop-up shows it
   std::optional<std::string> queue;  // the CUPS queue, when it is one
+  // The queue's instance, when the printer is one (its options in lpoptions
+  // are its own).
+  std::optional<std::string> instance;
   std::string ppdPath;
   std::string printerId;
   std::optional<std::string> deviceURI;
@@ -32,6 +35,12 @@ struct PrinterChoice {
 
   // The queue a job goes to: the CUPS queue, else the printer id.
   const std::string& jobQueue() const { return queue ? *queue : printerId; }
+  // "Q" or "Q/INSTANCE", whose options lpoptions holds; none for a printer
+  // that is no CUPS queue.
+  std::optional<std::string> destinationText() const {
+    if (!queue) return std::nullopt;
+    return DestinationName{*queue, instance}.text();
+  }
 };
 
 // The host calls whose answer says whether the panel did as asked. Each
@@ -61,7 +70,7 @@ class PanelHost {
     platform::PPDHandle ppd;
   };
   struct Prefetch {
-    std::string queue;
+    std::string queue;  // the destination: "Q" or "Q/INSTANCE"
     Prefetched taken;
     std::string error;
     bool hasNone = false;

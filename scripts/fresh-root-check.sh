@@ -127,6 +127,9 @@ in_root() {
 set -euo pipefail
 root="$1"
 script="$2"
+# The root a mount of its own, as / is on a machine (a private mount
+# namespace cannot be made below a plain folder: the Bonjour tests need one).
+mount --bind "$root" "$root"
 mount -t proc proc "$root/proc"
 mount --rbind /sys "$root/sys"
 mount --rbind /dev "$root/dev"

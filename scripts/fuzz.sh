@@ -134,6 +134,10 @@ for name in "${targets[@]}"; do
   if [ -n "$found" ]; then
     result="$(printf '%s\n' "$found" | wc -l) finding(s)"
     status=1
+  elif [ "$total" -eq 0 ]; then
+    # A target that ended before its first run (it could not start) checked nothing.
+    result="no run: $(tail -n 1 "$campaign/$name/worker-1.log")"
+    status=1
   fi
   printf '%-14s %8d %14d %10d  %s\n' "$name" "${share[$name]}" "$total" $((total / elapsed)) "$result"
   for file in $found; do

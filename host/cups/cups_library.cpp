@@ -25,6 +25,7 @@ namespace platform = zr::platform;
   X(cupsEncodeOptions2)      \
   X(cupsEncryption)          \
   X(cupsFileClose)           \
+  X(cupsFileGetConf)         \
   X(cupsFileOpenFd)          \
   X(cupsFreeDests)           \
   X(cupsFreeOptions)         \
@@ -33,6 +34,7 @@ namespace platform = zr::platform;
   X(cupsGetNamedDest)        \
   X(cupsLastError)           \
   X(cupsLastErrorString)     \
+  X(cupsParseOptions)        \
   X(cupsServer)              \
   X(cupsTempFd)              \
   X(cupsUser)                \
@@ -136,6 +138,13 @@ ZR_CUPS_FORWARDER void cupsEncodeOptions2(ipp_t* ipp, int num_options, cups_opti
 }
 ZR_CUPS_FORWARDER http_encryption_t cupsEncryption(void) {
   return cups().cupsEncryption();
+}
+ZR_CUPS_FORWARDER char* cupsFileGetConf(cups_file_t* fp, char* buf, size_t buflen, char** value,
+                                        int* linenum) {
+  return cups().cupsFileGetConf(fp, buf, buflen, value, linenum);
+}
+ZR_CUPS_FORWARDER int cupsParseOptions(const char* arg, int num_options, cups_option_t** options) {
+  return cups().cupsParseOptions(arg, num_options, options);
 }
 ZR_CUPS_FORWARDER int cupsFileClose(cups_file_t* fp) {
   return cups().cupsFileClose(fp);

@@ -2,6 +2,8 @@
 
 #include "host/cups/lpoptions_line.h"
 #include "host/seconds_text.h"
+#include "platform/os/file_change.h"
+#include "platform/os/files.h"
 
 #include <cups/cups.h>
 #include <cups/ppd.h>
@@ -14,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -211,36 +214,60 @@ std::vector<Destination> readDestinations(ipp_t* response, std::string* serverDe
   return out;
 }
 
-// The queue the first Default line of an lpoptions file names, without an
-// instance; "" when the file has none.
-std::string lpoptionsDefault(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    // The rest of a long line reads as lines of its own.
-    for (size_t at = 0; at == 0 || at < line.size(); at += kLpoptionsLineBytes) {
-      const std::optional<LpoptionsLine> read =
-          readLpoptionsLine(std::string_view(line).substr(at));
-      if (read && read->isDefault && !read->queue.empty()) return std::string(read->queue);
+// The default a file names as libcups finds it (cupsFileGetConf, then the
+// first Default line's name); nothing without one. A file that is no
+// regular file is not read (libcups would wait on a FIFO), with a warning.
+std::optional<DestinationName> lpoptionsDefault(const std::string& path) {
+  std::string why;
+  if (!platform::holdsNoSpecialFile(path, &why)) {
+    static std::atomic<bool> warned{false};
+    if (!warned.exchange(true)) {
+      std::fprintf(stderr, "pde-host: %s; its default is not read\n", why.c_str());
     }
+    return std::nullopt;
   }
-  return "";
+  // What cannot be opened libcups takes as no file, at once.
+  platform::FileDescriptor fd = platform::openForReading(path);
+  if (!fd.valid()) return std::nullopt;
+  // cupsFileClose closes the descriptor.
+  const std::unique_ptr<cups_file_t, int (*)(cups_file_t*)> file(cupsFileOpenFd(fd.get(), "r"),
+                                                                 cupsFileClose);
+  if (!file) return std::nullopt;
+  fd.release();
+  std::string line(kLpoptionsLineBytes + 1, '\0');
+  char* value = nullptr;
+  int number = 0;
+  while (cupsFileGetConf(file.get(), line.data(), line.size(), &value, &number)) {
+    if (!value || !sameCupsName(line.c_str(), kLpoptionsDefaultKeyword)) continue;
+    return defaultLineName(ConfLine{line.c_str(), std::string(value), std::nullopt});
+  }
+  return std::nullopt;
 }
 
-// The user's default as the client library finds it before it asks the
-// scheduler: LPDEST, else PRINTER (but "lp", the old default's name), else
-// the Default line of the user's lpoptions, else of its server root's.
-std::string userDefaultName() {
-  if (const char* lpdest = std::getenv("LPDEST"); lpdest && *lpdest) return lpdest;
+UserDefault userDefault() {
+  UserDefault found;
+  if (const char* lpdest = std::getenv("LPDEST")) {
+    found.named = defaultVariableName(lpdest);
+    return found;
+  }
   if (const char* printer = std::getenv("PRINTER");
-      printer && *printer && std::strcmp(printer, kOldDefaultName) != 0) {
-    return printer;
+      printer && std::strcmp(printer, kOldDefaultName) != 0) {
+    found.named = defaultVariableName(printer);
+    return found;
   }
-  if (const std::string user = userLpoptionsPath(); !user.empty()) {
-    if (std::string name = lpoptionsDefault(user); !name.empty()) return name;
+  for (const std::string& path : {userLpoptionsPath(), serverRootLpoptionsPath()}) {
+    if (path.empty()) continue;
+    std::optional<DestinationName> name = lpoptionsDefault(path);
+    if (!name) continue;
+    // An empty name sends libcups on to the next file, keeping the instance.
+    if (name->queue.empty()) {
+      found.schedulerInstance = name->instance;
+      continue;
+    }
+    found.named = std::move(name);
+    return found;
   }
-  const char* root = std::getenv(kServerRootVariable);
-  return lpoptionsDefault(std::string(root && *root ? root : kServerRoot) + kOptionsFile);
+  return found;
 }
 
 // The scheduler's own default, asked for its name only (the client
@@ -257,14 +284,15 @@ std::string schedulerDefaultName(SchedulerConnection& scheduler) {
   return text ? text : "";
 }
 
-// The default queue's name as the client library resolves it for
-// cupsGetNamedDest (the user's, else the scheduler's), without an
-// instance; "" when there is none.
-std::string defaultQueueName(SchedulerConnection& scheduler) {
-  std::string queue = userDefaultName();
-  if (queue.empty()) queue = schedulerDefaultName(scheduler);
-  if (const size_t slash = queue.find('/'); slash != std::string::npos) queue.resize(slash);
-  return queue;
+// The default destination's name as the client library resolves it for
+// cupsGetNamedDest (the user's, else the scheduler's); nothing when there
+// is none.
+std::optional<DestinationName> defaultName(SchedulerConnection& scheduler) {
+  UserDefault user = userDefault();
+  if (user.named) return user.named;
+  std::string queue = schedulerDefaultName(scheduler);
+  if (queue.empty()) return std::nullopt;
+  return DestinationName{std::move(queue), std::move(user.schedulerInstance)};
 }
 
 }  // namespace
@@ -274,6 +302,16 @@ const char* queueStateName(QueueState state) {
     if (row.state == state) return row.name;
   }
   return "idle";
+}
+
+UserDefault userDefaultDestination() {
+  return userDefault();
+}
+
+std::string serverRootLpoptionsPath() {
+  // libcups takes the variable as it is, even empty.
+  const char* root = std::getenv(kServerRootVariable);
+  return std::string(root ? root : kServerRoot) + kOptionsFile;
 }
 
 std::string SchedulerAddress::text() const {
@@ -406,20 +444,28 @@ bool listDestinations(SchedulerConnection& scheduler, std::vector<Destination>* 
   }
   std::string serverDefault;
   *dests = readDestinations(response.get(), &serverDefault);
-  std::string wanted = defaultQueueName(scheduler);
-  if (!scheduler.isOpen()) return false;
-  const auto named = [&](const std::string& name) {
-    return std::find_if(dests->begin(), dests->end(), [&](const Destination& d) {
-      return strcasecmp(d.name.c_str(), name.c_str()) == 0;
-    });
-  };
-  // A user's default that names no queue here leaves the scheduler's.
-  if (named(wanted) == dests->end()) wanted = serverDefault;
+  // A user's default stands even when it names no queue here: then there
+  // is none, as lpstat -d says.
+  UserDefault user = userDefault();
+  std::optional<DestinationName> wanted = user.named;
+  if (!wanted && !serverDefault.empty()) {
+    wanted = DestinationName{serverDefault, std::move(user.schedulerInstance)};
+  }
   // The default leads, the others by name as the client library sorts them.
   std::sort(dests->begin(), dests->end(), [](const Destination& a, const Destination& b) {
     return strcasecmp(a.name.c_str(), b.name.c_str()) < 0;
   });
-  if (auto it = named(wanted); !wanted.empty() && it != dests->end()) {
+  const auto it = std::find_if(dests->begin(), dests->end(), [&](const Destination& d) {
+    return wanted && sameCupsName(d.name, wanted->queue);
+  });
+  if (it == dests->end()) return true;
+  if (wanted->instance) {
+    // An instance is the default: it leads, beside its queue.
+    Destination instance = *it;
+    instance.instance = wanted->instance;
+    instance.isDefault = true;
+    dests->insert(dests->begin(), std::move(instance));
+  } else {
     it->isDefault = true;
     std::rotate(dests->begin(), it, it + 1);
   }
@@ -428,34 +474,45 @@ bool listDestinations(SchedulerConnection& scheduler, std::vector<Destination>* 
 
 namespace {
 
-// The queue named; its default mark from the default's name when given,
-// else asked for.
-std::optional<Destination> namedWithDefault(SchedulerConnection& scheduler, const std::string& name,
-                                            const std::string* defaultName) {
-  IppMessage response =
-      printerAttributes(scheduler, name, kDestinationAttributes, std::size(kDestinationAttributes));
+// The destination named; its default mark from the default's name when
+// given, else asked for.
+std::optional<Destination> namedWithDefault(SchedulerConnection& scheduler,
+                                            const DestinationName& name,
+                                            const std::optional<DestinationName>* defaultName) {
+  IppMessage response = printerAttributes(scheduler, name.queue, kDestinationAttributes,
+                                          std::size(kDestinationAttributes));
   if (!response) return std::nullopt;
   ipp_attribute_t* attr = ippFirstAttribute(response.get());
   while (attr && ippGetGroupTag(attr) != IPP_TAG_PRINTER) attr = ippNextAttribute(response.get());
   bool serverDefault = false;
   std::optional<Destination> d = readDestination(response.get(), &attr, &serverDefault);
   if (!d) return std::nullopt;
-  const std::string wanted = defaultName ? *defaultName : defaultQueueName(scheduler);
-  d->isDefault = wanted.empty() ? serverDefault : strcasecmp(wanted.c_str(), d->name.c_str()) == 0;
+  d->instance = name.instance;
+  if (defaultName) {
+    d->isDefault = *defaultName && (*defaultName)->matches(d->destination());
+  } else if (const UserDefault user = userDefault(); user.named) {
+    d->isDefault = user.named->matches(d->destination());
+  } else {
+    d->isDefault = serverDefault && d->destination().matches({d->name, user.schedulerInstance});
+  }
   return d;
 }
 
 }  // namespace
 
+std::string Destination::text() const {
+  return destination().text();
+}
+
 std::optional<Destination> destinationNamed(SchedulerConnection& scheduler,
                                             const std::string& name) {
-  return namedWithDefault(scheduler, name, nullptr);
+  return namedWithDefault(scheduler, DestinationName::fromText(name), nullptr);
 }
 
 std::optional<Destination> defaultDestination(SchedulerConnection& scheduler) {
-  const std::string name = defaultQueueName(scheduler);
-  if (name.empty()) return std::nullopt;
-  return namedWithDefault(scheduler, name, &name);
+  const std::optional<DestinationName> name = defaultName(scheduler);
+  if (!name || name->queue.empty()) return std::nullopt;
+  return namedWithDefault(scheduler, *name, &name);
 }
 
 std::vector<Destination> cupsDestinations() {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/cups/destination_name.h"
 #include "host/cups/printer_status.h"
 #include "platform/names.h"
 #include "platform/os/socket_deadline.h"
@@ -29,7 +30,10 @@ enum class QueueState { Idle, Processing, Stopped };
 const char* queueStateName(QueueState state);
 
 struct Destination {
-  std::string name;  // the queue name (an instance is not offered)
+  std::string name;  // the queue name
+  // One of the queue's instances, offered when lpoptions makes it the
+  // default (libcups's Default Q/INSTANCE).
+  std::optional<std::string> instance;
   bool isDefault = false;
   std::optional<std::string> deviceURI;
   std::string info;       // printer-info, the queue's description
@@ -41,6 +45,10 @@ struct Destination {
   // printer-config-change-time: moves whenever the queue's PPD or settings
   // change; 0 when the scheduler does not tell.
   long long configChanged = 0;
+
+  DestinationName destination() const { return {name, instance}; }
+  // "Q", or "Q/INSTANCE" for an instance.
+  std::string text() const;
 };
 
 // How long opening a connection to the scheduler may take, and how long a
@@ -146,14 +154,37 @@ SchedulerConnection& threadScheduler();
 // else under the password database's home; "" without a home.
 std::string userLpoptionsPath();
 
+// The user's default as libcups finds it before it asks the scheduler:
+// LPDEST (when set, even empty), else PRINTER (but "lp"), else the first
+// Default line of the user's lpoptions, else of the server root's, each
+// read as cupsFileGetConf reads it. A name that names no queue is still
+// the default: then there is none (as lpstat -d says).
+struct UserDefault {
+  // The destination named, when one is.
+  std::optional<DestinationName> named;
+  // None named, the instance of a Default line whose name is empty
+  // ("Default /NAME"): libcups keeps it for the scheduler's default.
+  std::optional<std::string> schedulerInstance;
+};
+UserDefault userDefaultDestination();
+
+// The server root's lpoptions as libcups finds it: CUPS_SERVERROOT's (when
+// set, even empty), else /etc/cups's.
+std::string serverRootLpoptionsPath();
+
 // The scheduler's queues in one request, the default one first and
-// marked, the others by name. False when the scheduler did not answer.
+// marked, the others by name; when the default is one of a queue's
+// instances, it leads, and the queue is listed too. A user's default that
+// names no queue leaves none marked. False when the scheduler did not
+// answer.
 bool listDestinations(SchedulerConnection& scheduler, std::vector<Destination>* dests);
-// The default queue (the user's lpoptions or environment, else the
-// scheduler's); nothing when there is none or no answer.
+// The default destination as lpstat -d names it (the user's environment or
+// lpoptions, else the scheduler's), an instance included; nothing when there
+// is none (a user's default that names no queue) or no answer.
 std::optional<Destination> defaultDestination(SchedulerConnection& scheduler);
-// The queue named; nothing when the scheduler does not know it (or did not
-// answer: then the connection is no longer open).
+// The destination named ("Q" or "Q/INSTANCE", the queue in any case);
+// nothing when the scheduler does not know the queue (or did not answer:
+// then the connection is no longer open).
 std::optional<Destination> destinationNamed(SchedulerConnection& scheduler,
                                             const std::string& name);
 

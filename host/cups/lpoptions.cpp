@@ -1,291 +1,209 @@
 #include "host/cups/lpoptions.h"
 
 #include <cups/cups.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <atomic>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 
-#include "platform/os/files.h"
+#include "host/cups/lpoptions_file.h"
+#include "platform/os/file_change.h"
 
 namespace ZR_NS::host {
 
 namespace {
 
-constexpr mode_t kUserOptionsFolderMode = 0700;
-// libcups reads an option word without '=' as NAME=true, and noNAME as
-// NAME=false.
-constexpr std::string_view kFalsePrefix = "no";
+constexpr std::string_view kLineEnd = "\n";
 
-// Where a line's options lie: after "Dest NAME" or "Default NAME" of the
-// queue (no instance), up to a comment; nothing for any other line.
-struct OptionsRange {
-  size_t begin = 0;
-  size_t end = 0;  // before the comment and the blanks ahead of it
+struct OptionList {
+  int count = 0;
+  cups_option_t* options = nullptr;
+  OptionList() = default;
+  OptionList(const OptionList&) = delete;
+  OptionList& operator=(const OptionList&) = delete;
+  ~OptionList() { cupsFreeOptions(count, options); }
+
+  void add(const std::string& name, const std::string& value) {
+    count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
+  }
+  JobOptions pairs() const {
+    JobOptions out;
+    for (int i = 0; i < count; ++i) out.emplace_back(options[i].name, options[i].value);
+    return out;
+  }
 };
 
-std::optional<OptionsRange> queueOptionsRange(std::string_view line, std::string_view queue) {
-  const std::optional<LpoptionsLine> read = readLpoptionsLine(line);
-  // A line of one of the queue's instances is not the queue's.
-  if (!read || read->ofInstance || !sameIgnoringCase(read->queue, queue)) return std::nullopt;
-  return OptionsRange{read->optionsBegin, read->optionsEnd};
-}
-
-// One option word of a line, as cupsParseOptions splits them.
-struct OptionWord {
-  size_t begin = 0;
-  size_t end = 0;
-  std::string_view name;  // the option it sets
+// The first line libcups reads for the destination, and how it reads it.
+struct ReadLine {
+  size_t index = 0;
+  ConfLine conf;
+  DestinationLine line;
 };
 
-// Past a value: quotes, braces and backslashes as cupsParseOptions reads them.
-size_t valueEnd(std::string_view line, size_t pos, size_t end) {
-  while (pos < end && !isLpoptionsBlank(line[pos])) {
-    const char c = line[pos];
-    if (c == '\'' || c == '"') {
-      for (++pos; pos < end && line[pos] != c; ++pos) {
-        if (line[pos] == '\\' && pos + 1 < end) ++pos;
-      }
-      if (pos < end) ++pos;
-    } else if (c == '{') {
-      for (int depth = 0; pos < end; ++pos) {
-        if (line[pos] == '\\' && pos + 1 < end) {
-          ++pos;
-        } else if (line[pos] == '{') {
-          ++depth;
-        } else if (line[pos] == '}' && --depth == 0) {
-          ++pos;
-          break;
-        }
-      }
-    } else {
-      pos += c == '\\' && pos + 1 < end ? 2 : 1;
-    }
+std::optional<ReadLine> lineOf(const std::vector<LpoptionsLine>& lines,
+                               const DestinationName& dest) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::optional<ConfLine> conf = readConfLine(lines[i].text);
+    if (!conf) continue;
+    std::optional<DestinationLine> line = readDestinationLine(*conf);
+    if (line && line->name.matches(dest)) return ReadLine{i, std::move(*conf), std::move(*line)};
   }
-  return pos;
+  return std::nullopt;
 }
 
-std::vector<OptionWord> optionWords(std::string_view line, OptionsRange range) {
-  std::vector<OptionWord> words;
-  size_t pos = skipLpoptionsBlanks(line, range.begin, range.end);
-  while (pos < range.end) {
-    const size_t start = pos;
-    while (pos < range.end && !isLpoptionsBlank(line[pos]) && line[pos] != '=') ++pos;
-    // libcups stops at a word without a name.
-    if (pos == start) break;
-    std::string_view name = line.substr(start, pos - start);
-    pos = skipLpoptionsBlanks(line, pos, range.end);
-    if (pos < range.end && line[pos] == '=') {
-      pos = valueEnd(line, pos + 1, range.end);
-    } else if (name.size() > kFalsePrefix.size() &&
-               sameIgnoringCase(name.substr(0, kFalsePrefix.size()), kFalsePrefix)) {
-      name.remove_prefix(kFalsePrefix.size());
-    }
-    size_t wordEnd = pos;
-    while (wordEnd > start && isLpoptionsBlank(line[wordEnd - 1])) --wordEnd;
-    words.push_back({start, wordEnd, name});
-    pos = skipLpoptionsBlanks(line, pos, range.end);
-  }
-  return words;
+// Where the line that holds this piece starts in the file.
+size_t physicalLineStart(const std::vector<LpoptionsLine>& lines, size_t index) {
+  while (index > 0 && !lines[index].startsLine) --index;
+  return lines[index].begin;
 }
 
-// NAME=VALUE as libcups reads it back: quoted when the value has blanks,
-// quotes, backslashes, braces or a comment sign.
-std::string optionText(const std::string& name, const std::string& value) {
-  const bool plain =
-      !value.empty() && value.find_first_of(" \t\n\r\f\v\"'\\{}#") == std::string::npos;
-  if (plain) return name + "=" + value;
-  std::string out = name + "=\"";
-  for (char c : value) {
-    if (c == '"' || c == '\\' || c == '#') out += '\\';
-    out += c;
-  }
-  return out + "\"";
+// The line end of a line, or LF where it has none (the file's last).
+std::string_view lineEndOf(std::string_view text, const LpoptionsLine& line) {
+  return line.end > line.contentEnd ? text.substr(line.contentEnd, line.end - line.contentEnd)
+                                    : kLineEnd;
 }
 
-const std::pair<std::string, std::string>* optionNamed(const JobOptions& options,
-                                                       std::string_view name) {
-  for (const auto& option : options) {
-    if (sameIgnoringCase(option.first, name)) return &option;
+void warnOnce(const std::string& why) {
+  static std::atomic<bool> warned{false};
+  if (!warned.exchange(true)) {
+    std::fprintf(stderr, "pde-host: %s; no lpoptions are read\n", why.c_str());
   }
-  return nullptr;
-}
-
-// The options among `names`, in the order of `names`, as CUPS looks them up
-// (in any case).
-JobOptions pickQueueOptions(const JobOptions& all, const std::vector<std::string>& names) {
-  JobOptions out;
-  for (const auto& name : names) {
-    if (const auto* found = optionNamed(all, name)) out.emplace_back(name, found->second);
-  }
-  return out;
-}
-
-// The line with the options' words given their new values in place, or,
-// with `drop`, taken out. Notes in *present which options it holds.
-std::string editedLine(const std::string& line, OptionsRange range, const JobOptions& options,
-                       bool drop, std::vector<bool>* present) {
-  std::string out;
-  size_t copied = 0;
-  for (const OptionWord& word : optionWords(line, range)) {
-    const auto* option = optionNamed(options, word.name);
-    if (!option) continue;
-    (*present)[size_t(option - options.data())] = true;
-    out.append(line, copied, word.begin - copied);
-    copied = word.end;
-    if (drop) {
-      // The blanks ahead of the word go with it; those after it stay.
-      while (out.size() > range.begin && isLpoptionsBlank(out.back())) out.pop_back();
-    } else {
-      out += optionText(option->first, option->second);
-    }
-  }
-  out.append(line, copied, std::string::npos);
-  return out;
-}
-
-// The line with the options appended before its comment.
-std::string appendedLine(const std::string& line, OptionsRange range, const std::string& words) {
-  return line.substr(0, range.end) + words + line.substr(range.end);
 }
 
 }  // namespace
 
-std::string withQueueOptions(const std::string& text, const std::string& queue,
-                             const JobOptions& options) {
-  std::vector<std::string> lines;
-  for (size_t start = 0; start < text.size();) {
-    const size_t nl = text.find('\n', start);
-    const size_t end = nl == std::string::npos ? text.size() : nl;
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
+bool withDestinationOptions(const std::string& text, const DestinationName& dest,
+                            const JobOptions& options, std::string* updated, std::string* error) {
+  if (std::string_view(text).starts_with(kCompressedMagic)) {
+    *error = "the file is compressed, and CUPS reads it uncompressed; it is not changed";
+    return false;
   }
-  // The queue's options add up over its lines, a later one winning: every
-  // line gets the new values, the last also the options it lacks.
-  std::optional<size_t> last;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (queueOptionsRange(lines[i], queue)) last = i;
+  const std::vector<LpoptionsLine> lines = splitLpoptionsLines(text);
+  const std::optional<ReadLine> read = lineOf(lines, dest);
+  OptionList merged;
+  if (read) {
+    merged.count = cupsParseOptions(read->line.options.c_str(), 0, &merged.options);
   }
-  std::vector<bool> inLast(options.size(), false);
-  bool lastTakesMore = false;
-  for (size_t i = 0; last && i <= *last; ++i) {
-    const std::optional<OptionsRange> range = queueOptionsRange(lines[i], queue);
-    // A line libcups reads cut is left alone: editing it would move other
-    // words across the cut.
-    if (!range || lines[i].size() > kLpoptionsLineBytes) continue;
-    std::vector<bool> present(options.size(), false);
-    std::string edited = editedLine(lines[i], *range, options, false, &present);
-    const bool fits = edited.size() <= kLpoptionsLineBytes;
-    // New values that would push the line past the cut go to a line of
-    // their own instead.
-    if (!fits) edited = editedLine(lines[i], *range, options, true, &present);
-    lines[i] = std::move(edited);
-    if (i == *last && fits) {
-      inLast = present;
-      lastTakesMore = true;
-    }
+  const JobOptions before = merged.pairs();
+  for (const auto& [name, value] : options) merged.add(name, value);
+  const JobOptions after = merged.pairs();
+  if (read && after == before) {
+    *updated = text;
+    return true;
   }
-  std::string missing;
-  for (size_t i = 0; i < options.size(); ++i) {
-    if (!inLast[i]) missing += " " + optionText(options[i].first, options[i].second);
+  // libcups takes a Default line's default up to its first space or tab,
+  // so after another blank (a vertical tab) the options are part of the
+  // default's name: such a line, and a piece of a line longer than libcups
+  // reads whole, stay as they are, and a new line before them takes the
+  // destination's options.
+  const bool inPlace =
+      read && lines[read->index].whole &&
+      (!read->line.isDefault || !read->line.separated ||
+       std::string_view(" \t").find((*read->conf.value)[read->line.optionsAt - 1]) !=
+           std::string_view::npos);
+  // A line changed in place keeps its keyword, name and separator as
+  // libcups read them (a Default line then names the same default).
+  std::string head;
+  if (inPlace) {
+    head = read->conf.keyword + " " + read->conf.value->substr(0, read->line.optionsAt);
+    if (!read->line.separated) head += ' ';
+  } else if (!lpoptionsLineHead(kLpoptionsDestKeyword, read ? read->line.name : dest, &head,
+                                error)) {
+    return false;
   }
-  std::optional<std::string> newLine;
-  if (!missing.empty()) {
-    std::string appended;
-    if (lastTakesMore) {
-      const std::optional<OptionsRange> range = queueOptionsRange(lines[*last], queue);
-      appended = appendedLine(lines[*last], *range, missing);
-    }
-    if (lastTakesMore && appended.size() <= kLpoptionsLineBytes) {
-      lines[*last] = std::move(appended);
+  std::string line;
+  if (!lpoptionsLineText(head, after, &line, error)) return false;
+  if (!read) {
+    *updated = text;
+    if (!lines.empty() && lines.back().end == lines.back().contentEnd) *updated += kLineEnd;
+    *updated += line + std::string(kLineEnd);
+    return true;
+  }
+  const LpoptionsLine& old = lines[read->index];
+  if (!inPlace) {
+    const size_t at = physicalLineStart(lines, read->index);
+    *updated = text.substr(0, at) + line + std::string(kLineEnd) + text.substr(at);
+    return true;
+  }
+  std::string replacement = line;
+  if (read->conf.commentAt) {
+    const std::string_view comment = old.text.substr(*read->conf.commentAt);
+    if (line.find('#') == std::string::npos) {
+      replacement += comment;
     } else {
-      newLine = std::string(kLpoptionsDestKeyword) + " " + queue + missing;
+      // After the escaped sign of a value, a '#' starts no comment: the
+      // comment keeps a line of its own, before.
+      size_t sign = comment.find('#');
+      replacement = std::string(comment.substr(sign)) + std::string(lineEndOf(text, old)) + line;
     }
   }
-
-  std::string out;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    out += lines[i];
-    if (i + 1 < lines.size() || text.ends_with('\n')) out += '\n';
-    if (newLine && last && i == *last) {
-      if (i + 1 == lines.size() && !text.ends_with('\n')) out += '\n';
-      out += *newLine + "\n";
-    }
-  }
-  if (newLine && !last) {
-    if (!out.empty() && !out.ends_with('\n')) out += '\n';
-    out += *newLine + "\n";
-  }
-  return out;
+  *updated = text.substr(0, old.begin) + replacement + text.substr(old.contentEnd);
+  return true;
 }
 
-bool writeQueueOptions(const std::string& queue, const JobOptions& options, std::string* error) {
-  const std::optional<Destination> dest = cupsDestinationNamed(queue);
-  if (!dest) {
-    *error = "there is no CUPS queue named " + queue + " (" + cupsLastErrorString() + ")";
+bool writeQueueOptions(const DestinationName& dest, const JobOptions& options, std::string* error) {
+  const std::optional<Destination> queue = cupsDestinationNamed(dest.queue);
+  const std::string cannot = "cannot save the defaults of " + dest.text() + ": ";
+  if (!queue) {
+    *error = "there is no CUPS queue named " + dest.queue + " (" + cupsLastErrorString() + ")";
     return false;
   }
   const std::string path = userLpoptionsPath();
   if (path.empty()) {
-    *error = "cannot save the defaults of " + queue + ": the user's home folder is unknown";
+    *error = cannot + "the user's home folder is unknown";
     return false;
   }
-  const std::string folder = path.substr(0, path.rfind('/'));
-  std::string old;
-  if (platform::entryExists(path)) {
-    std::vector<uint8_t> bytes;
-    if (!platform::readRegularFile(path, &bytes)) {
-      *error = "cannot save the defaults of " + queue + ": the lpoptions file " + path +
-               " is not a regular file that can be read";
-      return false;
-    }
-    old.assign(bytes.begin(), bytes.end());
-  } else if (std::string why; !platform::makeFolderDurably(folder, kUserOptionsFolderMode, &why)) {
-    // A new ~/.cups is flushed to the home, or a crash loses it with the file.
-    *error = "cannot save the defaults of " + queue + ": " + why;
-    return false;
-  }
-  const std::string updated = withQueueOptions(old, dest->name, options);
-  if (updated == old) return true;
-  // A linked file (kept with the user's other settings, say) is replaced
-  // where it lies, and the link stays.
-  std::string target = path;
-  if (platform::isSymbolicLink(path)) {
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
-  }
-  if (!platform::replaceFileContents(target, updated)) {
-    *error = "cannot save the defaults of " + queue + ": cannot write the lpoptions file " + path +
-             " (the disk may be full); it is left as it was";
-    return false;
-  }
-  return true;
+  // The scheduler's name for the queue, in its own letter case.
+  const DestinationName named{queue->name, dest.instance};
+  std::string why;
+  const bool saved = changeLpoptionsFile(
+      path,
+      [&](const std::optional<std::string>& old, std::string* updated, std::string* refusal) {
+        return withDestinationOptions(old ? *old : std::string(), named, options, updated, refusal);
+      },
+      &why);
+  if (!saved) *error = cannot + why;
+  return saved;
 }
 
-JobOptions readQueueOptions(const std::string& queue, const std::vector<std::string>& names,
+JobOptions readQueueOptions(const DestinationName& dest, const std::vector<std::string>& names,
                             const QueueAnswers* fetched) {
-  if (fetched) return pickQueueOptions(fetched->options, names);
-  return pickQueueOptions(readAllQueueOptions(threadScheduler(), queue), names);
+  const JobOptions all = fetched ? fetched->options : readAllQueueOptions(threadScheduler(), dest);
+  JobOptions out;
+  for (const auto& name : names) {
+    for (const auto& option : all) {
+      if (sameCupsName(option.first, name)) {
+        out.emplace_back(name, option.second);
+        break;
+      }
+    }
+  }
+  return out;
 }
 
-JobOptions readAllQueueOptions(SchedulerConnection& scheduler, const std::string& queue) {
+JobOptions readAllQueueOptions(SchedulerConnection& scheduler, const DestinationName& dest) {
   JobOptions out;
+  // libcups opens both files without O_NONBLOCK: a FIFO there would hang it.
+  std::string why;
+  for (const std::string& path : {serverRootLpoptionsPath(), userLpoptionsPath()}) {
+    if (!path.empty() && !platform::holdsNoSpecialFile(path, &why)) {
+      warnOnce(why);
+      return out;
+    }
+  }
   // The one queue, not the whole list: a dialog opens as fast at 500 queues
   // as at one, and the connection's time-outs bound the wait.
   const SchedulerRequest asking(scheduler);
   http_t* http = asking.http();
-  cups_dest_t* dest = http ? cupsGetNamedDest(http, queue.c_str(), nullptr) : nullptr;
-  if (!dest) return out;
-  for (int i = 0; i < dest->num_options; ++i) {
-    out.emplace_back(dest->options[i].name, dest->options[i].value);
+  cups_dest_t* found = http ? cupsGetNamedDest(http, dest.queue.c_str(),
+                                               dest.instance ? dest.instance->c_str() : nullptr)
+                            : nullptr;
+  if (!found) return out;
+  for (int i = 0; i < found->num_options; ++i) {
+    out.emplace_back(found->options[i].name, found->options[i].value);
   }
-  cupsFreeDests(1, dest);
+  cupsFreeDests(1, found);
   return out;
 }
 

@@ -63,7 +63,7 @@ PrinterChoice commandLinePrinter(const HostOptions& options) {
 }
 
 std::string queueLabel(const Destination& dest) {
-  std::string label = dest.name;
+  std::string label = dest.text();
   std::string description = dest.info == dest.name ? std::string() : dest.info;
   if (!dest.location.empty()) {
     description += (description.empty() ? "" : ", ") + dest.location;
@@ -87,7 +87,8 @@ PrinterChoice queuePrinter(const Destination& dest) {
   PrinterChoice p;
   p.label = queueLabel(dest);
   p.queue = dest.name;
-  p.printerId = dest.name;
+  p.instance = dest.instance;
+  p.printerId = dest.text();
   p.deviceURI = dest.deviceURI;
   p.state = dest.state;
   p.accepting = dest.accepting;
@@ -101,16 +102,17 @@ std::optional<std::string> preselectedQueue(const HostOptions& options,
   const std::vector<Destination>& dests = scheduler.dests;
   if (options.printer) {
     if (!scheduler.reachable) return std::nullopt;
+    const DestinationName wanted = DestinationName::fromText(*options.printer);
     for (const auto& dest : dests) {
-      if (dest.name == *options.printer) return dest.name;
+      if (dest.destination().matches(wanted)) return dest.text();
     }
     return std::nullopt;
   }
   if (commandLineOffered(options, scheduler)) return std::nullopt;
   for (const auto& dest : dests) {
-    if (dest.isDefault) return dest.name;
+    if (dest.isDefault) return dest.text();
   }
-  return dests.front().name;
+  return dests.front().text();
 }
 
 bool printerChoices(const HostOptions& options, const SchedulerQueues& scheduler,
@@ -138,7 +140,7 @@ bool printerChoices(const HostOptions& options, const SchedulerQueues& scheduler
     return false;
   }
   for (size_t at = 0; queue && at < choices->size(); ++at) {
-    if ((*choices)[at].queue == queue) {
+    if ((*choices)[at].destinationText() == queue) {
       *preselected = at;
       break;
     }

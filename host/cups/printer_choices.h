@@ -50,8 +50,10 @@ std::string queueLabel(const Destination& dest);
 // file-only stand-in. False with a message when --printer names no queue.
 bool printerChoices(const HostOptions& options, const SchedulerQueues& scheduler,
                     std::vector<PrinterChoice>* choices, size_t* preselected, std::string* error);
-// The queue printerChoices preselects; nothing when it preselects the
-// command-line printer or has no queue to offer.
+// The destination printerChoices preselects ("Q" or "Q/INSTANCE", in the
+// scheduler's letter case, --printer's matched in any case as CUPS matches
+// queue names); nothing when it preselects the command-line printer or has
+// no queue to offer.
 std::optional<std::string> preselectedQueue(const HostOptions& options,
                                             const SchedulerQueues& scheduler);
 

@@ -29,6 +29,13 @@ bool holdsNothingFor(const PanelHost& panels) {
 
 }  // namespace
 
+bool isPerJobOption(std::string_view name) {
+  for (const char* perJob : kPerJobOptions) {
+    if (sameCupsName(name, perJob)) return true;
+  }
+  return false;
+}
+
 std::vector<std::string> panelOptionNames(const PanelHost& panels) {
   std::vector<std::string> names;
   for (const auto& panel : panels.panels()) {
@@ -66,15 +73,17 @@ bool saveQueueDefaults(PanelHost& panels, const JobOptions& jobOptions, std::str
       options.push_back(std::move(option));
     }
   }
-  options.insert(options.end(), jobOptions.begin(), jobOptions.end());
-  return writeQueueOptions(*queue, options, error);
+  for (const auto& option : jobOptions) {
+    if (!isPerJobOption(option.first)) options.push_back(option);
+  }
+  return writeQueueOptions({*queue, panels.printer().instance}, options, error);
 }
 
 void seedFromQueueDefaults(PanelHost& panels) {
   const std::optional<std::string>& queue = panels.printer().queue;
   if (!queue || !holdsNothingFor(panels)) return;
-  const JobOptions options =
-      readQueueOptions(*queue, panelOptionNames(panels), panels.queueAnswers());
+  const JobOptions options = readQueueOptions({*queue, panels.printer().instance},
+                                              panelOptionNames(panels), panels.queueAnswers());
   if (options.empty()) return;
   ValueRef model = modelDictionary(panels);
   if (!model) {

@@ -43,9 +43,11 @@ std::string printersJson(const std::vector<Destination>& dests, const std::vecto
   std::vector<std::string> entries;
   for (size_t i = 0; i < dests.size(); ++i) {
     const Destination& d = dests[i];
-    entries.push_back(JsonObject()
-                          .add("name", jsonString(d.name))
-                          .add("info", jsonString(d.info))
+    JsonObject entry;
+    entry.add("name", jsonString(d.name));
+    // An instance that lpoptions makes the default leads beside its queue.
+    if (d.instance) entry.add("instance", jsonString(*d.instance));
+    entries.push_back(entry.add("info", jsonString(d.info))
                           .add("location", jsonString(d.location))
                           .add("make_model", jsonString(d.makeModel))
                           .add("state", jsonString(queueStateName(d.state)))

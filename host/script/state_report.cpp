@@ -19,6 +19,7 @@
 #include "host/script/outlets.h"
 #include "platform/ui/accessibility.h"
 #include "platform/ui/control_hints.h"
+#include "platform/ui/mnemonics.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/view_state.h"
 
@@ -82,6 +83,14 @@ void addTable(JsonObject& o, QTableView* table) {
       .add("selectedRow", jsonInt(selected));
 }
 
+// The title as shown, without its mnemonic mark, and the mark's letter.
+void addTitle(JsonObject& o, const QString& text) {
+  o.add("title", jsonString(fromQt(platform::withoutMnemonic(text))));
+  if (const QChar key = platform::mnemonicOf(text); !key.isNull()) {
+    o.add("mnemonic", jsonString(fromQt(QString(key))));
+  }
+}
+
 }  // namespace
 
 std::string outletState(QWidget* w) {
@@ -95,16 +104,16 @@ std::string outletState(QWidget* w) {
       break;
     case OutletKind::CheckBox: {
       auto* box = static_cast<QCheckBox*>(w);
-      o.add("title", jsonString(fromQt(box->text())))
-          .add("state", jsonInt(checkStateValue(box->checkState())));
+      addTitle(o, box->text());
+      o.add("state", jsonInt(checkStateValue(box->checkState())));
       addConflicts(o, w);
       break;
     }
     case OutletKind::Label:
-      o.add("title", jsonString(fromQt(static_cast<QLabel*>(w)->text())));
+      addTitle(o, static_cast<QLabel*>(w)->text());
       break;
     case OutletKind::Button:
-      o.add("title", jsonString(fromQt(static_cast<QAbstractButton*>(w)->text())));
+      addTitle(o, static_cast<QAbstractButton*>(w)->text());
       break;
     case OutletKind::TabView:
       addTabs(o, static_cast<QTabWidget*>(w));

@@ -37,6 +37,7 @@
 #include "host/window/pane_widgets.h"
 #include "host/window/preview_colors.h"
 #include "host/window/preview_sheet.h"
+#include "host/window/problem_message.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/widgets.h"
 
@@ -65,6 +66,16 @@ std::vector<QWidget*> focusChainWithin(QWidget* root) {
     if (w != root && root->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) out.push_back(w);
   } while (w && w != start);
   return out;
+}
+
+// The device URI schemes of the printers the Color Options panel asks for
+// their own colour profiles (LPD and Bonjour printers).
+constexpr const char* kAskedSchemes[] = {"lpd://", "dnssd://", "mdns://"};
+
+bool panelAsksThePrinter(const PrinterChoice& printer, bool hasPanels) {
+  if (!hasPanels || !printer.deviceURI) return false;
+  return std::any_of(std::begin(kAskedSchemes), std::end(kAskedSchemes),
+                     [&](const char* scheme) { return printer.deviceURI->starts_with(scheme); });
 }
 
 }  // namespace
@@ -114,16 +125,19 @@ DialogWindow::DialogWindow(PanelHost* panels, std::optional<std::string> file) :
   auto* top = new QFormLayout;
   auto* printerLabel = named(new QLabel(hostText(HostText::PrinterLabel)), "pdehost_printerLabel");
   printerLabel->setBuddy(printerPopup_);
+  printerPopup_->setAccessibleName(plainText(printerLabel->text()));
   top->addRow(printerLabel, printerPopup_);
   top->addRow(QString(), printerStatus_);
   top->addRow(QString(), statusView_);
   top->addRow(jobOptions_);
   auto* panelLabel = named(new QLabel(hostText(HostText::PanelLabel)), "pdehost_panelLabel");
   panelLabel->setBuddy(panelPopup_);
+  panelPopup_->setAccessibleName(plainText(panelLabel->text()));
   top->addRow(panelLabel, panelPopup_);
   auto* job = new QHBoxLayout;
   auto* fileLabel = named(new QLabel(hostText(HostText::FileLabel)), "pdehost_fileLabel");
   fileLabel->setBuddy(file_);
+  file_->setAccessibleName(plainText(fileLabel->text()));
   job->addWidget(fileLabel);
   job->addWidget(file_, 1);
   job->addWidget(chooseButton_);
@@ -199,14 +213,16 @@ bool DialogWindow::openPrinter(size_t index, std::string* error) {
   if (!panels_->open(printer, error)) {
     listPanes(false);
     showPrinterStatus(printer, false);
+    preview_->showProfilesNote(false);
     return false;
   }
   // A printer of another model prints without the panel.
   const bool hasPanels = !panels_->panels().empty();
-  jobOptions_->configure(panels_->ppd(), printer.queue, panelKeywords(*panels_),
+  jobOptions_->configure(panels_->ppd(), printer.destinationText(), panelKeywords(*panels_),
                          panels_->queueAnswers());
   panels_->dropQueueAnswers();
   showPrinterStatus(printer, hasPanels);
+  preview_->showProfilesNote(panelAsksThePrinter(printer, hasPanels));
   // Host order: the view (embedded at once), then restore on creation.
   for (const auto& panel : panels_->panels()) {
     platform::View* view = panel->panelView();
@@ -252,7 +268,7 @@ void DialogWindow::choosePrinter(int index) {
   if (index < 0 || size_t(index) >= printers_.size()) return;
   std::string error;
   if (!openPrinter(size_t(index), &error)) {
-    QMessageBox::warning(this, hostText(HostText::PrinterMessageTitle), toQt(error));
+    showProblem(this, hostText(HostText::PrinterMessageTitle), FailedAction::OpenPrinter, error);
   }
 }
 
@@ -305,7 +321,7 @@ void DialogWindow::refreshSummary() {
         }
         break;
       case PaneKind::PrinterFeatures:
-        if (!jobOptions_->printerFeaturesPane()->keywords().empty()) {
+        if (jobOptions_->printerFeaturesPane()->hasOwnFeatures()) {
           job.push_back({hostText(HostText::PrinterFeaturesPane),
                          paneSummaryRows(jobOptions_->printerFeaturesPane())});
         }
@@ -398,9 +414,10 @@ void DialogWindow::orderFocus() {
   }
   for (QWidget* w :
        {static_cast<QWidget*>(summary_->jobList()), static_cast<QWidget*>(summary_->panelList()),
-        static_cast<QWidget*>(file_), static_cast<QWidget*>(chooseButton_),
-        static_cast<QWidget*>(saveDefaults_), static_cast<QWidget*>(reset_),
-        static_cast<QWidget*>(cancel_), static_cast<QWidget*>(print_)}) {
+        preview_->previousButton(), preview_->nextButton(), static_cast<QWidget*>(file_),
+        static_cast<QWidget*>(chooseButton_), static_cast<QWidget*>(saveDefaults_),
+        static_cast<QWidget*>(reset_), static_cast<QWidget*>(cancel_),
+        static_cast<QWidget*>(print_)}) {
     order.push_back(w);
   }
   for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
@@ -500,7 +517,7 @@ void DialogWindow::fillPrinterList(std::vector<Destination> dests, bool answered
     return;
   }
   const std::optional<std::string> openQueue =
-      panels_->isOpen() ? panels_->printer().queue : std::nullopt;
+      panels_->isOpen() ? panels_->printer().destinationText() : std::nullopt;
   const int shownIndex = printerPopup_->currentIndex();
   const PrinterChoice* shown = shownIndex >= 0 && size_t(shownIndex) < printers_.size()
                                    ? &printers_[size_t(shownIndex)]
@@ -514,8 +531,7 @@ void DialogWindow::fillPrinterList(std::vector<Destination> dests, bool answered
     all.push_back(p);
   }
   for (const Destination& dest : dests) {
-    const std::string& queue = dest.name;
-    if (openQueue && *openQueue == queue && shown) {
+    if (openQueue && *openQueue == dest.text() && shown) {
       current = all.size();
       all.push_back(*shown);  // as it was opened, with what it says now
       all.back().label = queueLabel(dest);
@@ -596,14 +612,14 @@ void DialogWindow::chooseFile() {
 void DialogWindow::saveDefaults() {
   std::string error;
   if (!saveQueueDefaults(*panels_, jobOptions_->defaultOptions(), &error)) {
-    QMessageBox::warning(this, hostText(HostText::PrintMessageTitle), toQt(error));
+    showProblem(this, hostText(HostText::PrintMessageTitle), FailedAction::SaveDefaults, error);
   }
 }
 
 void DialogWindow::resetToDefaults() {
   std::string error;
   if (!panels_->panels().empty() && !resetToQueueDefaults(*panels_, &error)) {
-    QMessageBox::warning(this, hostText(HostText::PrintMessageTitle), toQt(error));
+    showProblem(this, hostText(HostText::PrintMessageTitle), FailedAction::Reset, error);
   }
   jobOptions_->resetToDefaults();
   // Printer Features are made anew.
@@ -635,7 +651,7 @@ void DialogWindow::print() {
   JobOptions options;
   if (!jobOptions_->jobOptions(&options, &error) ||
       !printWithPanels(*panels_, file, options, &outcome, &error)) {
-    QMessageBox::warning(this, hostText(HostText::PrintMessageTitle), toQt(error));
+    showProblem(this, hostText(HostText::PrintMessageTitle), FailedAction::Print, error);
     // A queue deleted while the dialog was open is not offered any longer.
     const std::optional<std::string>& queue = panels_->printer().queue;
     if (queue && queueIsGone(*queue)) refreshPrinterListWithoutGoneQueue();

@@ -67,8 +67,9 @@ bool toInt(const std::string& s, int* out) {
 }  // namespace
 
 const std::set<std::string>& hostBoundKeywords() {
-  static const std::set<std::string> kBound{kPageSizeKeyword, kPageRegionKeyword, kDuplexKeyword,
-                                            kCollateKeyword, kOutputOrderKeyword};
+  static const std::set<std::string> kBound{
+      kPageSizeKeyword,    kPageRegionKeyword, kDuplexKeyword,    kCollateKeyword,
+      kOutputOrderKeyword, kMediaTypeKeyword,  kInputSlotKeyword, kOutputBinKeyword};
   return kBound;
 }
 
@@ -123,16 +124,21 @@ void JobOptionsPane::configure(ppd_file_t* ppd, const std::optional<std::string>
   std::optional<QueueCapabilities> caps;
   const bool ppdAnswers =
       ppd && ppdFindOption(ppd, kPageSizeKeyword) && ppdFindOption(ppd, kDuplexKeyword);
-  if (queue && !ppdAnswers) caps = fetched ? fetched->capabilities : queueCapabilities(*queue);
+  if (queue && !ppdAnswers) {
+    caps = fetched ? fetched->capabilities
+                   : queueCapabilities(DestinationName::fromText(*queue).queue);
+  }
   const QueueCapabilities* offered = caps ? &*caps : nullptr;
   layout_->configure(ppd, offered);
-  paperHandling_->configure(ppd, offered);
+  paperHandling_->configure(ppd, offered, panelKeywords);
   std::set<std::string> bound = hostBoundKeywords();
   bound.insert(panelKeywords.begin(), panelKeywords.end());
-  features_->configure(ppd, bound);
+  features_->configure(ppd, bound, paperHandling_->ppdPopups());
   watchChoices();
   // A queue starts from what was saved as its defaults.
-  if (queue) applyDefaults(readQueueOptions(*queue, defaultNames(), fetched));
+  if (queue) {
+    applyDefaults(readQueueOptions(DestinationName::fromText(*queue), defaultNames(), fetched));
+  }
   configuring_ = false;
   refreshConflicts();
 }
@@ -268,7 +274,7 @@ bool JobOptionsPane::jobOptions(JobOptions* out, std::string* error) const {
   setJobOption(out, kCopiesOption, std::to_string(copies_->value()));
   if (!ranges.empty()) setJobOption(out, kPageRangesOption, ranges);
   layout_->addJobOptions(out);
-  paperHandling_->addJobOptions(out);
+  if (!paperHandling_->addJobOptions(out, error)) return false;
   features_->addJobOptions(out);
   return true;
 }

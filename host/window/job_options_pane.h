@@ -47,7 +47,8 @@ class JobOptionsPane : public QWidget {
   // Printer Features get every PPD option not among the panels' keywords
   // nor the host's own. The rest starts over for every printer.
   // The queue's options and capabilities come from `fetched` when given
-  // (asked ahead), else from the scheduler now.
+  // (asked ahead), else from the scheduler now; `queue` may name one of its
+  // instances ("Q/INSTANCE"), whose saved options are its own.
   void configure(ppd_file_t* ppd, const std::optional<std::string>& queue,
                  const std::set<std::string>& panelKeywords = {},
                  const QueueAnswers* fetched = nullptr);
@@ -64,11 +65,11 @@ class JobOptionsPane : public QWidget {
   // when the page range is not valid.
   bool jobOptions(JobOptions* out, std::string* error) const;
 
-  // What Save as Defaults stores in lpoptions: copies, paper size,
-  // orientation, two-sided, pages per sheet and their order, collate,
-  // reverse order and the Printer Features' choices (pages, odd or even
-  // pages and scaling are the one job's). The names the store reads back
-  // are defaultNames().
+  // What Save as Defaults stores in lpoptions: paper size, orientation,
+  // two-sided, pages per sheet and their order, collate and the Printer
+  // Features' choices (copies, pages, odd or even pages, reverse order and
+  // scaling are the one job's, see printer_defaults.h). The names the store
+  // reads back are defaultNames().
   JobOptions defaultOptions() const;
   std::vector<std::string> defaultNames() const;
   // Every control back to the printer's defaults: the PPD's (or the

@@ -19,6 +19,8 @@ QLabel* labelFor(const QString& text, QWidget* buddy) {
   }
   label->setObjectName(QLatin1String(kHostWidgetPrefix) + name + QLatin1String("Label"));
   label->setBuddy(buddy);
+  // Named by the label, not by its value ("4", "+1"), and without its colon.
+  buddy->setAccessibleName(plainText(text));
   return label;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QStackedLayout>
 
+#include "platform/ui/mnemonics.h"
 #include "platform/ui/widgets.h"
 
 namespace ZR_NS::host {
@@ -23,6 +24,8 @@ QWidget* PanelFrame::embed(platform::View* view) {
   }
   stack_->setCurrentWidget(w);
   w->show();
+  // In the window, the panel's keys make way for the window's own.
+  platform::refreshMnemonicScopesIn(w);
   return w;
 }
 

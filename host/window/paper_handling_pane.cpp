@@ -2,8 +2,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QVBoxLayout>
 #include <cstring>
 
 #include "host/cups/job_options.h"
@@ -11,6 +18,7 @@
 #include "host/script/outlets.h"
 #include "host/window/job_options_pane.h"
 #include "host/window/pane_widgets.h"
+#include "host/window/printer_features_pane.h"
 #include "platform/ui/control_hints.h"
 #include "platform/ui/qt_text.h"
 
@@ -28,6 +36,47 @@ constexpr PageSetRow kPageSetTable[] = {
     {HostText::OddPages, "odd"},
     {HostText::EvenPages, "even"},
 };
+
+// The PPD options a user looks for beside the paper size, with the pane's
+// own labels.
+struct PaperFeatureRow {
+  const char* keyword;
+  HostText label;
+};
+
+constexpr PaperFeatureRow kPaperFeatureTable[] = {
+    {kMediaTypeKeyword, HostText::PaperTypeLabel},
+    {kInputSlotKeyword, HostText::PaperSourceLabel},
+    {kOutputBinKeyword, HostText::OutputBinLabel},
+};
+
+// job-priority: IPP's range and the scheduler's default, which is not sent.
+constexpr int kLeastPriority = 1;
+constexpr int kMostPriority = 100;
+constexpr int kUsualPriority = 50;
+
+struct HoldRow {
+  HostText text;
+  const char* ippValue;  // job-hold-until; empty: the time typed
+};
+
+constexpr HoldRow kHoldTable[] = {
+    {HostText::HoldNone, "no-hold"},
+    {HostText::HoldUntilTime, ""},
+    {HostText::HoldIndefinite, "indefinite"},
+};
+constexpr int kHoldAtTimeIndex = 1;
+
+// A time of day as typed: 9:30, 09:30, 22:05.
+constexpr const char* kTimeOfDayPattern = "^([01]?[0-9]|2[0-3]):[0-5][0-9]$";
+
+// The scheduler holds until a time of day in UTC; the user types local time.
+std::string utcTimeOfDay(const QString& typed) {
+  const QTime local = QTime::fromString(typed, QStringLiteral("H:mm"));
+  if (!local.isValid()) return {};
+  const QDateTime at(QDate::currentDate(), local);
+  return platform::fromQt(at.toUTC().time().toString(QStringLiteral("HH:mm")));
+}
 
 // The multiple-document-handling values of collated and uncollated copies.
 constexpr const char* kCollatedCopies = "separate-documents-collated-copies";
@@ -66,17 +115,43 @@ PaperHandlingPane::PaperHandlingPane(QWidget* parent) : QWidget(parent) {
   for (const auto& row : kPageSetTable) addValueItem(pageSet_, hostText(row.text), row.ippValue);
   fitToPage_ = named(new QCheckBox(hostText(HostText::FitToPageCheck)), kFitToPageOutlet);
   paper_ = named(new QComboBox, kPaperSizeOutlet);
-  auto* form = new QFormLayout(this);
-  form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-  form->addRow(collate_);
-  form->addRow(reverse_);
-  form->addRow(labelFor(hostText(HostText::PageSetLabel), pageSet_), pageSet_);
-  form->addRow(fitToPage_);
-  form->addRow(labelFor(hostText(HostText::PaperLabel), paper_), paper_);
+  auto* all = new QVBoxLayout(this);
+  form_ = new QFormLayout;
+  form_->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+  form_->addRow(collate_);
+  form_->addRow(reverse_);
+  form_->addRow(labelFor(hostText(HostText::PageSetLabel), pageSet_), pageSet_);
+  form_->addRow(fitToPage_);
+  form_->addRow(labelFor(hostText(HostText::PaperLabel), paper_), paper_);
+  all->addLayout(form_);
+
+  auto* advanced = named(new QGroupBox(hostText(HostText::AdvancedGroup)), "pdehost_advanced");
+  auto* advancedForm = new QFormLayout(advanced);
+  advancedForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+  priority_ = named(new QSpinBox, kJobPriorityOutlet);
+  priority_->setRange(kLeastPriority, kMostPriority);
+  advancedForm->addRow(labelFor(hostText(HostText::JobPriorityLabel), priority_), priority_);
+  hold_ = named(new QComboBox, kHoldOutlet);
+  for (const auto& row : kHoldTable) addValueItem(hold_, hostText(row.text), row.ippValue);
+  holdTime_ = named(new QLineEdit, kHoldTimeOutlet);
+  holdTime_->setPlaceholderText(hostText(HostText::HoldTimeExample));
+  holdTime_->setAccessibleName(hostText(HostText::HoldTimeName));
+  holdTime_->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QString::fromLatin1(kTimeOfDayPattern)), holdTime_));
+  holdTime_->setMaxLength(5);
+  auto* holdRow = new QHBoxLayout;
+  holdRow->addWidget(hold_);
+  holdRow->addWidget(holdTime_);
+  advancedForm->addRow(labelFor(hostText(HostText::HoldLabel), hold_), holdRow);
+  connect(hold_, &QComboBox::currentIndexChanged, holdTime_,
+          [this](int i) { holdTime_->setEnabled(i == kHoldAtTimeIndex); });
+  all->addWidget(advanced);
+  all->addStretch(1);
   configure(nullptr, nullptr);
 }
 
-void PaperHandlingPane::configure(ppd_file_t* ppd, const QueueCapabilities* caps) {
+void PaperHandlingPane::configure(ppd_file_t* ppd, const QueueCapabilities* caps,
+                                  const std::set<std::string>& panelKeywords) {
   collateOption_ = ppd && ppdFindOption(ppd, kCollateKeyword) ? kCollateKeyword : "";
   // As CUPS prints copies unless told otherwise: uncollated.
   collate_->setChecked(ppdDefaultIs(ppd, kCollateKeyword, "True", false));
@@ -86,6 +161,36 @@ void PaperHandlingPane::configure(ppd_file_t* ppd, const QueueCapabilities* caps
   paper_->clear();
   paperOption_ = fillPaper(paper_, ppd, caps);
   paper_->setEnabled(!paperOption_.empty());
+  for (const auto& [keyword, box] : ppdPopups_) form_->removeRow(box);
+  ppdPopups_.clear();
+  for (const auto& row : kPaperFeatureTable) {
+    ppd_option_t* option = ppd ? ppdFindOption(ppd, row.keyword) : nullptr;
+    if (!option || option->num_choices < 1 || panelKeywords.count(row.keyword)) continue;
+    auto* box = new QComboBox;
+    box->setObjectName(platform::toQt(std::string(kFeatureOutletPrefix) + row.keyword));
+    for (int c = 0; c < option->num_choices; ++c) {
+      const ppd_choice_t& choice = option->choices[c];
+      addValueItem(box, platform::toQt(*choice.text ? choice.text : choice.choice), choice.choice);
+    }
+    selectValue(box, option->defchoice);
+    form_->addRow(labelFor(hostText(row.label), box), box);
+    ppdPopups_.emplace_back(row.keyword, box);
+  }
+  // The new rows sit above the Advanced part in the reading order too.
+  QWidget* before = paper_;
+  for (const auto& [keyword, box] : ppdPopups_) {
+    QWidget::setTabOrder(before, box);
+    before = box;
+  }
+  for (QWidget* next : {static_cast<QWidget*>(priority_), static_cast<QWidget*>(hold_),
+                        static_cast<QWidget*>(holdTime_)}) {
+    QWidget::setTabOrder(before, next);
+    before = next;
+  }
+  priority_->setValue(kUsualPriority);
+  hold_->setCurrentIndex(0);
+  holdTime_->clear();
+  holdTime_->setEnabled(false);
 }
 
 void PaperHandlingPane::applyDefaults(const JobOptions& saved) {
@@ -119,7 +224,7 @@ void PaperHandlingPane::allowPageSet(bool allowed, const QString& why) {
   platform::setDisabledReason(&view, allowed ? std::string() : platform::fromQt(why));
 }
 
-void PaperHandlingPane::addJobOptions(JobOptions* out) const {
+bool PaperHandlingPane::addJobOptions(JobOptions* out, std::string* error) const {
   const bool collate = collate_->isChecked();
   // The standard option for any queue, and the PPD's own where it has one.
   setJobOption(out, kDocumentHandlingOption, collate ? kCollatedCopies : kUncollatedCopies);
@@ -131,6 +236,20 @@ void PaperHandlingPane::addJobOptions(JobOptions* out) const {
   if (!paperOption_.empty() && paper_->currentIndex() >= 0) {
     setJobOption(out, paperOption_, currentValue(paper_));
   }
+  // The PPD options go with Printer Features', which mark their conflicts.
+  if (priority_->value() != kUsualPriority) {
+    setJobOption(out, kJobPriorityOption, std::to_string(priority_->value()));
+  }
+  std::string hold = currentValue(hold_);
+  if (hold_->currentIndex() == kHoldAtTimeIndex) {
+    hold = holdTime_->hasAcceptableInput() ? utcTimeOfDay(holdTime_->text()) : std::string();
+    if (hold.empty()) {
+      *error = hostTextUtf8(HostText::HoldTimeMissing, platform::fromQt(holdTime_->text()));
+      return false;
+    }
+  }
+  if (hold != kHoldTable[0].ippValue) setJobOption(out, kHoldUntilOption, hold);
+  return true;
 }
 
 }  // namespace ZR_NS::host

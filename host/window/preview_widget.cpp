@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QStringList>
@@ -96,6 +97,8 @@ PreviewWidget::PreviewWidget(QWidget* parent)
   note->setObjectName(QStringLiteral("preview_note"));
   note->setWordWrap(true);
   note->setFixedWidth(kPreviewSheetEdge);
+  note->hide();  // until a printer whose profiles the panel asks for
+  profilesNote_ = note;
 
   auto* arrows = new QHBoxLayout;
   arrows->addStretch(1);
@@ -112,10 +115,10 @@ PreviewWidget::PreviewWidget(QWidget* parent)
   all->addWidget(note);
   all->addStretch(1);
 
-  // Informational parts, outside the dialog's Tab order of its controls;
-  // the arrows answer clicks.
-  previous_->setFocusPolicy(Qt::ClickFocus);
-  next_->setFocusPolicy(Qt::ClickFocus);
+  // The arrows take the focus by Tab as by click; Page Up and Page Down
+  // turn the sheets while the preview has it (keyPressEvent).
+  previous_->setFocusPolicy(Qt::StrongFocus);
+  next_->setFocusPolicy(Qt::StrongFocus);
   connect(previous_, &QToolButton::clicked, this, [this] { step(-1); });
   connect(next_, &QToolButton::clicked, this, [this] { step(1); });
   requestSheet();
@@ -194,6 +197,24 @@ void PreviewWidget::setColors(const PreviewColors& colors) {
   if (colors == colors_) return;
   colors_ = colors;
   recolour();
+}
+
+QWidget* PreviewWidget::previousButton() const {
+  return previous_;
+}
+
+QWidget* PreviewWidget::nextButton() const {
+  return next_;
+}
+
+void PreviewWidget::keyPressEvent(QKeyEvent* event) {
+  // The arrows leave these keys to the preview they belong to.
+  if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+    step(event->key() == Qt::Key_PageUp ? -1 : 1);
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void PreviewWidget::step(int by) {
@@ -389,6 +410,10 @@ std::string PreviewWidget::report() const {
       .add("landscape", jsonBool(job_.sheet.landscape));
   if (cut) report.add("sheetsCut", jsonBool(true));
   return report.str();
+}
+
+void PreviewWidget::showProfilesNote(bool shown) {
+  profilesNote_->setVisible(shown);
 }
 
 }  // namespace ZR_NS::host

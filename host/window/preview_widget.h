@@ -20,6 +20,7 @@
 #include "host/window/preview_renderer.h"
 #include "host/window/preview_sheet.h"
 
+class QKeyEvent;
 class QLabel;
 class QToolButton;
 
@@ -44,8 +45,14 @@ class PreviewWidget : public QWidget {
   // The pages per sheet and their number-up-layout order ("lrtb", ...).
   void setNumberUp(int numberUp, const std::string& order);
   void setColors(const PreviewColors& colors);
+  // The note that the printer's own colour profiles are not shown, for a
+  // printer whose profiles the panel asks for.
+  void showProfilesNote(bool shown);
   // Shows the next or previous sheet of the job.
   void step(int by);
+  // The sheet arrows, in the window's Tab order after the panes.
+  QWidget* previousButton() const;
+  QWidget* nextButton() const;
 
   // The sheet as shown, colours applied; null when nothing is shown.
   QImage picture() const { return shown_; }
@@ -59,6 +66,9 @@ class PreviewWidget : public QWidget {
   // (copies as they come out; "sheetsCut": true when longer than
   // kMostReportedSheets), and whether the sheet is shown on its side.
   std::string report() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void requestSheet();
@@ -87,6 +97,7 @@ class PreviewWidget : public QWidget {
   QLabel* layoutNote_;
   QToolButton* previous_;
   QToolButton* next_;
+  QLabel* profilesNote_ = nullptr;
 };
 
 }  // namespace ZR_NS::host

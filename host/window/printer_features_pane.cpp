@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstring>
 
 #include "host/cups/job_options.h"
 #include "host/host_texts.h"
@@ -16,6 +17,7 @@
 #include "host/window/job_options_pane.h"
 #include "host/window/pane_widgets.h"
 #include "platform/ui/control_hints.h"
+#include "platform/ui/mnemonics.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/widgets.h"
 
@@ -27,6 +29,19 @@ using platform::toQt;
 
 // The option's title on its label, before the mnemonic is placed.
 constexpr const char* kTitleProperty = "pdehostOptionTitle";
+
+// libcups gathers every *JCLOpenUI option in a group of its own named
+// "JCL", whatever group the PPD opened around it: a name for the library,
+// not for the user.
+constexpr const char* kLibraryJclGroup = "JCL";
+
+QString groupTitle(const ppd_group_t& group) {
+  if (std::strcmp(group.name, kLibraryJclGroup) == 0 &&
+      (!*group.text || std::strcmp(group.text, kLibraryJclGroup) == 0)) {
+    return hostText(HostText::GeneralGroup);
+  }
+  return toQt(*group.text ? group.text : group.name);
+}
 
 QString optionTitle(const ppd_option_t* option) {
   return toQt(*option->text ? option->text : option->keyword);
@@ -109,9 +124,19 @@ PrinterFeaturesPane::PrinterFeaturesPane(QWidget* parent) : QWidget(parent) {
 
 PrinterFeaturesPane::~PrinterFeaturesPane() = default;
 
-void PrinterFeaturesPane::configure(ppd_file_t* ppd, const std::set<std::string>& bound) {
+void PrinterFeaturesPane::configure(
+    ppd_file_t* ppd, const std::set<std::string>& bound,
+    const std::vector<std::pair<std::string, QComboBox*>>& adopted) {
   ppd_ = ppd;
   features_.clear();
+  for (const auto& [keyword, popup] : adopted) {
+    auto feature = std::make_unique<Feature>();
+    feature->keyword = keyword;
+    feature->box = popup;
+    feature->view = std::make_unique<platform::View>(popup);
+    features_.push_back(std::move(feature));
+  }
+  const size_t adoptedCount = features_.size();
   while (QLayoutItem* item = layout_->takeAt(0)) {
     delete item->widget();
     delete item;
@@ -125,7 +150,7 @@ void PrinterFeaturesPane::configure(ppd_file_t* ppd, const std::set<std::string>
       ppd_option_t* option = &group.options[o];
       if (bound.count(option->keyword) || option->num_choices < 1) continue;
       if (!box) {
-        box = new QGroupBox(toQt(*group.text ? group.text : group.name));
+        box = new QGroupBox(groupTitle(group));
         box->setObjectName(QLatin1String("pdehost_featureGroup_") + toQt(group.name));
         form = new QFormLayout(box);
         form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
@@ -150,7 +175,8 @@ void PrinterFeaturesPane::configure(ppd_file_t* ppd, const std::set<std::string>
       features_.push_back(std::move(feature));
     }
   }
-  if (features_.empty()) {
+  ownFeatures_ = features_.size() - adoptedCount;
+  if (ownFeatures_ == 0) {
     auto* none = named(new QLabel(hostText(HostText::NoOtherFeatures)), "pdehost_noFeatures");
     none->setWordWrap(true);
     layout_->addWidget(none);
@@ -160,32 +186,13 @@ void PrinterFeaturesPane::configure(ppd_file_t* ppd, const std::set<std::string>
 
 void PrinterFeaturesPane::giveMnemonics(const QString& taken) {
   QString used = taken.toLower();
-  auto isFree = [&used](QChar c) {
-    return c.unicode() < 0x80 && c.isLetterOrNumber() && !used.contains(c.toLower());
-  };
+  const platform::MnemonicForm form = platform::userMnemonicForm();
   for (QLabel* label : content_->findChildren<QLabel*>()) {
     const QString title = label->property(kTitleProperty).toString();
     if (title.isEmpty()) continue;
     QString text = title;
     text.replace(QLatin1Char('&'), QLatin1String("&&"));
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < title.size() && at < 0; ++i) {
-      if (isFree(title[i])) at = i;
-    }
-    if (at >= 0) {
-      used += title[at].toLower();
-      // Each "&" before it was doubled.
-      const qsizetype shift = title.left(at).count(QLatin1Char('&'));
-      text.insert(at + shift, QLatin1Char('&'));
-    } else {
-      for (char c = 'A'; c <= 'Z'; ++c) {
-        if (!isFree(QChar(c))) continue;
-        used += QChar(c).toLower();
-        text += QStringLiteral("(&%1)").arg(QChar(c));
-        break;
-      }
-    }
-    label->setText(text);
+    label->setText(platform::withMnemonic(text, form, &used));
   }
 }
 

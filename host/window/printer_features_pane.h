@@ -32,8 +32,10 @@ class PrinterFeaturesPane : public QWidget {
   explicit PrinterFeaturesPane(QWidget* parent = nullptr);
   ~PrinterFeaturesPane() override;
   // One pop-up per option of the PPD not among the bound keywords, at its
-  // default choice.
-  void configure(ppd_file_t* ppd, const std::set<std::string>& bound);
+  // default choice. The adopted pop-ups of PPD options another pane shows
+  // are handled as the pane's own: job options, defaults, conflicts.
+  void configure(ppd_file_t* ppd, const std::set<std::string>& bound,
+                 const std::vector<std::pair<std::string, QComboBox*>>& adopted = {});
   // Keyword=Choice for every option.
   void addJobOptions(JobOptions* out) const;
   // The choices a saved default sets back (an unknown choice is left alone).
@@ -50,11 +52,14 @@ class PrinterFeaturesPane : public QWidget {
   // view ("Paper Source: Manual Feed and Two-Sided: Long Edge").
   void showConflicts(const JobOptions& others, const std::vector<HostControl>& hostControls = {});
   // Gives every option's label a mnemonic letter of its own, none of the
-  // taken ones (the main part's): the first free letter of its title, else
-  // a free letter after it, "Paper Source(&X)" as Japanese labels have it.
+  // taken ones (the main part's), in the form of the user's language: the
+  // first free letter of its title (one already used where none is free),
+  // or "用紙(&X)" in Japanese.
   void giveMnemonics(const QString& taken);
-  // The keywords shown, in order.
+  // The keywords shown, in order, the adopted ones' first.
   std::vector<std::string> keywords() const;
+  // Whether the pane shows an option of its own.
+  bool hasOwnFeatures() const { return ownFeatures_ > 0; }
 
  private:
   struct Feature;
@@ -62,6 +67,7 @@ class PrinterFeaturesPane : public QWidget {
   QWidget* content_ = nullptr;
   QVBoxLayout* layout_;
   std::vector<std::unique_ptr<Feature>> features_;
+  size_t ownFeatures_ = 0;
 };
 
 }  // namespace ZR_NS::host

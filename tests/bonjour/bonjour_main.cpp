@@ -12,6 +12,7 @@
 #include "support/test_env.h"
 
 int main(int argc, char** argv) {
+  zr::test::useScratchBesideTheBuild();
   bool listing = false;
   for (int i = 1; i < argc; ++i) listing |= std::strcmp(argv[i], "--gtest_list_tests") == 0;
   if (!listing) zr::test::enterPrivateNetwork();
@@ -19,5 +20,5 @@ int main(int argc, char** argv) {
   zr::test::useThrowawayHome();
   testing::InitGoogleTest(&argc, argv);
   zr::platform::ensureApplication();
-  return RUN_ALL_TESTS();
+  return zr::test::endTestRun(RUN_ALL_TESTS());
 }

@@ -3,6 +3,8 @@
 // its width, each as wide as its title needs.
 #include <gtest/gtest.h>
 
+#include "support/mnemonic_checks.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,11 +27,11 @@ struct WindowLanguage {
 };
 
 constexpr WindowLanguage kWindowLanguages[] = {
-    {"English", "C", "Profile Management", "File Name:", "On Printer", "File Name"},
-    {"German", "de_DE.UTF-8", "Profilverwaltung", "Dateiname:", "Im Drucker", "Dateiname"},
-    {"French", "fr_FR.UTF-8", "Gestion des profils", "Nom de fichier\u00a0:", "Sur l’imprimante",
+    {"English", "C", "Profile Management", "&File Name:", "On Printer", "File Name"},
+    {"German", "de_DE.UTF-8", "Profilverwaltung", "&Dateiname:", "Im Drucker", "Dateiname"},
+    {"French", "fr_FR.UTF-8", "Gestion des profils", "&Nom de fichier\u00a0:", "Sur l’imprimante",
      "Nom de fichier"},
-    {"Japanese", "ja_JP.UTF-8", "プロファイル管理", "ファイル名:", "プリンタ内", "ファイル名"}};
+    {"Japanese", "ja_JP.UTF-8", "プロファイル管理", "ファイル名(&F):", "プリンタ内", "ファイル名"}};
 
 class ProfileWindowInALanguage : public ProfileWindowTest,
                                  public testing::WithParamInterface<WindowLanguage> {};
@@ -89,6 +91,21 @@ TEST_P(ProfileWindowInALanguage, NamesEveryControlWithTheRoleOfItsKind) {
     labelled = labelled || other->object() == widget<QWidget>("_locationText");
   }
   EXPECT_TRUE(labelled);
+}
+
+TEST_P(ProfileWindowInALanguage, GivesEveryLabelAndButtonAKeyOfItsOwnInTheFormOfTheLanguage) {
+  const WindowLanguage& language = GetParam();
+  const ScopedLanguage scope(language.locale);
+  open();
+  window()->show();
+  QApplication::processEvents();
+  std::string lines;
+  for (const std::string& p :
+       mnemonicProblems(window(), std::string(language.name) == "Japanese")) {
+    lines += "\n  " + p;
+  }
+  EXPECT_TRUE(lines.empty()) << language.name << ":" << lines;
+  window()->hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ProfileWindowInALanguage, testing::ValuesIn(kWindowLanguages),

@@ -208,14 +208,16 @@ TEST_F(ProfileFileFaults, SixteenDialogsAtOnceOnAFreshHomeLoseNoAdd) {
       });
     }
     for (std::thread& t : dialogs) t.join();
-    for (int d = 0; d < kDialogs; ++d) EXPECT_EQ(status[d], 0) << "dialog " << d;
     // An OK that waited its second for the others in vain keeps its window
-    // open and says so (on a machine too busy for sixteen at once); no add
-    // is ever lost without that.
+    // open, says so and fails the run (on a machine too busy for sixteen at
+    // once); no add is ever lost without that.
     const std::set<std::string> stored = storedNames(place_.home());
     for (int d = 0; d < kDialogs; ++d) {
-      if (stored.count("ADD" + std::to_string(d) + ".ICC")) continue;
-      EXPECT_NE(said[d].find("\"visible\":true"), std::string::npos)
+      if (stored.count("ADD" + std::to_string(d) + ".ICC")) {
+        EXPECT_EQ(status[d], 0) << "dialog " << d << ": " << said[d];
+        continue;
+      }
+      EXPECT_TRUE(status[d] != 0 || said[d].find("\"visible\":true") != std::string::npos)
           << "round " << round << ": the add of dialog " << d << " was lost silently: " << said[d];
     }
   }

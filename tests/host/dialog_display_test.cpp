@@ -192,8 +192,12 @@ TEST_F(DialogOnDisplay, AScreenReaderFindsADialogNamedPrintAndEveryControlByItsL
     bool found = false;
     for (const auto& c : controls) {
       const QJsonObject o = c.toObject();
+      // Named by the label without its colon, not by its value.
+      QString name = QString::fromLatin1(e.label);
+      name.chop(1);
       found = found || (o.value("role").toString() == e.role &&
-                        o.value("labelledBy").toString().remove('&') == e.label);
+                        o.value("labelledBy").toString().remove('&') == e.label &&
+                        o.value("name").toString() == name);
     }
     EXPECT_TRUE(found) << e.role << " labelled by " << e.label << " in " << r.out;
   }

@@ -115,13 +115,15 @@ TEST_F(DialogWindowTest, TabFollowsReadingOrderInEveryPane) {
   window_->activateWindow();
   QApplication::setActiveWindow(window_.get());
   const std::vector<std::string> head{"dialog_copies", "dialog_pages", "pdehost_panelPopup"};
-  const std::vector<std::string> tail{"pdehost_file",  "pdehost_chooseFile", "pdehost_saveDefaults",
-                                      "pdehost_reset", "pdehost_cancel",     "pdehost_print"};
+  // The preview's sheet arrows follow the pane, where enabled.
+  const std::vector<std::string> tail{"preview_previous",   "preview_next",         "pdehost_file",
+                                      "pdehost_chooseFile", "pdehost_saveDefaults", "pdehost_reset",
+                                      "pdehost_cancel",     "pdehost_print"};
   const std::vector<std::vector<std::string>> panes{
       {"dialog_numberUp", "dialog_duplex", "dialog_orientation"},  // the order waits for 2-up
-      {"dialog_collate", "dialog_reverse", "dialog_pageSet", "dialog_fitToPage",
-       "dialog_paperSize"},
-      {"dialog_feature_InputSlot", "dialog_feature_TonerSave"},
+      {"dialog_collate", "dialog_reverse", "dialog_pageSet", "dialog_fitToPage", "dialog_paperSize",
+       "dialog_feature_InputSlot", "dialog_jobPriority", "dialog_holdUntil"},
+      {"dialog_feature_TonerSave"},
       {"pdehost_jobSummary"},
   };
   for (size_t pane = 0; pane < panes.size(); ++pane) {
@@ -207,7 +209,9 @@ TEST_F(DialogWindowTest, EveryPopupFieldAndNumberIsRelatedToItsLabelAndNamed) {
       {"dialog_orientation", "Orientation:"},
       {"dialog_pageSet", "Pages to print:"},
       {"dialog_paperSize", "Paper size:"},
-      {"dialog_feature_InputSlot", "Paper Source"},
+      {"dialog_feature_InputSlot", "Paper source:"},
+      {"dialog_jobPriority", "Job priority:"},
+      {"dialog_holdUntil", "Hold job:"},
       {"dialog_feature_TonerSave", "Toner Saving"},
   };
   for (int pane = 0; pane < kPaneCount - 1; ++pane) {
@@ -217,6 +221,10 @@ TEST_F(DialogWindowTest, EveryPopupFieldAndNumberIsRelatedToItsLabelAndNamed) {
       ASSERT_TRUE(w) << name;
       if (!w->isVisible()) continue;
       EXPECT_EQ(relatedLabel(w).remove(QLatin1Char('&')), label) << name;
+      // Named by the label without its colon, not by the value shown ("4").
+      QString spoken = label;
+      if (spoken.endsWith(QLatin1Char(':'))) spoken.chop(1);
+      EXPECT_EQ(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name), spoken) << name;
     }
   }
   for (const char* check : {"dialog_collate", "dialog_reverse", "dialog_fitToPage"}) {
@@ -238,7 +246,7 @@ TEST_F(DialogWindowTest, AConflictIconIsNamedForWhatItWarnsOf) {
   window_->showPane(0);
   auto* duplex = child<QComboBox>(window_.get(), "dialog_duplex");
   duplex->setCurrentIndex(1);
-  window_->showPane(2);  // Printer Features, as there is no panel
+  window_->showPane(1);  // Paper Handling, where the paper source is
   auto* slot = child<QComboBox>(window_.get(), "dialog_feature_InputSlot");
   slot->setCurrentIndex(2);
   QStringList names;
@@ -253,7 +261,8 @@ TEST_F(DialogWindowTest, AConflictIconIsNamedForWhatItWarnsOf) {
       names << face->text(QAccessible::Name);
     }
   }
-  EXPECT_EQ(names, QStringList{"Conflict: Conflicts with Two-Sided: Long Edge"});
+  // The warning's own words, once: no "Conflict: Conflicts with …".
+  EXPECT_EQ(names, QStringList{"Conflicts with Two-Sided: Long Edge"});
   // Back to one-sided: no conflict, no icon.
   duplex->setCurrentIndex(0);
   for (QLabel* label : slot->parentWidget()->findChildren<QLabel*>()) EXPECT_FALSE(isIcon(label));

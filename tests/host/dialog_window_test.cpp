@@ -402,12 +402,14 @@ TEST_F(DialogWindowCupsTest, PrintSendsTheFileWithThePanelsOptionsAndCopies) {
   EXPECT_EQ(recorded.count("copies") ? recorded.at("copies") : "", "2");
 }
 
-// Answers the next message box with the button, keeping its text.
+// Answers the next message box with the button, keeping its text and,
+// after a line break, its Details.
 void answerNextMessageBox(QMessageBox::StandardButton answer, QString* text) {
   QTimer::singleShot(0, [answer, text] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
     *text = box->text();
+    if (!box->detailedText().isEmpty()) *text += QLatin1Char('\n') + box->detailedText();
     box->button(answer)->click();
   });
 }

@@ -23,8 +23,9 @@ namespace {
 class PaneJobs : public PausedDialogQueues<::testing::Test> {
  protected:
   // Runs the steps and submits a file; the job's attributes as kept.
-  static std::map<std::string, std::string> submitted(const std::string& queue,
-                                                      std::vector<std::string> steps) {
+  static std::map<std::string, std::string> submitted(
+      const std::string& queue, std::vector<std::string> steps,
+      const std::vector<std::string>& extraEnv = {}) {
     std::vector<std::string> args{"--printer", queue, "run"};
     args.insert(args.end(), steps.begin(), steps.end());
     args.push_back("submit " + sourcePath("examples/test.pdf"));
@@ -32,6 +33,7 @@ class PaneJobs : public PausedDialogQueues<::testing::Test> {
     std::vector<std::string> env = scheduler_->clientEnvironment();
     env.push_back("HOME=" + home);
     env.push_back("ZR450_HOME=" + home);
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     const RunResult r = runHost(args, env);
     EXPECT_EQ(r.status, 0) << r.err;
     const auto lines = outputLines(r.out);
@@ -40,7 +42,11 @@ class PaneJobs : public PausedDialogQueues<::testing::Test> {
     EXPECT_GT(job, 0) << r.out;
     std::string error;
     auto attributes = scheduler_->jobAttributes(queue, job, &error);
-    EXPECT_TRUE(error.empty()) << error;
+    // ipptool's own check calls a held time (job-hold-until "22:30", as lp
+    // -H sends it too) a bad keyword; the scheduler takes it.
+    const bool heldAtTime =
+        error.find("\"job-hold-until\": Bad keyword value") != std::string::npos;
+    EXPECT_TRUE(error.empty() || heldAtTime) << error;
     return attributes;
   }
 };
@@ -91,6 +97,46 @@ TEST_F(PaneJobs, EveryPanesChoiceAndThePrinterFeaturesReachTheOtherModelsJob) {
   expected.emplace("InputSlot", "Tray2");
   expected.emplace("TonerSave", "true");  // a PPD Boolean goes as one
   expectAttributes(submitted(kDialogOtherQueue, steps), expected);
+}
+
+TEST_F(PaneJobs, JobPriorityAndHoldReachTheJobAndTheHoldTimeGoesInUtc) {
+  struct Case {
+    std::vector<std::string> steps;
+    std::map<std::string, std::string> expected;
+    const char* absent;  // an attribute that is left to the scheduler
+  };
+  const std::vector<Case> cases{
+      // Tokyo has no summer time: 09:30 there is always 00:30 UTC.
+      {{"type dialog_jobPriority 80", "select dialog_holdUntil 1", "type dialog_holdTime 09:30"},
+       {{"job-priority", "80"}, {"job-hold-until", "00:30"}, {"job-state", "pending-held"}},
+       nullptr},
+      {{"select dialog_holdUntil 2"},
+       {{"job-hold-until", "indefinite"}, {"job-state", "pending-held"}, {"job-priority", "50"}},
+       nullptr},
+      // Unchanged, nothing is asked of the scheduler.
+      {{}, {{"job-state", "pending"}, {"job-priority", "50"}}, "job-hold-until"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.steps.empty() ? "unchanged" : c.steps.back());
+    const auto recorded = submitted(kDialogOtherQueue, c.steps, {"TZ=Asia/Tokyo"});
+    expectAttributes(recorded, c.expected);
+    if (!c.absent) continue;
+    // The scheduler reports no-hold, or nothing, for a job that was not held.
+    auto found = recorded.find(c.absent);
+    if (found != recorded.end()) {
+      EXPECT_EQ(found->second, "no-hold") << c.absent;
+    }
+  }
+}
+
+TEST_F(PaneJobs, AHoldTimeThatIsNoTimeOfDayIsRefusedWithTheReason) {
+  const RunResult r =
+      runHost({"--printer", kDialogOtherQueue, "run", "select dialog_holdUntil 1",
+               "type dialog_holdTime 9", "submit " + sourcePath("examples/test.pdf")},
+              scheduler_->clientEnvironment());
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("cannot be held until “9”"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("such as 22:30"), std::string::npos) << r.err;
 }
 
 TEST_F(PaneJobs, StateReportsTheNewOutletsAndThePrinterFeaturesOnlyWhereNoPanelBindsThem) {

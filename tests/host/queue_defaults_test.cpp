@@ -9,6 +9,7 @@
 #include <map>
 
 #include "host/host_run.h"
+#include "host/libcups_reading.h"
 #include "host/refusing_bundle.h"
 #include "support/case_names.h"
 #include "support/cups_scheduler.h"
@@ -78,20 +79,6 @@ class QueueDefaults : public PrivateSchedulerSuite<> {
       pos = end + 1;
     }
     return options;
-  }
-  // The choice of the PPD option that a CUPS client marks for the queue
-  // (`lpoptions -p QUEUE -l`, which unlike the plain listing has no limit
-  // on the length of what it prints).
-  std::string markedChoice(const std::string& queue, const std::string& option) const {
-    RunResult r = runProgram({kLpoptionsPath, "-p", queue, "-l"}, environment());
-    EXPECT_EQ(r.status, 0) << r.err;
-    for (const auto& line : outputLines(r.out)) {
-      if (!line.starts_with(option + "/")) continue;
-      const size_t star = line.find(" *");
-      if (star == std::string::npos) return {};
-      return line.substr(star + 2, line.find(' ', star + 2) - star - 2);
-    }
-    return {};
   }
   // Prints the file with lp as any CUPS client would; answers the job id.
   int lpJob(const std::string& file) const {
@@ -216,15 +203,19 @@ struct LinesCase {
   std::string name;
   std::string before;
   std::vector<ExpectedLine> after = {};
+  // 1: the save is refused (the line would be longer than libcups reads)
+  // and the file stays as it was.
+  int status = 0;
+  // Texts the file holds afterwards.
+  std::vector<std::string> holds = {};
 };
 
 void PrintTo(const LinesCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-// What the save below writes for the queue: the brightness it chose, and
-// the panel's other settings after it.
-const ExpectedLine kNewQueueLine{"Dest ZR450 VXBrightness=Minus2 ", false};
+// What the save below writes for the queue: its settings, each quoted.
+const ExpectedLine kNewQueueLine{"Dest ZR450 ", false, "\""};
 
 std::vector<ExpectedLine> wholeLines(const std::string& text) {
   std::vector<ExpectedLine> lines;
@@ -260,33 +251,34 @@ std::vector<LinesCase> linesCases() {
       {"an instance of the queue itself", "Dest ZR450/draft VXBrightness=Plus2\n"},
   };
   for (auto& c : cases) c.after = keptThenNewLine(c.before);
-  // The queue's own lines take the new values in place.
+  // The first line libcups reads for the queue takes the new values; the
+  // ones it never reads (for lp) stay as they are.
   cases.push_back({"the queue's default line in other capitals, with a comment",
                    "Dest Away copies=2\nDefault zr450 media=A5 VXBrightness=Plus2 # mine\n",
-                   {{"Dest Away copies=2"},
-                    {"Default zr450 media=A5 VXBrightness=Minus2 ", false, " # mine"}}});
-  cases.push_back(
-      {"the queue on two lines",
-       "Dest ZR450 VXBrightness=Plus2 media=A5\nDEST zr450 VXBrightness=Plus1\n",
-       {{"Dest ZR450 VXBrightness=Minus2 media=A5"}, {"DEST zr450 VXBrightness=Minus2 ", false}}});
-  cases.push_back({"the queue's own line longer than libcups reads",
-                   longOwn + "\n",
-                   {{longOwn}, kNewQueueLine}});
+                   {{"Dest Away copies=2"}, {"Default zr450 ", false, "\" # mine"}},
+                   0,
+                   {"media=\"A5\""}});
+  cases.push_back({"the queue on two lines",
+                   "Dest ZR450 VXBrightness=Plus2 media=A5\nDEST zr450 VXBrightness=Plus1\n",
+                   {{"Dest ZR450 ", false, "\""}, {"DEST zr450 VXBrightness=Plus1"}},
+                   0,
+                   {"media=\"A5\""}});
+  // libcups reads the first 8191 characters as the queue's line: with the
+  // new values it would be longer still.
+  cases.push_back({"the queue's own line longer than libcups reads", longOwn + "\n",
+                   wholeLines(longOwn + "\n"), 1});
   cases.push_back({"the queue's line with a quoted value and an option set by its name alone",
                    "Dest ZR450 title=\"a b\" noVXGlossyMode VXBrightness=Plus2\n",
-                   {{"Dest ZR450 title=\"a b\" VXGlossyMode=False VXBrightness=Minus2 ", false}}});
+                   {{"Dest ZR450 ", false, "\""}},
+                   0,
+                   {"title=\"a b\"", "VXGlossyMode=\"False\""}});
   const std::string nearlyFull =
       "Dest ZR450 title=\"" + std::string(8100, 'z') + "\" VXBrightness=Plus2";
-  cases.push_back({"the queue's line with no room for the other options",
-                   nearlyFull + "\n",
-                   {{nearlyFull.substr(0, nearlyFull.size() - 5) + "Minus2"},
-                    {"Dest ZR450 VXColorAsGray=", false}}});
-  // 8187 characters: Minus2 in place of N would grow it past what libcups
-  // reads.
+  cases.push_back({"the queue's line with no room for the other options", nearlyFull + "\n",
+                   wholeLines(nearlyFull + "\n"), 1});
   const std::string full = "Dest ZR450 title=\"" + std::string(8144, 'w') + "\" VXBrightness=N";
   cases.push_back({"the queue's line that its new values would push past what libcups reads",
-                   full + " media=A5\n",
-                   {{full.substr(0, full.size() - 15) + " media=A5"}, kNewQueueLine}});
+                   full + " media=A5\n", wholeLines(full + " media=A5\n"), 1});
   return cases;
 }
 
@@ -300,8 +292,16 @@ TEST_P(LpoptionsLines, TheSaveChangesOnlyTheQueuesOwnOptions) {
   const LinesCase& c = GetParam();
   writeFile(lpoptionsFile(), c.before);
   RunResult r = host({"view", "restore", "select menu_Brightness 0", "defaults"});
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.status, c.status) << r.err;
   const std::string after = readFile(lpoptionsFile());
+  if (c.status != 0) {
+    EXPECT_NE(r.err.find("longer than CUPS reads"), std::string::npos) << r.err;
+    EXPECT_EQ(after, c.before);
+    return;
+  }
+  for (const std::string& text : c.holds) {
+    EXPECT_NE(after.find(text), std::string::npos) << text << " in " << after;
+  }
   ASSERT_TRUE(after.ends_with('\n')) << after;
   const std::vector<std::string> lines = outputLines(after);
   ASSERT_EQ(lines.size(), c.after.size()) << after;
@@ -314,8 +314,10 @@ TEST_P(LpoptionsLines, TheSaveChangesOnlyTheQueuesOwnOptions) {
       EXPECT_TRUE(lines[i].ends_with(e.ends)) << "line " << i << ": " << lines[i];
     }
   }
-  // libcups reads the saved value back.
-  EXPECT_EQ(markedChoice(kQueue, "VXBrightness"), "Minus2");
+  // libcups reads the saved value back, as lp reads it (the first line of
+  // the queue).
+  const LibcupsDestination read = libcupsDestination(environment(), std::string(kQueue));
+  EXPECT_EQ(read.options.count("VXBrightness") ? read.options.at("VXBrightness") : "", "Minus2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Host, LpoptionsLines, testing::ValuesIn(linesCases()),
@@ -396,12 +398,11 @@ TEST_P(LpoptionsFullDisk, TheSaveFailsNamingTheFileAndLeavesItAsItWas) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("cannot write the lpoptions file " + file), std::string::npos) << r.err;
   EXPECT_EQ(readFile(file), before);
-  // No half-written file is left beside it.
-  size_t entries = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(home_ + "/.cups")) {
-    ++entries;
+  // No half-written file is left beside it (the dialogs' lock file may be).
+  for (const auto& entry : std::filesystem::directory_iterator(home_ + "/.cups")) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "lpoptions" || name == "lpoptions.lock") << name;
   }
-  EXPECT_EQ(entries, 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Host, LpoptionsFullDisk,

@@ -23,6 +23,7 @@
 #include "panel/localization_access.h"
 #include "panel/panel_fixture.h"
 #include "platform/ui/accessibility.h"
+#include "support/mnemonic_checks.h"
 
 namespace ZR_NS::test {
 namespace {
@@ -99,6 +100,31 @@ TEST_P(FacesAccessible, EveryControlHasANameAndTheRoleOfItsKind) {
   }
   ASSERT_EQ(tabNames.size(), 4u);
   EXPECT_EQ(tabNames.front(), language.firstTab);
+}
+
+TEST_P(FacesAccessible, EveryLabelAndButtonHasAKeyOfItsOwnInTheFormOfTheLanguage) {
+  const AccessLanguage& language = GetParam();
+  const bool appended = std::string(language.name) == "Japanese";
+  auto report = [](const std::vector<std::string>& problems) {
+    std::string text;
+    for (const std::string& p : problems) text += "\n  " + p;
+    return text;
+  };
+  colorFace().widget()->show();
+  QApplication::processEvents();
+  const auto color = mnemonicProblems(colorFace().widget(), appended);
+  EXPECT_TRUE(color.empty()) << language.name << ", Color Options:" << report(color);
+  // The advanced face shows one tab at a time.
+  QWidget* advanced = advancedFace().widget();
+  advanced->show();
+  for (QTabWidget* tabs : advanced->findChildren<QTabWidget*>()) {
+    for (int i = 0; i < tabs->count(); ++i) {
+      tabs->setCurrentIndex(i);
+      QApplication::processEvents();
+      const auto problems = mnemonicProblems(advanced, appended);
+      EXPECT_TRUE(problems.empty()) << language.name << ", tab " << i << ":" << report(problems);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FacesAccessible, testing::ValuesIn(kAccessLanguages),

@@ -77,8 +77,10 @@ std::string filesConfig(const std::string& dir) {
 }
 
 // The system's CUPS programs, with our filter among the filters: the build
-// tree's, as the package puts it beside them. Links only; the scheduler
-// checks the programs themselves (owner, mode) as it does the system's.
+// tree's, as the package puts it beside them. Links to the system's; the
+// scheduler checks the programs themselves (owner, mode) as it does the
+// system's. Ours is a copy: the filters run as the scheduler's user (lp),
+// which may not pass through the build tree (below a home of mode 0700).
 bool makeServerBin(const std::string& dir, std::string* whyNot) {
   namespace fs = std::filesystem;
   const fs::path system = "/usr/lib/cups", ours = dir + "/serverbin";
@@ -100,7 +102,7 @@ bool makeServerBin(const std::string& dir, std::string* whyNot) {
     *whyNot = filter.string() + " is not built";
     return false;
   }
-  fs::create_symlink(filter, ours / "filter" / kOurFilter, error);
+  fs::copy_file(filter, ours / "filter" / kOurFilter, fs::copy_options::overwrite_existing, error);
   if (error || !fs::exists(ours / "backend" / "socket")) {
     *whyNot =
         "cannot lay out the scheduler's programs in " + ours.string() + ": " + error.message();
@@ -261,17 +263,15 @@ std::map<std::string, std::string> CupsScheduler::jobAttributes(const std::strin
   RunResult r = runProgram({kIpptoolPath, "-tv", "-d", "job=" + std::to_string(job), uri, test},
                            clientEnvironment());
   std::map<std::string, std::string> attributes;
-  if (r.status != 0) {
-    *error = "ipptool failed: " + r.out + r.err;
-    return attributes;
-  }
-  // Response lines read "name (type) = value".
+  // Response lines read "name (type) = value". They are kept when ipptool
+  // fails its own checks of an answer, for the caller to judge with the error.
   static const std::regex line(R"(^\s+([A-Za-z0-9_.-]+) \([^)]*\) = (.*)$)");
   std::istringstream in(r.out);
   for (std::string text; std::getline(in, text);) {
     std::smatch m;
     if (std::regex_match(text, m, line)) attributes[m[1]] = m[2];
   }
+  if (r.status != 0) *error = "ipptool failed: " + r.out + r.err;
   return attributes;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -48,6 +49,24 @@ const std::string& useThrowawayHome() {
     return pattern;
   }();
   return home;
+}
+
+void useScratchBesideTheBuild() {
+  const std::string scratch = ZR_TEST_SCRATCH_DIR;
+  const std::string runtime = scratch + "/runtime";
+  ::mkdir(scratch.c_str(), 0755);
+  ::mkdir(runtime.c_str(), 0700);
+  setenv("TMPDIR", scratch.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+}
+
+int endTestRun(int status) {
+  if (status == 0) {
+    removeThrowawayHome();
+  } else {
+    std::cerr << "The failed run's home is kept: " << useThrowawayHome() << std::endl;
+  }
+  return status;
 }
 
 void removeThrowawayHome() {

@@ -12,6 +12,16 @@
 
 namespace ZR_NS::test {
 
+// Points TMPDIR and XDG_RUNTIME_DIR at the scratch folder beside the build
+// tree (its runtime/), whoever starts the program: CTest, the listing of its
+// cases while it is built, or someone by hand. What the tests and the
+// programs they start write there stays in the project. First thing in main.
+void useScratchBesideTheBuild();
+// The end of a test program with RUN_ALL_TESTS's status: a whole run starts
+// some thousand of them, each with a home of its own, which goes when every
+// test passed and stays for a look otherwise, named on standard error.
+int endTestRun(int status);
+
 // Points HOME and ZR450_HOME (and XDG_CACHE_HOME into it) at a fresh folder under the system's
 // temporary folder (made once per process) and answers it.
 const std::string& useThrowawayHome();

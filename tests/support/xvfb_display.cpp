@@ -36,9 +36,10 @@ bool XvfbDisplay::start(std::string* whyNot) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     const std::string fd = std::to_string(ready[1]);
     // Xvfb writes the display number it chose to the descriptor once it
-    // serves; no TCP listener.
-    execl(kXvfbPath, kXvfbPath, "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-          "1600x1200x24", nullptr);
+    // serves; no TCP listener, and only the abstract local socket, so that
+    // nothing is left in /tmp (/tmp/.X11-unix).
+    execl(kXvfbPath, kXvfbPath, "-displayfd", fd.c_str(), "-nolisten", "tcp", "-nolisten", "unix",
+          "-screen", "0", "1600x1200x24", nullptr);
     _exit(127);
   }
   close(ready[1]);

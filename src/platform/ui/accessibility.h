@@ -21,4 +21,10 @@ QString nameFromLabel(const QString& labelText);
 // names it by the label relation, which the second step stands for.
 QString accessibleName(const QWidget* widget);
 
+// From now on a pop-up that was given an accessible name (its label's, by
+// nameBuddyAfterLabel or the host) is announced by it, and its selected
+// item as its value: Qt on Linux names a pop-up by its selected item
+// ("4", "+1"). Installed once; later calls do nothing.
+void namePopUpsByTheirNames();
+
 }  // namespace ZR_NS::platform

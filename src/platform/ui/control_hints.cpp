@@ -112,9 +112,9 @@ void setConflictWarning(View* control, const std::vector<std::string>& keywords,
   }
   if (!icon) return;
   icon->setToolTip(toQt(text));
-  // A screen reader announces the icon as what it warns of; the host's
-  // texts translate the frame.
-  icon->setAccessibleName(QCoreApplication::translate("pde-host", "Conflict: %1").arg(toQt(text)));
+  // A screen reader announces the icon as what it warns of, the warning's
+  // own words ("Conflicts with …"), with no frame that says it twice.
+  icon->setAccessibleName(toQt(text));
   icon->setVisible(w->isVisibleTo(w->parentWidget()));
 }
 

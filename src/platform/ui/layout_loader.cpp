@@ -16,6 +16,7 @@
 #include <map>
 
 #include "platform/ui/bundle.h"
+#include "platform/ui/mnemonics.h"
 #include "platform/ui/widget_support.h"
 #include "platform/ui/widgets.h"
 
@@ -246,6 +247,15 @@ std::unique_ptr<Nib> LayoutLoader::load(const std::string& path, const std::stri
 
   auto nib = std::make_unique<Nib>();
   for (QWidget* w : topLevel) nib->guards_->topLevel.emplace_back(w);
+  // Each face, window and tab gives its labels and buttons keys of their
+  // own; the tabs of one face show one at a time.
+  for (QWidget* w : topLevel) {
+    makeMnemonicScope(w);
+    for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
+      for (int i = 0; i < tabs->count(); ++i) makeMnemonicScope(tabs->widget(i));
+    }
+    refreshMnemonicScopesIn(w);
+  }
 
   // Objects, in the layout's order.
   std::vector<std::pair<QWidget*, Object*>> wrapped;

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "platform/ui/accessibility.h"
+#include "platform/ui/mnemonics.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/widget_support.h"
 
@@ -77,7 +78,12 @@ bool windowSystemNamed() {
 }
 
 void ensureApplication() {
-  if (QCoreApplication::instance()) return;
+  if (QCoreApplication::instance()) {
+    // Installed after the application's own widget interfaces, so asked
+    // before them.
+    namePopUpsByTheirNames();
+    return;
+  }
   // QApplication keeps argc and argv for its whole life.
   static int argc = 1;
   static char name[] = "zr450";
@@ -94,6 +100,7 @@ void ensureApplication() {
   // (created while it was built) are gone.
   static QApplication* application = new QApplication(argc, argv);
   (void)application;
+  namePopUpsByTheirNames();
 }
 
 Font systemFontOfSize(double points) {
@@ -333,6 +340,7 @@ void View::addSubview(View* v) {
   child->raise();
   child->show();
   subviews_.push_back(v);
+  refreshMnemonicScopesIn(child);
 }
 
 void View::replaceSubview(View* oldView, View* newView) {
@@ -499,11 +507,14 @@ std::string CheckBox::stringValue() const {
 
 std::string CheckBox::title() const {
   auto* box = static_cast<QCheckBox*>(widget());
-  return box ? fromQt(box->text()) : std::string();
+  return box ? fromQt(titleWithoutGivenMnemonic(box)) : std::string();
 }
 
 void CheckBox::setTitle(const std::string& t) {
-  if (auto* box = static_cast<QCheckBox*>(widget())) box->setText(toQt(t));
+  if (auto* box = static_cast<QCheckBox*>(widget())) {
+    box->setText(toQt(t));
+    refreshMnemonics(box);
+  }
 }
 
 // ---- Label -----------------------------------------------------------------
@@ -530,13 +541,14 @@ void Label::setIntValue(int32_t v) {
 
 std::string Label::stringValue() const {
   auto* label = static_cast<QLabel*>(widget());
-  return label ? fromQt(label->text()) : std::string();
+  return label ? fromQt(titleWithoutGivenMnemonic(label)) : std::string();
 }
 
 void Label::setStringValue(const std::string& s) {
   auto* label = static_cast<QLabel*>(widget());
   if (!label) return;
   label->setText(toQt(s));
+  refreshMnemonics(label);
   nameBuddyAfterLabel(label);
 }
 
@@ -562,11 +574,14 @@ std::unique_ptr<PushButton> PushButton::create(QWidget* parent) {
 
 std::string PushButton::title() const {
   auto* button = static_cast<QAbstractButton*>(widget());
-  return button ? fromQt(button->text()) : std::string();
+  return button ? fromQt(titleWithoutGivenMnemonic(button)) : std::string();
 }
 
 void PushButton::setTitle(const std::string& t) {
-  if (auto* button = static_cast<QAbstractButton*>(widget())) button->setText(toQt(t));
+  if (auto* button = static_cast<QAbstractButton*>(widget())) {
+    button->setText(toQt(t));
+    refreshMnemonics(button);
+  }
 }
 
 // ---- TabView ---------------------------------------------------------------
