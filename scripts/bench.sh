@@ -19,7 +19,7 @@ runs=(
   "walk bench_walk BM_SnmpwalkCommand|BM_Discovery/printer:[0-3]/oneVariable:0"
   "merge bench_merge BM_Merge"
   "restore bench_restore BM_ViewRestore"
-  "printers bench_printers BM_PrintersCommand|BM_LpstatCommand|BM_DialogFirstPaint"
+  "printers bench_printers BM_PrintersCommand|BM_LpstatCommand|BM_DialogFirstPaintPaired"
   "first bench_first_report BM_FirstReport"
 )
 
@@ -44,6 +44,7 @@ for r in "${runs[@]}"; do
 done
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZR_BUILD_TESTS=ON -DZR_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j"$jobs" --target ZR450ColorOptions zr_bundle_resources pde-host \
+  zr450-9-color-options zr_generated_ppd \
   "${programs[@]}" >/dev/null
 
 work="$(mktemp -d)"
@@ -101,6 +102,25 @@ def counter(run, benchmark, name):
             return r[name]
     sys.exit(f"no median of {benchmark}'s {name} in the {run} run")
 
+def printers(queues, warm):
+    """pde-host printers on that many queues, with its cache of a call
+    before (warm 1) or none (0)."""
+    return ms("printers", f"BM_PrintersCommand/queues:{queues}/cache:{warm}")
+
+def lpstat(queues):
+    return ms("printers", f"BM_LpstatCommand/queues:{queues}")
+
+def printers_cpu(queues):
+    """The scheduler's CPU time (from its /proc/PID/stat) per warm call."""
+    return counter("printers", f"BM_PrintersCommand/queues:{queues}/cache:1/manual_time",
+                   "schedulerMs")
+
+def lpstat_cpu(queues):
+    return counter("printers", f"BM_LpstatCommand/queues:{queues}/manual_time", "schedulerMs")
+
+def paired(name):
+    return counter("printers", "BM_DialogFirstPaintPaired", name)
+
 def discovery(printer):
     """pde-host's view request on an LPD printer less the same on USB."""
     return (ms("walk", f"BM_Discovery/printer:{printer}/oneVariable:0")
@@ -123,12 +143,27 @@ rows = [
      "merge of 50 rows", lambda: ms("merge", "BM_Merge/50"), None),
     ("view + restore, 3 x 500 profiles", lambda: ms("restore", "BM_ViewRestore/noProfileFile:0"),
      "the same, no profile file", lambda: ms("restore", "BM_ViewRestore/noProfileFile:1"), 1.5),
-    ("printers, 1 queue", lambda: ms("printers", "BM_PrintersCommand/queues:1"),
-     "lpstat -p, 1 queue", lambda: ms("printers", "BM_LpstatCommand/queues:1"), 1.5),
-    ("printers, 500 queues", lambda: ms("printers", "BM_PrintersCommand/queues:500"),
-     "lpstat -p, 500 queues", lambda: ms("printers", "BM_LpstatCommand/queues:500"), 2.0),
-    ("dialog first paint, 500 queues", lambda: ms("printers", "BM_DialogFirstPaint/queues:500"),
-     "the same at 1 queue", lambda: ms("printers", "BM_DialogFirstPaint/queues:1"), 1.1),
+    ("printers, 1 queue", lambda: printers(1, 1),
+     "lpstat -p -d, 1 queue", lambda: lpstat(1), 1.5),
+    ("printers, 500 queues", lambda: printers(500, 1),
+     "lpstat -p -d, 500 queues", lambda: lpstat(500), 2.0),
+    ("printers, 1000 queues", lambda: printers(1000, 1),
+     "lpstat -p -d, 1000 queues", lambda: lpstat(1000), 1.0),
+    ("printers, 5000 queues", lambda: printers(5000, 1),
+     "lpstat -p -d, 5000 queues", lambda: lpstat(5000), 1.0),
+    ("printers, first, 1000 queues", lambda: printers(1000, 0),
+     "lpstat -p -d, 1000 queues", lambda: lpstat(1000), 2.0),
+    ("printers, first, 5000 queues", lambda: printers(5000, 0),
+     "lpstat -p -d, 5000 queues", lambda: lpstat(5000), 2.0),
+    ("scheduler CPU, printers 1000", lambda: printers_cpu(1000),
+     "the same for lpstat", lambda: lpstat_cpu(1000), 1.5),
+    ("scheduler CPU, printers 5000", lambda: printers_cpu(5000),
+     "the same for lpstat", lambda: lpstat_cpu(5000), 1.5),
+    # In pairs, 500 queues right after 1 (or before): the ratio is the
+    # median of the pairs' ratios, shown as the 1-queue time times it.
+    ("dialog first paint, 500 queues",
+     lambda: paired("ratio") * paired("oneQueueMs"),
+     "the same at 1 queue", lambda: paired("oneQueueMs"), 1.1),
     ("first report, silent printer", lambda: ms("first", "BM_FirstReport/printer:1/dialog:0"),
      "the same, USB printer", lambda: ms("first", "BM_FirstReport/printer:0/dialog:0"), ("+", 30.0)),
     ("first report, 200 ms late", lambda: ms("first", "BM_FirstReport/printer:2/dialog:0"),

@@ -38,6 +38,7 @@ constexpr const char* kMakeModelAttribute = "printer-make-and-model";
 constexpr const char* kStateAttribute = "printer-state";
 constexpr const char* kAcceptingAttribute = "printer-is-accepting-jobs";
 constexpr const char* kTypeAttribute = "printer-type";
+constexpr const char* kConfigChangeAttribute = "printer-config-change-time";
 constexpr const char* kMediaSupported = "media-supported";
 constexpr const char* kMediaDefault = "media-default";
 constexpr const char* kSidesSupported = "sides-supported";
@@ -46,13 +47,11 @@ constexpr const char* kSidesDefault = "sides-default";
 // and with a single queue; the last six are what the printer tells of
 // itself (printer_status.h).
 constexpr const char* kDestinationAttributes[] = {
-    kNameAttribute,         kInfoAttribute,
-    kLocationAttribute,     kMakeModelAttribute,
-    kStateAttribute,        kAcceptingAttribute,
-    kDeviceURIAttribute,    kTypeAttribute,
-    kStateMessageAttribute, kStateReasonsAttribute,
-    kMarkerNamesAttribute,  kMarkerLevelsAttribute,
-    kMarkerColorsAttribute, kMarkerLowLevelsAttribute,
+    kNameAttribute,         kInfoAttribute,         kLocationAttribute,
+    kMakeModelAttribute,    kStateAttribute,        kAcceptingAttribute,
+    kDeviceURIAttribute,    kTypeAttribute,         kConfigChangeAttribute,
+    kStateMessageAttribute, kStateReasonsAttribute, kMarkerNamesAttribute,
+    kMarkerLevelsAttribute, kMarkerColorsAttribute, kMarkerLowLevelsAttribute,
 };
 // The scheduler's default is asked for its name only.
 constexpr const char* kDefaultAttributes[] = {kNameAttribute};
@@ -186,6 +185,8 @@ std::optional<Destination> readDestination(ipp_t* response, ipp_attribute_t** at
       d.accepting = ippGetBoolean(*attr, 0) != 0;
     } else if (n == kDeviceURIAttribute) {
       if (std::string uri = firstString(*attr); !uri.empty()) d.deviceURI = uri;
+    } else if (n == kConfigChangeAttribute) {
+      if (ippGetValueTag(*attr) == IPP_TAG_INTEGER) d.configChanged = ippGetInteger(*attr, 0);
     } else if (n == kTypeAttribute) {
       *serverDefault = (ippGetInteger(*attr, 0) & CUPS_PRINTER_DEFAULT) != 0;
     } else {

@@ -42,6 +42,9 @@ struct Destination {
   QueueState state = QueueState::Idle;
   bool accepting = true;  // printer-is-accepting-jobs
   PrinterStatus status;   // its message, reasons and supplies
+  // printer-config-change-time: moves whenever the queue's PPD or settings
+  // change; 0 when the scheduler does not tell.
+  long long configChanged = 0;
 
   DestinationName destination() const { return {name, instance}; }
   // "Q", or "Q/INSTANCE" for an instance.

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -15,7 +16,10 @@ namespace {
 
 // 2: the answers of the reader that stopped at a PPD's first option (and
 // took the first *Product) are not the dialog's, and are not trusted.
-constexpr const char* kFirstLine = "pde-host ppd-panels 2";
+// 3 adds the queue's configuration change time; a file of 2 is still read
+// (its entries spare the PPD, not the request).
+constexpr const char* kFirstLine = "pde-host ppd-panels 3";
+constexpr const char* kLastFirstLine = "pde-host ppd-panels 2";
 constexpr const char* kFolderName = "/pde-host";
 constexpr const char* kFileName = "/ppd-panels";
 // More lines than any scheduler's queues: a damaged or hostile file is not
@@ -24,6 +28,16 @@ constexpr size_t kMostEntries = 20000;
 
 bool storable(const std::string& text) {
   return !text.empty() && text.find_first_of("\t\n\r") == std::string::npos;
+}
+
+// A time field: a number of seconds, 0 for none.
+std::optional<long long> timeIn(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const long long time = std::strtoll(text.c_str(), &end, 10);
+  if (!end || *end || errno || time < 0) return std::nullopt;
+  return time;
 }
 
 void makeFolder(const std::string& path) {
@@ -64,18 +78,23 @@ PPDPanelCache::PPDPanelCache(std::string path) : path_(std::move(path)) {
   }
   std::istringstream in(std::string(bytes.begin(), bytes.end()));
   std::string line;
-  if (!std::getline(in, line) || line != kFirstLine) return;
+  if (!std::getline(in, line) || (line != kFirstLine && line != kLastFirstLine)) return;
+  const bool withConfig = line == kFirstLine;
   while (entries_.size() < kMostEntries && std::getline(in, line)) {
     std::istringstream fields(line);
-    std::string server, queue, modified, panel;
+    std::string server, queue, modified, config, panel;
     if (!std::getline(fields, server, '\t') || !std::getline(fields, queue, '\t') ||
-        !std::getline(fields, modified, '\t') || !std::getline(fields, panel)) {
+        !std::getline(fields, modified, '\t') ||
+        (withConfig && !std::getline(fields, config, '\t')) || !std::getline(fields, panel)) {
       continue;
     }
-    char* end = nullptr;
-    const long long time = std::strtoll(modified.c_str(), &end, 10);
-    if (!end || *end || time <= 0 || (panel != "0" && panel != "1")) continue;
-    entries_[{server, queue}] = Entry{time, panel == "1"};
+    const std::optional<long long> time = timeIn(modified);
+    const std::optional<long long> configTime = withConfig ? timeIn(config) : 0;
+    if (!time || !configTime || (*time == 0 && *configTime == 0) ||
+        (panel != "0" && panel != "1")) {
+      continue;
+    }
+    entries_[{server, queue}] = Entry{*time, *configTime, panel == "1"};
   }
 }
 
@@ -91,7 +110,7 @@ void PPDPanelCache::store(const std::string& server, const std::string& queue, E
   const Key key{server, queue};
   seen_.insert(key);
   auto it = entries_.find(key);
-  if (entry.modified <= 0) {
+  if (entry.modified <= 0 && entry.configChanged <= 0) {
     // Nothing to compare a later answer with: not kept.
     if (it != entries_.end()) {
       entries_.erase(it);
@@ -100,7 +119,7 @@ void PPDPanelCache::store(const std::string& server, const std::string& queue, E
     return;
   }
   if (it != entries_.end() && it->second.modified == entry.modified &&
-      it->second.panel == entry.panel) {
+      it->second.configChanged == entry.configChanged && it->second.panel == entry.panel) {
     return;
   }
   entries_[key] = entry;
@@ -125,8 +144,8 @@ bool PPDPanelCache::save(const std::string& server) {
   std::ostringstream out;
   out << kFirstLine << "\n";
   for (const auto& [key, entry] : entries_) {
-    out << key.first << '\t' << key.second << '\t' << entry.modified << '\t'
-        << (entry.panel ? 1 : 0) << '\n';
+    out << key.first << '\t' << key.second << '\t' << entry.modified << '\t' << entry.configChanged
+        << '\t' << (entry.panel ? 1 : 0) << '\n';
   }
   makeFolder(path_);
   if (!platform::replaceFileContents(path_, out.str())) return false;

@@ -1,7 +1,9 @@
 // What the printers report remembers of each queue's PPD between runs:
-// whether the panel serves it, under the PPD's modification time, so that
-// an unchanged PPD is not read again (the scheduler answers "not
-// modified"). One small text file of the user's cache folder.
+// whether the panel serves it, under the queue's configuration change time
+// (which the list of queues carries, so that an unchanged queue costs no
+// request of its own) and the PPD's modification time (so that a queue
+// changed otherwise does not read its PPD again: the scheduler answers
+// "not modified"). One small text file of the user's cache folder.
 #pragma once
 
 #include <map>
@@ -17,7 +19,8 @@ namespace ZR_NS::host {
 class PPDPanelCache {
  public:
   struct Entry {
-    long long modified = 0;  // the PPD's Last-Modified time
+    long long modified = 0;       // the PPD's Last-Modified time, 0 for none
+    long long configChanged = 0;  // the queue's printer-config-change-time, 0 for none
     bool panel = false;
   };
 

@@ -7,23 +7,35 @@
 
 namespace ZR_NS::host {
 
-bool queueHasPanel(SchedulerConnection& scheduler, const std::string& queue, PPDPanelCache* cache) {
+bool queueHasPanel(SchedulerConnection& scheduler, const Destination& queue, PPDPanelCache* cache) {
   const std::string server = scheduler.address().text();
-  const std::optional<PPDPanelCache::Entry> known = cache->find(server, queue);
-  PPDHeaderReader header;
-  const HttpAnswer answer = getQueuePPD(scheduler, queue, known ? known->modified : 0,
-                                        [&](std::string_view piece) { return header.feed(piece); });
-  if (answer.status == HTTP_STATUS_NOT_MODIFIED && known) {
-    cache->keep(server, queue);
+  const std::optional<PPDPanelCache::Entry> known = cache->find(server, queue.name);
+  // Nothing about the queue changed since: no request of its own.
+  if (known && queue.configChanged > 0 && known->configChanged == queue.configChanged) {
+    cache->keep(server, queue.name);
     return known->panel;
+  }
+  PPDHeaderReader header;
+  const HttpAnswer answer = getQueuePPD(scheduler, queue.name, known ? known->modified : 0,
+                                        [&](std::string_view piece) { return header.feed(piece); });
+  // A queue changed within the second of the answer could change again in
+  // that second under the same time: such a time is not kept.
+  const long long configChanged =
+      queue.configChanged > 0 && queue.configChanged < answer.date ? queue.configChanged : 0;
+  if (answer.status == HTTP_STATUS_NOT_MODIFIED && known && known->modified > 0) {
+    cache->store(server, queue.name, {known->modified, configChanged, known->panel});
+    return known->panel;
+  }
+  if (answer.status == HTTP_STATUS_NOT_FOUND) {
+    // No PPD: no panel, until the queue's configuration changes.
+    cache->store(server, queue.name, {0, configChanged, false});
+    return false;
   }
   if (answer.status != HTTP_STATUS_OK) return false;
   header.finish();
   const bool panel = header.servesPanel();
-  // A PPD changed within the second of the answer could change again in
-  // that second under the same time: such a time is not kept.
   const bool settled = answer.lastModified > 0 && answer.lastModified < answer.date;
-  cache->store(server, queue, {settled ? answer.lastModified : 0, panel});
+  cache->store(server, queue.name, {settled ? answer.lastModified : 0, configChanged, panel});
   return panel;
 }
 
@@ -59,7 +71,7 @@ bool printersReport(std::string* json, std::string* error) {
   }
   PPDPanelCache cache(PPDPanelCache::defaultPath());
   std::vector<bool> panels;
-  for (const auto& d : dests) panels.push_back(queueHasPanel(scheduler, d.name, &cache));
+  for (const auto& d : dests) panels.push_back(queueHasPanel(scheduler, d, &cache));
   // A scheduler that stops answering halfway leaves no half report.
   if (!scheduler.isOpen()) {
     *error = noScheduler;

@@ -1,7 +1,8 @@
 // The `printers` command: the scheduler's queues as one JSON document, with
 // each queue's state and whether its PPD gets the Color Options panel. One
-// connection serves the whole report; a queue's PPD is read only when it
-// changed since the last report, and then only its head.
+// connection serves the whole report; a queue is asked about only when its
+// configuration changed since the last report, its PPD read only when that
+// changed, and then only its head.
 #pragma once
 
 #include <string>
@@ -14,9 +15,10 @@ namespace ZR_NS::host {
 
 // True when the queue's PPD is one the panel serves, by the keywords at its
 // head (before its first option); false for a queue without a PPD or when
-// the scheduler does not answer. The cache spares reading a PPD that has not
-// changed since it was stored there.
-bool queueHasPanel(SchedulerConnection& scheduler, const std::string& queue, PPDPanelCache* cache);
+// the scheduler does not answer. The cache spares asking for a queue whose
+// configuration change time is the one stored there, and reading a PPD that
+// has not changed since it was stored.
+bool queueHasPanel(SchedulerConnection& scheduler, const Destination& queue, PPDPanelCache* cache);
 
 // {"printers": [{"name", "info", "location", "make_model", "state",
 // "accepting", "default", "panel"}]} on one line, in the order given;

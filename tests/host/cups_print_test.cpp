@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "host/cups/ppd_loading.h"
@@ -209,6 +210,41 @@ TEST_F(CupsPrint, PrintersNeverAnswersFromTheCacheForAChangedPPD) {
       << why;
   EXPECT_FALSE(panelOf()) << "the cache hid the new PPD";
   scheduler_->removeQueue("Changing", &why);
+}
+
+TEST_F(CupsPrint, PrintersAsksNothingOfAQueueWhoseConfigurationIsUnchanged) {
+  std::string why;
+  ASSERT_TRUE(
+      scheduler_->addQueue("Steady", sourcePath("examples/ZR450-9.ppd"), kKeepingDevice, &why))
+      << why;
+  const auto reportOf = [&]() -> std::optional<QJsonObject> {
+    RunResult r = runHost({"printers"}, scheduler_->clientEnvironment());
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const auto& p :
+         parseReport(outputLines(r.out).at(0)).object().value("printers").toArray()) {
+      if (p.toObject().value("name") == "Steady") return p.toObject();
+    }
+    ADD_FAILURE() << "no queue Steady in " << r.out;
+    return std::nullopt;
+  };
+  // A second after the change, so that its time is remembered.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  ASSERT_TRUE(reportOf().value_or(QJsonObject()).value("panel").toBool());
+  // The scheduler would now answer "not found" for the PPD, were it asked;
+  // the queue's configuration time has not moved, so it is not asked.
+  const std::string served = scheduler_->ppdPath("Steady");
+  const std::string kept = readFile(served);
+  ASSERT_FALSE(kept.empty()) << "no PPD at " << served;
+  ASSERT_EQ(::unlink(served.c_str()), 0);
+  EXPECT_TRUE(reportOf().value_or(QJsonObject()).value("panel").toBool())
+      << "the unchanged queue's PPD was asked for";
+  // A change of the queue's settings asks again: the scheduler says "not
+  // found" now, and the queue has no panel.
+  ASSERT_TRUE(scheduler_->describeQueue("Steady", "moved", "Room 3", &why)) << why;
+  EXPECT_FALSE(reportOf().value_or(QJsonObject()).value("panel").toBool())
+      << "a changed queue was answered from the cache";
+  writeFile(served, kept);
+  scheduler_->removeQueue("Steady", &why);
 }
 
 TEST_F(CupsPrint, PrintersReadsNoCacheThatIsNoRegularFile) {

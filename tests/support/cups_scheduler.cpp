@@ -191,6 +191,10 @@ void CupsScheduler::stop() {
   pid_ = -1;
 }
 
+std::string CupsScheduler::ppdPath(const std::string& queue) const {
+  return dir_ + "/root/ppd/" + queue + ".ppd";
+}
+
 std::string CupsScheduler::pageLog() const {
   return readFile(dir_ + "/log/page_log");
 }

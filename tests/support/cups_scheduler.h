@@ -38,6 +38,8 @@ class CupsScheduler {
 
   // The scheduler's page_log so far (one line per completed job).
   std::string pageLog() const;
+  // Where the scheduler keeps the queue's PPD (its ServerRoot's ppd folder).
+  std::string ppdPath(const std::string& queue) const;
 
   // The scheduler's process, for a test that stops and continues it.
   pid_t pid() const { return pid_; }
