@@ -3,19 +3,12 @@
 // killed at it. Shared by the sweep and the single-fault tests.
 #pragma once
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/folder_entries.h"
 #include "support/test_env.h"
 
 namespace ZR_NS::test {
@@ -40,83 +33,6 @@ inline std::optional<std::string> contentOf(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return std::nullopt;
   return readFile(path);
-}
-
-// The names in a folder, "." and ".." left out.
-inline std::vector<std::string> namesIn(const std::string& path) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(path.c_str())) {
-    while (dirent* e = readdir(dir)) {
-      const std::string name = e->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-  }
-  return names;
-}
-
-// Runs a program as runProgram does, but with pipes no other child inherits,
-// so that runs in several threads at once do not hold each other's output
-// open.
-inline RunResult runAlone(const std::vector<std::string>& argv,
-                          const std::vector<std::string>& extraEnv) {
-  RunResult result;
-  std::vector<std::string> environment;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    const std::string name = entry.substr(0, entry.find('=') + 1);
-    bool replaced = false;
-    for (const auto& x : extraEnv) replaced = replaced || x.rfind(name, 0) == 0;
-    if (!replaced) environment.push_back(entry);
-  }
-  environment.insert(environment.end(), extraEnv.begin(), extraEnv.end());
-  std::vector<char*> envp;
-  for (auto& e : environment) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  int out[2], err[2];
-  if (pipe2(out, O_CLOEXEC) != 0) return result;
-  if (pipe2(err, O_CLOEXEC) != 0) {
-    close(out[0]);
-    close(out[1]);
-    return result;
-  }
-  const pid_t parent = getpid();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    // It ends with the test, also with one killed at its time-out.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(127);
-    dup2(out[1], 1);
-    dup2(err[1], 2);
-    execve(args[0], args.data(), envp.data());
-    _exit(127);
-  }
-  close(out[1]);
-  close(err[1]);
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-  std::string* texts[2] = {&result.out, &result.err};
-  int open = 2;
-  char buffer[4096];
-  while (open > 0 && poll(fds, 2, -1) >= 0) {
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        texts[i]->append(buffer, static_cast<size_t>(n));
-      } else {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      }
-    }
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
 }
 
 // "@HOME@" in the argument replaced by the home.
@@ -162,7 +78,7 @@ inline RunResult runWithFault(const RunPlace& place, const std::vector<std::stri
   }
   std::vector<std::string> argv{pdeHostPath()};
   for (const std::string& a : args) argv.push_back(placed(a, place));
-  return runAlone(argv, env);
+  return runProgram(argv, env);
 }
 
 }  // namespace ZR_NS::test

@@ -154,11 +154,11 @@ class FaultSweep : public testing::Test {
     std::vector<std::string> stale;
     for (const std::string& folder : w.watched) {
       const std::string path = place.home() + (folder.empty() ? "" : "/" + folder);
-      for (const std::string& name : namesIn(path)) {
+      for (const std::string& name : folderEntries(path)) {
         if (name.find(".tmp-") != std::string::npos) stale.push_back(path + "/" + name);
       }
     }
-    for (const std::string& name : namesIn(place.temp())) {
+    for (const std::string& name : folderEntries(place.temp())) {
       if (name.rfind("pde-host-runtime-", 0) == 0) stale.push_back(place.temp() + "/" + name);
     }
     return stale;

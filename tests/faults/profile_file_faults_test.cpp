@@ -65,7 +65,7 @@ std::set<std::string> storedNames(const std::string& home) {
 class ProfileFileFaults : public testing::Test {
  protected:
   void SetUp() override {
-    if (runAlone({kStrace, "-o", "/dev/null", "/bin/true"}, {}).status != 0) {
+    if (runProgram({kStrace, "-o", "/dev/null", "/bin/true"}, {}).status != 0) {
       GTEST_SKIP() << "strace cannot trace here";
     }
     place_ = RunPlace{makeTempDir("profile-faults")};
@@ -84,12 +84,12 @@ class ProfileFileFaults : public testing::Test {
     argv.insert(argv.end(), straceOptions.begin(), straceOptions.end());
     argv.push_back(pdeHostPath());
     argv.insert(argv.end(), args.begin(), args.end());
-    return runAlone(argv, environment());
+    return runProgram(argv, environment());
   }
   RunResult host(const std::vector<std::string>& args) const {
     std::vector<std::string> argv = {pdeHostPath()};
     argv.insert(argv.end(), args.begin(), args.end());
-    return runAlone(argv, environment());
+    return runProgram(argv, environment());
   }
   std::string file() const { return place_.home() + kProfileFile; }
 
@@ -156,7 +156,7 @@ TEST_F(ProfileFileFaults, FirstUseProbeNeverRemovesAnotherDialogsFile) {
                                    "view",
                                    "sleep 2500"};
   std::vector<std::string> env = environment();
-  std::thread first([&] { runAlone(argv, env); });
+  std::thread first([&] { runProgram(argv, env); });
   // Both threads of the first dialog that look at the file (the panel's
   // reading, then the discovery's probe) have looked (their stats are in
   // the log, one thread id each): the probe is about to open the file, held
